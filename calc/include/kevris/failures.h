@@ -1,0 +1,53 @@
+// The failure classes of kevris. Every failure carries the exact message text the user sees;
+// the window adds the closing full stop when it shows one.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace kevris {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// A field text that is not a number of the kind asked for.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Failures that on the original hardware came from the floating-point unit.
+class EExternal : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EMathError : public EExternal {
+ public:
+  using EExternal::EExternal;
+};
+
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+};
+
+}  // namespace kevris

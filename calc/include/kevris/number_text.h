@@ -1,0 +1,42 @@
+// Field text <-> number. Numbers are IEEE doubles; the conversions work in 80-bit extended
+// precision internally so that every machine produces the same bits.
+//
+// Worked examples, with "," as the decimal separator (checked by the test suite):
+//   TextToNumber("0,95")   == 0.95          TextToNumber("  12  ") == 12
+//   TextToNumber("-,5")    == -0.5          TextToNumber("1E")     == 1
+//   TextToNumber("0.95")   throws EConvertError "'0.95' is not a valid floating point value"
+//   TextToNumber("1E400")  throws EOverflow "Floating point overflow"
+//   TextToWholeNumber("+50") == 50;  TextToWholeNumber("50 ") throws
+//                                    EConvertError "'50 ' is not a valid integer value"
+//   NumberToText(1.0 / 3)  == "0,333333333333333"
+//   NumberToText(0.00001)  == "1E-5"
+//   NumberToText(1e15)     == "1E15"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kevris {
+
+// The process-wide decimal separator used by TextToNumber and NumberToText. It starts as the
+// decimal symbol of the user's locale ("." when the locale gives none or a multi-byte one);
+// both programs force "," at start-up, because the window's texts and hints are written with a
+// decimal comma whatever the machine is set to.
+char DecimalSeparator() noexcept;
+void SetDecimalSeparator(char separator) noexcept;
+// The decimal symbol of the user's locale as the environment (LC_ALL, LC_NUMERIC, LANG) names it.
+char LocaleDecimalSeparator() noexcept;
+
+// Reads a decimal number with optional sign, fraction and exponent, surrounded by spaces.
+// Throws EConvertError for anything else and EOverflow beyond the double range.
+double TextToNumber(std::string_view text);
+
+// Reads a 32-bit signed whole number (leading spaces and a sign allowed, nothing after it).
+// Throws EConvertError otherwise.
+std::int32_t TextToWholeNumber(std::string_view text);
+
+// General format with at most 15 significant digits; scientific beyond 1E15 and below 1E-4.
+std::string NumberToText(double value);
+
+}  // namespace kevris

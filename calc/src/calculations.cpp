@@ -1,0 +1,117 @@
+#include "kevris/calculations.h"
+
+#include "extended.h"
+#include "kevris/number_text.h"
+
+namespace kevris {
+
+using detail::Extended;
+using detail::Sqrt;
+using detail::Store;
+
+namespace {
+
+// Formula constants: the extended values nearest the decimals, as the original arithmetic
+// loaded them, not the nearest doubles.
+struct Constants {
+  Extended efficiency = Extended::Nearest("0.91");        // core selection
+  Extended frequencyRatio = Extended::Nearest("7.7");
+  Extended coreFactor = Extended::Nearest("0.022");
+  Extended windingEfficiency = Extended::Nearest("0.9");  // windings
+  Extended primaryWire = Extended::Nearest("1.11");
+  Extended secondaryWire = Extended::Nearest("1.13");
+};
+
+const Constants& Constant() {
+  static const Constants constants;
+  return constants;
+}
+
+// Core selection up to the required power. `betweenCurrentDensityAndPower` runs where the
+// button's handler checks the frequency text as a whole number: after j, before Preq.
+template <class Step>
+CoreQuantities RequiredCorePower(const CoreInputs& in, Step&& betweenCurrentDensityAndPower) {
+  const Constants& k = Constant();
+  CoreQuantities q{};
+  q.powerOverEfficiency = Store(Extended(in.power) / k.efficiency);
+  q.relativeFrequency = Store(Extended(in.frequency) / 50.0);
+  q.currentDensity = Store(Sqrt(Extended(in.frequency) / k.frequencyRatio) * in.fluxDensity);
+  betweenCurrentDensityAndPower();
+  const Extended numerator = Extended(q.powerOverEfficiency) * q.relativeFrequency;
+  const Extended denominator =
+      ((((k.coreFactor * in.frequency) * in.steelFill) * in.copperFill) * in.fluxDensity) *
+      q.currentDensity;
+  q.requiredPower = Store(numerator / denominator);
+  return q;
+}
+
+double ActualCorePower(double coreArea, double windowArea) {
+  return Store(Extended(coreArea) * windowArea);
+}
+
+}  // namespace
+
+CoreQuantities EvaluateCore(const CoreInputs& in) {
+  detail::WorkingPrecisionScope scope;
+  CoreQuantities q = RequiredCorePower(in, [] {});
+  q.actualPower = ActualCorePower(in.coreArea, in.windowArea);
+  return q;
+}
+
+void CalculateCore(const CoreTexts& texts, const FieldWriter& write) {
+  const CoreInputs in{TextToNumber(texts.power),      TextToNumber(texts.frequency),
+                      TextToNumber(texts.steelFill),  TextToNumber(texts.copperFill),
+                      TextToNumber(texts.fluxDensity), TextToNumber(texts.coreArea),
+                      TextToNumber(texts.windowArea)};
+  detail::WorkingPrecisionScope scope;
+  // The frequency must also be a whole number of hertz; the value itself is not used.
+  const CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
+  write(Field::Edit6, "Требуемая мощность:" + NumberToText(q.requiredPower));
+  const double actualPower = ActualCorePower(in.coreArea, in.windowArea);
+  write(Field::Edit9, NumberToText(actualPower));
+  // The winding calculation reads j back from this text, 15 digits and all.
+  write(Field::Edit17, NumberToText(q.currentDensity));
+}
+
+WindingQuantities EvaluateWindings(const WindingInputs& in) {
+  detail::WorkingPrecisionScope scope;
+  const Constants& k = Constant();
+  WindingQuantities q{};
+  q.powerOverEfficiency = Store(Extended(in.power) / k.windingEfficiency);
+  {
+    const Extended rootPower = Sqrt(Extended(q.powerOverEfficiency));  // taken first
+    q.primaryVoltage = Store(Sqrt(Extended(in.valveLoad)) * rootPower);
+  }
+  q.coreFactor = Store(((Extended(in.coreArea) * in.steelFill) * in.fluxDensity) * in.frequency);
+  q.turnsPerVolt = Store((Extended(2.25) / q.coreFactor) * 1000.0);
+  q.primaryTurns = Store(Extended(q.turnsPerVolt) * q.primaryVoltage);
+  q.secondaryTurns =
+      Store(Extended(q.primaryTurns) / Sqrt((k.windingEfficiency * in.valveLoad) / in.load));
+  q.densityAllowance = Store((Extended(in.currentDensity) * 20.0) / 100.0);
+  q.primaryDiameter = Store(
+      Sqrt(Extended(q.primaryVoltage) /
+           ((Extended(in.currentDensity) - q.densityAllowance) * in.valveLoad)) *
+      k.primaryWire);
+  q.secondaryCurrent = Store(Sqrt(Extended(in.power) / in.load));
+  q.secondaryVoltage = Store(Extended(in.load) * q.secondaryCurrent);
+  q.secondaryDiameter = Store(
+      Sqrt(Extended(q.secondaryVoltage) /
+           ((Extended(in.load) * in.parallel) * (Extended(in.currentDensity) + q.densityAllowance))) *
+      k.secondaryWire);
+  return q;
+}
+
+void CalculateWindings(const WindingTexts& texts, const FieldWriter& write) {
+  const WindingInputs in{TextToNumber(texts.currentDensity), TextToNumber(texts.valveLoad),
+                         TextToNumber(texts.load),           TextToNumber(texts.parallel),
+                         TextToNumber(texts.coreArea),       TextToNumber(texts.steelFill),
+                         TextToNumber(texts.fluxDensity),    TextToNumber(texts.frequency),
+                         TextToNumber(texts.power)};
+  const WindingQuantities q = EvaluateWindings(in);
+  write(Field::Edit13, "Первичка: " + NumberToText(q.primaryTurns) + " Витков");
+  write(Field::Edit14, "Вторичка: " + NumberToText(q.secondaryTurns) + " Витков");
+  write(Field::Edit15, "Диаметр первички: " + NumberToText(q.primaryDiameter) + " мм");
+  write(Field::Edit16, "Диаметр вторички: " + NumberToText(q.secondaryDiameter) + " мм");
+}
+
+}  // namespace kevris

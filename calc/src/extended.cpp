@@ -1,0 +1,161 @@
+#include "extended.h"
+
+#include <cmath>
+
+#include "kevris/failures.h"
+
+namespace kevris::detail {
+
+WorkingPrecisionScope::WorkingPrecisionScope() noexcept
+    : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
+  mpfr_set_emin(kWorkingMinExponent);
+  mpfr_set_emax(kWorkingMaxExponent);
+}
+
+WorkingPrecisionScope::~WorkingPrecisionScope() {
+  mpfr_set_emin(savedMin_);
+  mpfr_set_emax(savedMax_);
+}
+
+void Extended::Attach() noexcept {
+  mpfr_custom_init(limbs_, kWorkingPrecision);
+  mpfr_custom_init_set(&value_, MPFR_ZERO_KIND, 0, kWorkingPrecision, limbs_);
+}
+
+Extended::Extended() noexcept { Attach(); }
+
+Extended::Extended(double value) noexcept {
+  Attach();
+  mpfr_set_d(&value_, value, kWorkingRounding);  // a double has 53 bits: always exact
+}
+
+Extended::Extended(const Extended& other) noexcept {
+  Attach();
+  mpfr_set(&value_, &other.value_, kWorkingRounding);
+}
+
+Extended& Extended::operator=(const Extended& other) noexcept {
+  mpfr_set(&value_, &other.value_, kWorkingRounding);
+  return *this;
+}
+
+namespace {
+
+// MPFR rounds to 64 bits with an unbounded-looking exponent; this brings a result into the
+// subnormal range of the format the way the hardware does, with a single rounding.
+inline void Finish(Extended& r, int ternary) noexcept {
+  mpfr_subnormalize(r.get(), ternary, kWorkingRounding);
+}
+
+}  // namespace
+
+Extended Extended::Nearest(const char* decimal) noexcept {
+  WorkingPrecisionScope scope;
+  Extended r;
+  Finish(r, mpfr_set_str(r.get(), decimal, 10, kWorkingRounding));
+  return r;
+}
+
+Extended Extended::PowerOfTen(unsigned long exponent) noexcept {
+  WorkingPrecisionScope scope;
+  Extended r;
+  Finish(r, mpfr_ui_pow_ui(r.get(), 10, exponent, kWorkingRounding));
+  return r;
+}
+
+Extended Add(const Extended& a, const Extended& b) noexcept {
+  Extended r;
+  Finish(r, mpfr_add(r.get(), a.get(), b.get(), kWorkingRounding));
+  return r;
+}
+
+Extended Mul(const Extended& a, const Extended& b) noexcept {
+  Extended r;
+  Finish(r, mpfr_mul(r.get(), a.get(), b.get(), kWorkingRounding));
+  return r;
+}
+
+Extended Div(const Extended& a, const Extended& b) noexcept {
+  Extended r;
+  Finish(r, mpfr_div(r.get(), a.get(), b.get(), kWorkingRounding));
+  return r;
+}
+
+Extended Neg(const Extended& a) noexcept {
+  Extended r;
+  mpfr_neg(r.get(), a.get(), kWorkingRounding);
+  return r;
+}
+
+Extended RoundToInteger(const Extended& a) noexcept {
+  Extended r;
+  mpfr_rint(r.get(), a.get(), MPFR_RNDN);
+  return r;
+}
+
+double ToDoubleUnchecked(const Extended& a) noexcept {
+  return mpfr_get_d(a.get(), kWorkingRounding);
+}
+
+std::uint64_t ToUInt64(const Extended& a) noexcept {
+  return static_cast<std::uint64_t>(mpfr_get_uj(a.get(), MPFR_RNDZ));
+}
+
+bool Less(const Extended& a, const Extended& b) noexcept { return mpfr_less_p(a.get(), b.get()) != 0; }
+
+namespace {
+
+// The result of a step on finite operands: an infinity means it overflowed the format.
+inline const Extended& Checked(const Extended& r) {
+  if (mpfr_nan_p(r.get())) throw EInvalidOp();
+  if (mpfr_inf_p(r.get())) throw EOverflow();
+  return r;
+}
+
+}  // namespace
+
+Extended operator+(const Extended& a, const Extended& b) {
+  Extended r;
+  Finish(r, mpfr_add(r.get(), a.get(), b.get(), kWorkingRounding));
+  return Checked(r);
+}
+
+Extended operator-(const Extended& a, const Extended& b) {
+  Extended r;
+  Finish(r, mpfr_sub(r.get(), a.get(), b.get(), kWorkingRounding));
+  return Checked(r);
+}
+
+Extended operator*(const Extended& a, const Extended& b) {
+  Extended r;
+  Finish(r, mpfr_mul(r.get(), a.get(), b.get(), kWorkingRounding));
+  return Checked(r);
+}
+
+Extended operator/(const Extended& a, const Extended& b) {
+  if (b.IsZero()) {
+    // 0/0 is an invalid operation; anything else over zero is a division by zero.
+    if (a.IsZero() || mpfr_nan_p(a.get())) throw EInvalidOp();
+    throw EZeroDivide();
+  }
+  Extended r;
+  Finish(r, mpfr_div(r.get(), a.get(), b.get(), kWorkingRounding));
+  return Checked(r);
+}
+
+Extended Sqrt(const Extended& a) {
+  // The root of -0 is -0; only a value below zero is invalid.
+  if (mpfr_sgn(a.get()) < 0) throw EInvalidOp();
+  Extended r;
+  Finish(r, mpfr_sqrt(r.get(), a.get(), kWorkingRounding));
+  return Checked(r);
+}
+
+double Store(const Extended& a) {
+  if (mpfr_nan_p(a.get())) throw EInvalidOp();
+  const double d = mpfr_get_d(a.get(), kWorkingRounding);
+  if (std::isinf(d)) throw EOverflow();  // rounded past the largest double
+  return d;
+}
+
+}  // namespace kevris::detail

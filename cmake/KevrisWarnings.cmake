@@ -1,0 +1,10 @@
+# Per-target warnings; -Werror only when KEVRIS_WERROR is on (CI turns it on).
+function(kevris_set_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KEVRIS_WERROR}>:/WX>)
+  else()
+    target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wconversion -Wsign-conversion -Wshadow -Wpedantic
+      $<$<BOOL:${KEVRIS_WERROR}>:-Werror>)
+  endif()
+endfunction()
