@@ -50,4 +50,12 @@ class EOverflow : public EMathError {
   EOverflow() : EMathError("Floating point overflow") {}
 };
 
+// The text a failure is shown with: its message, with "." appended when the message is not empty
+// and its last character sorts after "." (every message above ends that way), as the window's
+// message box shows it.
+inline std::string FailureDisplayText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
 }  // namespace kevris

@@ -1,0 +1,30 @@
+# kevris: `make run` builds and starts the program, `make test` builds and runs every test.
+# Both first install whatever Debian/Ubuntu packages are missing.
+PRESET ?= dev
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_DIR = build/$(PRESET)
+# CI turns compiler warnings into errors.
+CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	cmake --preset $(PRESET) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/cli/kevris-cli core --power 100 --frequency 50 --steel-fill 0,95 \
+	  --copper-fill 0,25 --flux-density 1
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what kevris needs to build, run and test, on Debian or Ubuntu. Only missing packages
+# are installed; on other systems the script names them and stops.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ make cmake ninja-build pkg-config
+  # calculation library
+  libmpfr-dev libgmp-dev
+  # window program; Liberation fonts stand in for Arial with the same metrics
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests of the real window: X server, input, clipboard, screenshots
+  xvfb xauth xdotool xclip x11-utils imagemagick
+  # packaging and its checks
+  dpkg-dev file desktop-file-utils appstream
+)
+# Fuzzing only runs where clang with its runtime is present; a system without them still builds.
+optional=(clang libclang-rt-dev)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+missing=()
+for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
+missing_optional=()
+for package in "${optional[@]}"; do installed "$package" || missing_optional+=("$package"); done
+if ((${#missing[@]} == 0 && ${#missing_optional[@]} == 0)); then
+  exit 0
+fi
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "kevris: please install these packages (Debian names): ${missing[*]}" >&2
+  exit 1
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "kevris: run as root, or install: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+echo "kevris: installing ${missing[*]} ${missing_optional[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+if ((${#missing[@]})); then
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ((${#missing_optional[@]})); then
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "kevris: ${missing_optional[*]} not installed; fuzzing will be skipped" >&2
+fi

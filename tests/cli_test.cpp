@@ -1,0 +1,152 @@
+// kevris-cli through the real executable: arguments, output, exit status, batch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using kevris::testing::ProcessResult;
+
+ProcessResult Cli(const std::vector<std::string>& args, const std::string& input = "") {
+  const char* program = std::getenv("KEVRIS_CLI");
+  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
+  return kevris::testing::RunProcess(program, args, input);
+}
+
+const std::vector<std::string> kFirstCore = {"--edit1", "100", "--edit2", "50", "--edit3", "0,95",
+                                             "--edit4", "0,25", "--edit5", "1"};
+const char kFirstCoreOut[] =
+    "Edit6\tТребуемая мощность:165,067916255101\nEdit9\t120\nEdit17\t2,54823595718813\n";
+const char kFirstWindingsOut[] =
+    "Edit13\tПервичка: 2942,19470723657 Витков\n"
+    "Edit14\tВторичка: 124,053821260798 Витков\n"
+    "Edit15\tДиаметр первички: 0,300161534590208 мм\n"
+    "Edit16\tДиаметр вторички: 0,859172773422827 мм\n";
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Cli, WorkedExamples) {
+  ProcessResult core = Cli(Concat({"core"}, kFirstCore));
+  EXPECT_EQ(core.exitCode, 0);
+  EXPECT_EQ(core.out, kFirstCoreOut);
+  EXPECT_EQ(core.err, "");
+
+  // Aliases and --name=TEXT spell the same fields.
+  ProcessResult windings = Cli({"windings", "--current-density=2,54823595718813", "--valve-load",
+                                "5000", "--load=8", "--core-area", "12", "--steel-fill", "0,95",
+                                "--flux-density", "1", "--frequency", "50", "--power", "100"});
+  EXPECT_EQ(windings.exitCode, 0);
+  EXPECT_EQ(windings.out, kFirstWindingsOut);
+
+  // both: the right button reads the Edit17 text the left one wrote.
+  ProcessResult both = Cli(Concat({"both", "--edit10", "5000", "--edit11", "8"}, kFirstCore));
+  EXPECT_EQ(both.exitCode, 0);
+  EXPECT_EQ(both.out, std::string(kFirstCoreOut) + kFirstWindingsOut);
+}
+
+TEST(Cli, FailureShowsTheMessageBoxTextAndExitsOne) {
+  ProcessResult empty = Cli({"core"});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "'' is not a valid floating point value.\n");
+
+  // The overflow in the area product comes after Edit6 was written.
+  ProcessResult partial = Cli(Concat({"core", "--edit7", "1E200", "--edit8", "1E200"}, kFirstCore));
+  EXPECT_EQ(partial.exitCode, 1);
+  EXPECT_EQ(partial.out, "Edit6\tТребуемая мощность:165,067916255101\n");
+  EXPECT_EQ(partial.err, "Floating point overflow.\n");
+
+  // A failing left button ends `both` there.
+  ProcessResult both = Cli({"both", "--power", "100", "--frequency", "50,5", "--steel-fill",
+                            "0,95", "--copper-fill", "0,25", "--flux-density", "1"});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_EQ(both.out, "");
+  EXPECT_EQ(both.err, "'50,5' is not a valid integer value.\n");
+
+  // Texts are taken byte for byte: a leading "-", spaces, an empty text.
+  ProcessResult negative = Cli({"core", "--power", "-100", "--frequency", "50", "--steel-fill",
+                                " 0,95 ", "--copper-fill", "0,25", "--flux-density", "1"});
+  EXPECT_EQ(negative.exitCode, 0);
+  EXPECT_EQ(negative.out.substr(0, negative.out.find('\n')),
+            "Edit6\tТребуемая мощность:-165,067916255101");
+}
+
+TEST(Cli, UsageErrorsExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--power", "1"},
+      {"sum"},
+      {"core", "--edit6", "1"},
+      {"core", "--nonsense"},
+      {"core", "--power", "1", "--edit1", "2"},
+      {"core", "--power"},
+      {"core", "core"},
+      {"core", "--batch", "--batch"},
+  };
+  for (const auto& args : cases) {
+    const ProcessResult r = Cli(args);
+    EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(r.err.find("usage: kevris-cli"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+  const ProcessResult help = Cli({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--edit1", "--power", "--edit17", "--current-density", "--batch"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, BatchWritesOneRowPerCaseAndCarriesOnAfterFailures) {
+  const std::string input =
+      "power\tEdit2\tsteel-fill\tEdit4\tEdit5\tEdit10\tload\n"
+      "100\t50\t0,95\t0,25\t1\t5000\t8\n"
+      "100\t50,5\t0,95\t0,25\t1\t5000\t8\n"
+      "100\t50\t0,95\t0,25\t1\t5000\t0\r\n"
+      "100\t50\t0,95\t0,25\t1\t5000\t8\n";
+  const ProcessResult r = Cli({"both", "--batch"}, input);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string good =
+      "Требуемая мощность:165,067916255101\t120\t2,54823595718813\t"
+      "Первичка: 2942,19470723657 Витков\tВторичка: 124,053821260798 Витков\t"
+      "Диаметр первички: 0,300161534590208 мм\tДиаметр вторички: 0,859172773422827 мм\t\n";
+  EXPECT_EQ(r.out,
+            "Edit6\tEdit9\tEdit17\tEdit13\tEdit14\tEdit15\tEdit16\terror\n" + good +
+                "\t\t\t\t\t\t\t'50,5' is not a valid integer value.\n"
+                "Требуемая мощность:165,067916255101\t120\t2,54823595718813\t\t\t\t\t"
+                "Floating point division by zero.\n" +
+                good);
+
+  // A partial write shows up in its row; unnamed fields hold their start texts.
+  const ProcessResult partial =
+      Cli({"core", "--batch"}, "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit7\tEdit8\n"
+                               "100\t50\t0,95\t0,25\t1\t1E200\t1E200\n");
+  EXPECT_EQ(partial.out,
+            "Edit6\tEdit9\tEdit17\terror\n"
+            "Требуемая мощность:165,067916255101\t\t\tFloating point overflow.\n");
+}
+
+TEST(Cli, MalformedBatchLineStopsWithItsLineNumber) {
+  const ProcessResult columns =
+      Cli({"windings", "--batch"}, "Edit17\tEdit10\n2\t5000\n2\n");
+  EXPECT_EQ(columns.exitCode, 2);
+  EXPECT_EQ(columns.out.substr(0, columns.out.find('\n')),
+            "Edit13\tEdit14\tEdit15\tEdit16\terror");
+  EXPECT_EQ(std::count(columns.out.begin(), columns.out.end(), '\n'), 2);  // header, first case
+  EXPECT_NE(columns.err.find("line 3"), std::string::npos) << columns.err;
+
+  const ProcessResult unknown = Cli({"core", "--batch"}, "Edit1\tEdit6\n1\t2\n");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("line 1"), std::string::npos);
+  EXPECT_NE(unknown.err.find("Edit6"), std::string::npos);
+}
+
+}  // namespace
