@@ -1,0 +1,93 @@
+#include "Unit1.h"
+
+#include <QFont>
+#include <QPalette>
+
+#include <string>
+
+#include "toolkit.h"
+
+namespace {
+
+// A form file gives fonts in points; the layout is drawn in pixels, so the character heights
+// are set here. Controls not listed use the window font, 16 pixels.
+struct PixelHeight {
+  const char* control;
+  int pixels;
+};
+constexpr PixelHeight kPixelHeights[] = {
+    {"Label1", 12},  {"Label2", 12},  {"Label3", 12},  {"Label4", 16},  {"Label5", 16},
+    {"Label6", 12},  {"Label7", 12},  {"Label8", 12},  {"Label10", 12}, {"Label11", 12},
+    {"Label12", 12}, {"Label13", 12}, {"Label14", 12}, {"Label15", 12}, {"Label16", 12},
+    {"Label17", 16}, {"Label18", 13}, {"Label19", 16}, {"Label20", 12}, {"Label21", 16},
+    {"Label22", 12}, {"Label23", 12}, {"Label24", 15}, {"Label25", 15}, {"Label26", 12},
+    {"Label27", 12}, {"Label28", 16}, {"Label29", 12}, {"Label30", 16}, {"Label31", 12},
+    {"Label32", 12}, {"Label33", 12}, {"Button1", 12}, {"Button2", 16},
+};
+constexpr int kWindowFontPixels = 16;
+constexpr int kLeft = 264, kTop = 134;
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+
+  QFont windowFont = font();
+  windowFont.setPixelSize(kWindowFontPixels);
+  setFont(windowFont);
+  for (const PixelHeight& height : kPixelHeights) {
+    auto* control = findChild<QWidget*>(QLatin1String(height.control));
+    QFont controlFont = control->font();
+    controlFont.setPixelSize(height.pixels);
+    control->setFont(controlFont);
+  }
+  // Labels draw their text from the top left and size themselves to it: widen one where this
+  // machine's font runs wider than the layout allows.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (label->sizeHint().width() > label->width())
+      label->resize(label->sizeHint().width(), label->height());
+  }
+
+  // The background is the system's button-face colour.
+  QPalette background = palette();
+  background.setColor(QPalette::Window, background.color(QPalette::Button));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  move(kLeft, kTop);
+
+  kevris::toolkit::ConnectClick(Button1, this, &TForm1::Button1Click);
+  kevris::toolkit::ConnectClick(Button2, this, &TForm1::Button2Click);
+}
+
+QLineEdit* TForm1::EditField(kevris::Field field) const {
+  QLineEdit* const fields[] = {nullptr, Edit1,  Edit2,  Edit3,  Edit4,  Edit5,
+                               Edit6,   Edit7,  Edit8,  Edit9,  Edit10, Edit11,
+                               Edit12,  Edit13, Edit14, Edit15, Edit16, Edit17};
+  return fields[static_cast<int>(field)];
+}
+
+void TForm1::Button1Click() {
+  const std::string power = Text(Edit1), frequency = Text(Edit2), steelFill = Text(Edit3),
+                    copperFill = Text(Edit4), fluxDensity = Text(Edit5), coreArea = Text(Edit7),
+                    windowArea = Text(Edit8);
+  kevris::CalculateCore(
+      {power, frequency, steelFill, copperFill, fluxDensity, coreArea, windowArea},
+      [this](kevris::Field field, const std::string& text) {
+        EditField(field)->setText(QString::fromStdString(text));
+      });
+}
+
+void TForm1::Button2Click() {
+  const std::string currentDensity = Text(Edit17), valveLoad = Text(Edit10), load = Text(Edit11),
+                    parallel = Text(Edit12), coreArea = Text(Edit7), steelFill = Text(Edit3),
+                    fluxDensity = Text(Edit5), frequency = Text(Edit2), power = Text(Edit1);
+  kevris::CalculateWindings({currentDensity, valveLoad, load, parallel, coreArea, steelFill,
+                             fluxDensity, frequency, power},
+                            [this](kevris::Field field, const std::string& text) {
+                              EditField(field)->setText(QString::fromStdString(text));
+                            });
+}
