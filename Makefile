@@ -20,8 +20,7 @@ build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/cli/kevris-cli core --power 100 --frequency 50 --steel-fill 0,95 \
-	  --copper-fill 0,25 --flux-density 1
+	$(BUILD_DIR)/app/kevris
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
