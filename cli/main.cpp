@@ -1,6 +1,6 @@
 // kevris-cli: the window's two calculations from the command line, one case or a batch.
 //
-//   kevris-cli core --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25 \
+//   kevris-cli core --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25
 //                   --flux-density 1
 //   Edit6	Требуемая мощность:165,067916255101
 //   Edit9	120
