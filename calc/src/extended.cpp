@@ -1,18 +1,28 @@
 #include "extended.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "kevris/failures.h"
 
 namespace kevris::detail {
 
-WorkingPrecisionScope::WorkingPrecisionScope() noexcept
-    : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
+namespace {
+thread_local int scopeDepth = 0;
+}
+
+WorkingPrecisionScope::WorkingPrecisionScope() noexcept : outermost_(scopeDepth++ == 0) {
+  if (!outermost_) return;
+  savedMin_ = mpfr_get_emin();
+  savedMax_ = mpfr_get_emax();
   mpfr_set_emin(kWorkingMinExponent);
   mpfr_set_emax(kWorkingMaxExponent);
 }
 
 WorkingPrecisionScope::~WorkingPrecisionScope() {
+  --scopeDepth;
+  if (!outermost_) return;
   mpfr_set_emin(savedMin_);
   mpfr_set_emax(savedMax_);
 }
@@ -24,18 +34,52 @@ void Extended::Attach() noexcept {
 
 Extended::Extended() noexcept { Attach(); }
 
+// The significand goes straight into the limbs, most significant bit first: a conversion that
+// cannot round needs no call into MPFR, and this one runs for every operand of every step.
+void Extended::SetExact(bool negative, std::uint64_t significand, long exponent) noexcept {
+  const int shift = std::countl_zero(significand);
+  const std::uint64_t normalized = significand << shift;
+#if GMP_NUMB_BITS == 64
+  limbs_[0] = static_cast<mp_limb_t>(normalized);
+#elif GMP_NUMB_BITS == 32
+  limbs_[0] = static_cast<mp_limb_t>(normalized & 0xffffffffU);
+  limbs_[1] = static_cast<mp_limb_t>(normalized >> 32);
+#else
+#error "GMP limbs of 32 or 64 bits expected"
+#endif
+  // value = 0.normalized * 2^(exponent + 64 - shift)
+  mpfr_custom_init_set(&value_, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                       static_cast<mpfr_exp_t>(exponent + 64 - shift), kWorkingPrecision, limbs_);
+}
+
 Extended::Extended(double value) noexcept {
   Attach();
-  mpfr_set_d(&value_, value, kWorkingRounding);  // a double has 53 bits: always exact
+  if (value == 0) {
+    if (std::signbit(value)) mpfr_custom_init_set(&value_, -MPFR_ZERO_KIND, 0, kWorkingPrecision, limbs_);
+    return;
+  }
+  if (!std::isfinite(value)) {
+    mpfr_set_d(&value_, value, kWorkingRounding);
+    return;
+  }
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto biased = static_cast<long>((bits >> 52) & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;  // normal: the hidden bit
+  SetExact(std::signbit(value), significand, (biased == 0 ? 1 : biased) - 1075);
 }
 
-Extended::Extended(const Extended& other) noexcept {
+Extended::Extended(std::uint64_t value) noexcept {
   Attach();
-  mpfr_set(&value_, &other.value_, kWorkingRounding);
+  if (value != 0) SetExact(false, value, 0);
 }
+
+Extended::Extended(const Extended& other) noexcept : Extended() { *this = other; }
 
 Extended& Extended::operator=(const Extended& other) noexcept {
-  mpfr_set(&value_, &other.value_, kWorkingRounding);
+  std::memcpy(limbs_, other.limbs_, sizeof limbs_);
+  mpfr_custom_init_set(&value_, mpfr_custom_get_kind(&other.value_),
+                       mpfr_custom_get_exp(&other.value_), kWorkingPrecision, limbs_);
   return *this;
 }
 

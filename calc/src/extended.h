@@ -22,8 +22,9 @@ inline constexpr mpfr_rnd_t kWorkingRounding = MPFR_RNDN;
 inline constexpr mpfr_exp_t kWorkingMinExponent = -16444;
 inline constexpr mpfr_exp_t kWorkingMaxExponent = 16384;
 
-// Puts MPFR's exponent range on the extended format for its lifetime. Every entry point that
-// computes holds one; nesting is fine.
+// Puts MPFR's exponent range on the extended format for its lifetime and restores the caller's
+// range after. Every entry point that computes holds one; only the outermost one on a thread
+// touches MPFR, so nested conversions cost nothing.
 class WorkingPrecisionScope {
  public:
   WorkingPrecisionScope() noexcept;
@@ -32,14 +33,16 @@ class WorkingPrecisionScope {
   WorkingPrecisionScope& operator=(const WorkingPrecisionScope&) = delete;
 
  private:
-  mpfr_exp_t savedMin_;
-  mpfr_exp_t savedMax_;
+  bool outermost_;
+  mpfr_exp_t savedMin_ = 0;
+  mpfr_exp_t savedMax_ = 0;
 };
 
 class Extended {
  public:
-  Extended() noexcept;                 // +0
-  explicit Extended(double value) noexcept;  // exact
+  Extended() noexcept;                            // +0
+  explicit Extended(double value) noexcept;       // exact: 53 bits fit in 64
+  explicit Extended(std::uint64_t value) noexcept;  // exact
   Extended(const Extended& other) noexcept;
   Extended& operator=(const Extended& other) noexcept;
   ~Extended() = default;
@@ -57,6 +60,8 @@ class Extended {
 
  private:
   void Attach() noexcept;
+  // Sets a non-zero value (-1)^negative * significand * 2^exponent, exactly.
+  void SetExact(bool negative, std::uint64_t significand, long exponent) noexcept;
 
   static constexpr int kLimbs =
       static_cast<int>((kWorkingPrecision + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS);

@@ -121,19 +121,29 @@ double TextToNumber(std::string_view text) {
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // Every digit goes into one integer, value * 10 + digit, each step rounded to extended.
-  // Once the value has overflowed to infinity it stays there, so the arithmetic can stop.
-  const Extended ten(10.0);
+  // Every digit goes into one integer, value * 10 + digit, each step rounded to extended. While
+  // the integer stays below 2^64 no step rounds, so it is kept in a machine word; past that the
+  // extended arithmetic takes over. Once the value has overflowed to infinity it stays there.
+  const Extended ten(std::uint64_t{10});
+  std::uint64_t exact = 0;
+  bool wide = false;
   Extended value;
   bool tookMantissa = false;
   std::int64_t fractionDigits = 0;
   auto takeDigits = [&](bool fraction) {
-    while (i < length && IsDigit(text[i])) {
-      if (value.IsFinite())
-        value = detail::Add(detail::Mul(value, ten), Extended(static_cast<double>(text[i] - '0')));
+    for (; i < length && IsDigit(text[i]); ++i) {
+      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
       tookMantissa = true;
       if (fraction) ++fractionDigits;
-      ++i;
+      if (!wide) {
+        if (exact <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+          exact = exact * 10 + digit;
+          continue;
+        }
+        wide = true;
+        value = Extended(exact);
+      }
+      if (value.IsFinite()) value = detail::Add(detail::Mul(value, ten), Extended(digit));
     }
   };
   takeDigits(false);
@@ -157,6 +167,7 @@ double TextToNumber(std::string_view text) {
   while (i < length && text[i] == ' ') ++i;
   if (i != length) ThrowNotFloat(text);
 
+  if (!wide) value = Extended(exact);
   value = ScaleByPowerOfTen(value, exponent - fractionDigits);
   if (!value.IsFinite()) ThrowNotFloat(text);
   if (negative) value = detail::Neg(value);
@@ -216,10 +227,10 @@ std::string NumberToText(double value) {
   std::int64_t decimalExponent = FloorDiv(binaryExponent * 19728, 65536) + 1;
 
   // s = |v| * 10^(18 - E) rounded to an integer: the first 18 significant digits.
-  const Extended ten(10.0);
+  const Extended ten(std::uint64_t{10});
   auto eighteenDigits = [&](std::int64_t& exponent) {
     Extended s = detail::RoundToInteger(ScaleByPowerOfTen(Extended(magnitude), 18 - exponent));
-    if (!detail::Less(s, Extended(static_cast<double>(kTenTo18)))) {  // estimate one too low
+    if (!detail::Less(s, Extended(kTenTo18))) {  // estimate one too low
       s = detail::RoundToInteger(detail::Div(s, ten));
       ++exponent;
     }
