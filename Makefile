@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean package
 
 all: build
 
@@ -27,3 +27,9 @@ test: build
 
 clean:
 	rm -rf build
+
+# A Debian package of the release build, in build/release.
+package: deps
+	cmake --preset release $(CMAKE_ARGS)
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack

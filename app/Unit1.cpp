@@ -29,6 +29,13 @@ constexpr int kLeft = 264, kTop = 134;
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+// A result shows from its first character, as an edit control does when its text is set; Qt
+// would otherwise leave the cursor at the end and scroll a long result out of view.
+void Show(QLineEdit* edit, const std::string& text) {
+  edit->setText(QString::fromStdString(text));
+  edit->setCursorPosition(0);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -76,9 +83,7 @@ void TForm1::Button1Click() {
                     windowArea = Text(Edit8);
   kevris::CalculateCore(
       {power, frequency, steelFill, copperFill, fluxDensity, coreArea, windowArea},
-      [this](kevris::Field field, const std::string& text) {
-        EditField(field)->setText(QString::fromStdString(text));
-      });
+      [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
 }
 
 void TForm1::Button2Click() {
@@ -88,6 +93,6 @@ void TForm1::Button2Click() {
   kevris::CalculateWindings({currentDensity, valveLoad, load, parallel, coreArea, steelFill,
                              fluxDensity, frequency, power},
                             [this](kevris::Field field, const std::string& text) {
-                              EditField(field)->setText(QString::fromStdString(text));
+                              Show(EditField(field), text);
                             });
 }

@@ -1,5 +1,8 @@
 #include "toolkit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -20,9 +23,31 @@ QString ApplicationTitle(const QString& executablePath) {
   return name;
 }
 
+namespace {
+
+// Ctrl+C copies the whole box as text, as message boxes on the desktop the program came from
+// do, so a user can paste a failure into a report.
+class FailureBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      const QString rule = QStringLiteral("---------------------------\n");
+      QGuiApplication::clipboard()->setText(rule + windowTitle() + '\n' + rule + text() + '\n' +
+                                            rule + QStringLiteral("OK\n") + rule);
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
 void ShowFailure(const QString& title, const std::exception& failure) {
   const QString text = QString::fromStdString(FailureDisplayText(failure.what()));
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  FailureBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 

@@ -170,6 +170,7 @@ TEST_F(Window, WorkedExampleTypedAndClicked) {
   EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165,067916255101");
   EXPECT_EQ(form->Edit9->text(), "120");
   EXPECT_EQ(form->Edit17->text(), "2,54823595718813");
+  EXPECT_EQ(form->Edit6->cursorPosition(), 0);  // a long result shows from its start
 
   Type(form->Edit10, "5000");
   Type(form->Edit11, "8");
