@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test clean package
+.PHONY: all deps configure build run test clean package test-asan fuzz bench
 
 all: build
 
@@ -33,3 +33,20 @@ package: deps
 	cmake --preset release $(CMAKE_ARGS)
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack
+
+# The library, the command line and their tests under AddressSanitizer and UBSan.
+test-asan: deps
+	cmake --preset asan $(CMAKE_ARGS)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS (clang).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Benchmarks of the release build; the table goes to build/bench/results.md.
+bench: deps
+	cmake --preset release -DKEVRIS_BUILD_BENCHMARKS=ON $(CMAKE_ARGS)
+	cmake --build --preset release -j $(JOBS)
+	bash bench/run.sh build/release

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of a release build and writes a short table to BUILD/bench/results.md.
+#   run.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+out="$build/bench"
+mkdir -p "$out"
+runs=${KEVRIS_BENCH_RUNS:-7}
+
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+now_ns() { date +%s%N; }
+
+echo "== calculation library (Google Benchmark)"
+"$build/bench/kevris_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 | tee "$out/calc.txt"
+
+echo "== kevris-cli both --batch"
+cases=200000
+awk -v n="$cases" 'BEGIN {
+  srand(1);
+  print "power\tfrequency\tsteel-fill\tcopper-fill\tflux-density\tcore-area\twindow-area\tvalve-load\tload\tparallel";
+  for (i = 0; i < n; i++)
+    printf "%d,%02d\t%d\t0,%d\t0,%d\t%d,%d\t%d\t%d\t%d\t%d\t%d\n", 1 + int(rand() * 300), int(rand() * 100),
+      20 + int(rand() * 80), 85 + int(rand() * 13), 18 + int(rand() * 11), int(rand() * 2), int(rand() * 10),
+      5 + int(rand() * 36), 5 + int(rand() * 36), 2000 + int(rand() * 8000), 4 + int(rand() * 13), 1 + int(rand() * 3);
+}' >"$out/batch.tsv"
+rates=()
+for _ in $(seq "$runs"); do
+  start=$(now_ns)
+  "$build/cli/kevris-cli" both --batch <"$out/batch.tsv" >/dev/null
+  end=$(now_ns)
+  rates+=($((cases * 1000000000 / (end - start))))
+done
+batch_rate=$(printf '%s\n' "${rates[@]}" | median)
+echo "median: $batch_rate cases/s over $runs runs of $cases cases"
+
+echo "== window start-up under Xvfb"
+startup=$("$here/startup.sh" "$build/app/kevris" "$runs")
+echo "$startup"
+
+ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt"; }
+{
+  echo "| measurement | median |"
+  echo "|---|---|"
+  for name in "BM_TextToNumber/fifteen_digits" BM_TextToWholeNumber "BM_NumberToText/fraction" \
+      BM_CalculateCore BM_CalculateWindings BM_FullBothCase BM_EvaluateChainsExact \
+      BM_EvaluateChainsNativeX87; do
+    echo "| $name | $(ns_of "$name") |"
+  done
+  echo "| kevris-cli both --batch | $batch_rate cases/s |"
+  echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}
+                                /peak/ {print "| window peak memory (VmHWM) | " $2 " |"}'
+} | tee "$out/results.md"
