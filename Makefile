@@ -34,7 +34,7 @@ package: deps
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack
 
-# The library, the command line and their tests under AddressSanitizer and UBSan.
+# Every test under AddressSanitizer, LeakSanitizer and UBSan (fuzzing excepted: it has its own).
 test-asan: deps
 	cmake --preset asan $(CMAKE_ARGS)
 	cmake --build --preset asan -j $(JOBS)
