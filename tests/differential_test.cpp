@@ -187,6 +187,38 @@ class Texts {
   std::mt19937_64 random_;
 };
 
+// Every named quantity of a chain, bit for bit, reporting which one differs.
+template <class Quantities>
+void ExpectSameBits(const Quantities& exact, const Quantities& native) {
+  constexpr std::size_t kCount = sizeof(Quantities) / sizeof(double);
+  double e[kCount], n[kCount];
+  std::memcpy(e, &exact, sizeof e);
+  std::memcpy(n, &native, sizeof n);
+  for (std::size_t i = 0; i < kCount; ++i)
+    EXPECT_EQ(Bits(e[i]), Bits(n[i])) << "quantity " << i << ": " << e[i] << " vs " << n[i];
+}
+
+template <class Quantities>
+bool AllFinite(const Quantities& q) {
+  double values[sizeof q / sizeof(double)];
+  std::memcpy(values, &q, sizeof q);
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// Where the emulation fails a step, the native chain must have produced an infinity or a NaN.
+template <class Exact, class Native>
+void ExpectSameQuantities(Exact exactChain, Native nativeChain) {
+  const auto native = nativeChain();
+  try {
+    ExpectSameBits(exactChain(), native);
+    EXPECT_TRUE(AllFinite(native));
+  } catch (const Exception& failure) {
+    EXPECT_FALSE(AllFinite(native)) << failure.what();
+  }
+}
+
 class Differential : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -254,21 +286,11 @@ TEST_F(Differential, BothChainsMatchNativeExtendedInEveryQuantity) {
                           TextToNumber(windowArea)};
     EXPECT_EQ(Bits(core.power), Bits(NativeTextToNumber(power)));
     EXPECT_EQ(Bits(core.steelFill), Bits(NativeTextToNumber(steel)));
-    CoreQuantities exact;
-    try {
-      exact = EvaluateCore(core);
-    } catch (const Exception&) {
-      continue;  // a zero flux density: no quantities to compare
-    }
-    const CoreQuantities native = NativeCore(core);
-    EXPECT_EQ(Bits(exact.powerOverEfficiency), Bits(native.powerOverEfficiency));
-    EXPECT_EQ(Bits(exact.relativeFrequency), Bits(native.relativeFrequency));
-    EXPECT_EQ(Bits(exact.currentDensity), Bits(native.currentDensity));
-    EXPECT_EQ(Bits(exact.requiredPower), Bits(native.requiredPower));
-    EXPECT_EQ(Bits(exact.actualPower), Bits(native.actualPower));
+    ExpectSameQuantities([&] { return EvaluateCore(core); }, [&] { return NativeCore(core); });
+    if (core.fluxDensity == 0) continue;  // no current density to carry over
 
     // The winding chain reads the current density back from its 15-digit text.
-    const WindingInputs windings{TextToNumber(NumberToText(exact.currentDensity)),
+    const WindingInputs windings{TextToNumber(NumberToText(EvaluateCore(core).currentDensity)),
                                  TextToNumber(valveLoad),
                                  TextToNumber(load),
                                  TextToNumber(parallel),
@@ -277,50 +299,12 @@ TEST_F(Differential, BothChainsMatchNativeExtendedInEveryQuantity) {
                                  core.fluxDensity,
                                  core.frequency,
                                  core.power};
-    WindingQuantities exactW;
-    try {
-      exactW = EvaluateWindings(windings);
-    } catch (const Exception&) {
-      continue;
-    }
-    const WindingQuantities nativeW = NativeWindings(windings);
-    EXPECT_EQ(Bits(exactW.powerOverEfficiency), Bits(nativeW.powerOverEfficiency));
-    EXPECT_EQ(Bits(exactW.primaryVoltage), Bits(nativeW.primaryVoltage));
-    EXPECT_EQ(Bits(exactW.coreFactor), Bits(nativeW.coreFactor));
-    EXPECT_EQ(Bits(exactW.turnsPerVolt), Bits(nativeW.turnsPerVolt));
-    EXPECT_EQ(Bits(exactW.primaryTurns), Bits(nativeW.primaryTurns));
-    EXPECT_EQ(Bits(exactW.secondaryTurns), Bits(nativeW.secondaryTurns));
-    EXPECT_EQ(Bits(exactW.densityAllowance), Bits(nativeW.densityAllowance));
-    EXPECT_EQ(Bits(exactW.primaryDiameter), Bits(nativeW.primaryDiameter));
-    EXPECT_EQ(Bits(exactW.secondaryCurrent), Bits(nativeW.secondaryCurrent));
-    EXPECT_EQ(Bits(exactW.secondaryVoltage), Bits(nativeW.secondaryVoltage));
-    EXPECT_EQ(Bits(exactW.secondaryDiameter), Bits(nativeW.secondaryDiameter));
+    ExpectSameQuantities([&] { return EvaluateWindings(windings); },
+                         [&] { return NativeWindings(windings); });
   }
 }
 
 // Extreme but finite inputs: subnormal extended intermediates and results near the double range.
-// Where the emulation fails a step, the native chain must have produced an infinity or a NaN.
-template <class Quantities>
-bool AllFinite(const Quantities& q) {
-  double values[sizeof q / sizeof(double)];
-  std::memcpy(values, &q, sizeof q);
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-template <class Exact, class Native>
-void ExpectSameQuantities(Exact exactChain, Native nativeChain) {
-  const auto native = nativeChain();
-  try {
-    const auto exact = exactChain();
-    EXPECT_TRUE(AllFinite(native));
-    EXPECT_EQ(std::memcmp(&exact, &native, sizeof exact), 0);
-  } catch (const Exception& failure) {
-    EXPECT_FALSE(AllFinite(native)) << failure.what();
-  }
-}
-
 TEST_F(Differential, ChainsMatchNativeExtendedAtTheEdgesOfTheRange) {
   Texts texts(4);
   auto any = [&] {

@@ -7,29 +7,11 @@ set -euo pipefail
 
 kevris=$1
 screenshot=${2:-}
-for tool in Xvfb xdotool xclip import; do
+for tool in xclip import; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own; Xvfb picks a free number and tells it through the pipe.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&"$display_fd"
-exec {display_fd}>&-
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+source "$(dirname "$0")/xvfb-session.sh"
+xvfb_start
 
 failures=0
 check() {  # check NAME EXPECTED ACTUAL

@@ -1,0 +1,29 @@
+# Sourced by the scripts that run the real window: starts an X server of their own and cleans
+# up, by process id, everything they started.
+#   source xvfb-session.sh; xvfb_start; ...; app_pid=$!   (cleanup runs on exit)
+# Sets DISPLAY, and `work`, a scratch folder removed at the end.
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+xvfb_cleanup() {
+  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap xvfb_cleanup EXIT
+
+xvfb_start() {
+  for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+  done
+  # A free display number, chosen by Xvfb and told through the pipe.
+  local display_fd display_number
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 display_number <&"$display_fd"
+  exec {display_fd}>&-
+  export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+  unset WAYLAND_DISPLAY
+}
