@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QPalette>
-
 #include <string>
 
 #include "toolkit.h"
@@ -90,9 +89,8 @@ void TForm1::Button2Click() {
   const std::string currentDensity = Text(Edit17), valveLoad = Text(Edit10), load = Text(Edit11),
                     parallel = Text(Edit12), coreArea = Text(Edit7), steelFill = Text(Edit3),
                     fluxDensity = Text(Edit5), frequency = Text(Edit2), power = Text(Edit1);
-  kevris::CalculateWindings({currentDensity, valveLoad, load, parallel, coreArea, steelFill,
-                             fluxDensity, frequency, power},
-                            [this](kevris::Field field, const std::string& text) {
-                              Show(EditField(field), text);
-                            });
+  kevris::CalculateWindings(
+      {currentDensity, valveLoad, load, parallel, coreArea, steelFill, fluxDensity, frequency,
+       power},
+      [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QString>
-
 #include <exception>
 #include <memory>
 

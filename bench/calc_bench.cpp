@@ -82,12 +82,13 @@ void BM_EvaluateChainsNativeX87(benchmark::State& state) {
     return;
   }
   using L = long double;
-  volatile double P = 100, f = 50, kc = 0.95, km = 0.25, B = 1, Sc = 12, So = 10, j = 2.54823595718813,
-                  Ra = 5000, Rl = 8, n = 2;
+  volatile double P = 100, f = 50, kc = 0.95, km = 0.25, B = 1, Sc = 12, So = 10,
+                  j = 2.54823595718813, Ra = 5000, Rl = 8, n = 2;
   for (auto _ : state) {
     const double a = static_cast<double>(L{P} / 0.91L), b = static_cast<double>(L{f} / 50.0L);
     const double jj = static_cast<double>(std::sqrt(L{f} / 7.7L) * B);
-    benchmark::DoNotOptimize(static_cast<double>((L{a} * b) / ((((0.022L * f) * kc) * km) * B * jj)));
+    benchmark::DoNotOptimize(
+        static_cast<double>((L{a} * b) / ((((0.022L * f) * kc) * km) * B * jj)));
     benchmark::DoNotOptimize(static_cast<double>(L{Sc} * So));
     const double p = static_cast<double>(L{P} / 0.9L);
     const double U1 = static_cast<double>(std::sqrt(L{Ra}) * std::sqrt(L{p}));
@@ -99,7 +100,8 @@ void BM_EvaluateChainsNativeX87(benchmark::State& state) {
     benchmark::DoNotOptimize(static_cast<double>(std::sqrt(L{U1} / ((L{j} - dj) * Ra)) * 1.11L));
     const double I2 = static_cast<double>(std::sqrt(L{P} / Rl));
     const double U2 = static_cast<double>(L{Rl} * I2);
-    benchmark::DoNotOptimize(static_cast<double>(std::sqrt(L{U2} / ((L{Rl} * n) * (L{j} + dj))) * 1.13L));
+    benchmark::DoNotOptimize(
+        static_cast<double>(std::sqrt(L{U2} / ((L{Rl} * n) * (L{j} + dj))) * 1.13L));
   }
 }
 BENCHMARK(BM_EvaluateChainsNativeX87);

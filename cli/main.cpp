@@ -41,7 +41,8 @@ constexpr std::array<InputField, 11> kInputs{{
     {Field::Edit5, "edit5", "flux-density", "", "flux density, T (0,7-1,1 by power)"},
     {Field::Edit7, "edit7", "core-area", "12", "cross-section area of the core, cm^2"},
     {Field::Edit8, "edit8", "window-area", "10", "window area of the core, cm^2"},
-    {Field::Edit10, "edit10", "valve-load", "", "optimal load resistance of the output valves, Ohm"},
+    {Field::Edit10, "edit10", "valve-load", "",
+     "optimal load resistance of the output valves, Ohm"},
     {Field::Edit11, "edit11", "load", "", "load resistance, Ohm"},
     {Field::Edit12, "edit12", "parallel", "2", "number of parallel windings"},
     {Field::Edit17, "edit17", "current-density", "",
@@ -145,10 +146,10 @@ void Run(Command command, Fields& fields, Outcome& outcome) {
   };
   try {
     if (command != Command::Windings) {
-      kevris::CalculateCore({fields[Field::Edit1], fields[Field::Edit2], fields[Field::Edit3],
-                             fields[Field::Edit4], fields[Field::Edit5], fields[Field::Edit7],
-                             fields[Field::Edit8]},
-                            write);
+      kevris::CalculateCore(
+          {fields[Field::Edit1], fields[Field::Edit2], fields[Field::Edit3], fields[Field::Edit4],
+           fields[Field::Edit5], fields[Field::Edit7], fields[Field::Edit8]},
+          write);
     }
     if (command != Command::Core) {
       kevris::CalculateWindings(
@@ -164,7 +165,8 @@ void Run(Command command, Fields& fields, Outcome& outcome) {
 
 std::vector<Field> OutputsOf(Command command) {
   std::vector<Field> outputs;
-  if (command != Command::Windings) outputs.insert(outputs.end(), kCoreOutputs.begin(), kCoreOutputs.end());
+  if (command != Command::Windings)
+    outputs.insert(outputs.end(), kCoreOutputs.begin(), kCoreOutputs.end());
   if (command != Command::Core)
     outputs.insert(outputs.end(), kWindingOutputs.begin(), kWindingOutputs.end());
   return outputs;
@@ -243,7 +245,8 @@ int RunBatch(Command command, const Fields& base) {
       const InputField* input = FindColumn(name);
       if (input == nullptr) BatchError(lineNumber, "unknown column '" + std::string(name) + "'");
       for (Field seen : columnFields)
-        if (seen == input->field) BatchError(lineNumber, "column '" + std::string(name) + "' given twice");
+        if (seen == input->field)
+          BatchError(lineNumber, "column '" + std::string(name) + "' given twice");
       columnFields.push_back(input->field);
     }
   }
@@ -256,15 +259,16 @@ int RunBatch(Command command, const Fields& base) {
     SplitTabs(line, columns);
     if (columns.size() != columnFields.size()) {
       std::fwrite(out.data(), 1, out.size(), stdout);
-      BatchError(lineNumber, "expected " + std::to_string(columnFields.size()) + " columns, found " +
-                                 std::to_string(columns.size()));
+      BatchError(lineNumber, "expected " + std::to_string(columnFields.size()) +
+                                 " columns, found " + std::to_string(columns.size()));
     }
     fields = base;
     for (std::size_t c = 0; c < columns.size(); ++c) fields[columnFields[c]].assign(columns[c]);
     Run(command, fields, outcome);
 
     written.fill(nullptr);
-    for (const auto& [field, text] : outcome.written) written[static_cast<std::size_t>(field)] = &text;
+    for (const auto& [field, text] : outcome.written)
+      written[static_cast<std::size_t>(field)] = &text;
     for (Field field : outputs) {
       if (const std::string* text = written[static_cast<std::size_t>(field)]) out += *text;
       out += '\t';
@@ -303,7 +307,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 2) == "--") {
       const std::size_t equals = arg.find('=');
-      const std::string_view name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+      const std::string_view name =
+          arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
       if (name == "batch") {
         if (equals != std::string_view::npos) UsageError("--batch takes no value");
         if (batch) UsageError("option --batch given twice");
@@ -324,10 +329,14 @@ int main(int argc, char** argv) {
       seen = true;
       fields[input->field].assign(value);
     } else if (!command) {
-      if (arg == "core") command = Command::Core;
-      else if (arg == "windings") command = Command::Windings;
-      else if (arg == "both") command = Command::Both;
-      else UsageError("unknown command '" + std::string(arg) + "'");
+      if (arg == "core")
+        command = Command::Core;
+      else if (arg == "windings")
+        command = Command::Windings;
+      else if (arg == "both")
+        command = Command::Both;
+      else
+        UsageError("unknown command '" + std::string(arg) + "'");
     } else {
       UsageError("unexpected argument '" + std::string(arg) + "'");
     }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = kevris::TextToNumber(text);
   } catch (const kevris::EConvertError& e) {
-    if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value") std::abort();
+    if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value")
+      std::abort();
     return 0;
   } catch (const kevris::EOverflow&) {
     return 0;

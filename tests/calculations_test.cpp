@@ -40,8 +40,8 @@ struct Outcome {
   }
   explicit Outcome(const WindingCase& c) {
     Capture([&](const FieldWriter& write) {
-      CalculateWindings({c.currentDensity, c.valveLoad, c.load, c.parallel, c.coreArea,
-                         c.steelFill, c.fluxDensity, c.frequency, c.power},
+      CalculateWindings({c.currentDensity, c.valveLoad, c.load, c.parallel, c.coreArea, c.steelFill,
+                         c.fluxDensity, c.frequency, c.power},
                         write);
     });
   }
@@ -73,19 +73,23 @@ TEST(CalculateCore, WorkedExamples) {
     CoreCase input;
     Written expected;
   } cases[] = {
-      {"first", CoreCase{},
+      {"first",
+       CoreCase{},
        {{Field::Edit6, "Требуемая мощность:165,067916255101"},
         {Field::Edit9, "120"},
         {Field::Edit17, "2,54823595718813"}}},
-      {"second", second,
+      {"second",
+       second,
        {{Field::Edit6, "Требуемая мощность:122,29005257281"},
         {Field::Edit9, "120"},
         {Field::Edit17, "2,57863348488122"}}},
-      {"zero power", zeroPower,
+      {"zero power",
+       zeroPower,
        {{Field::Edit6, "Требуемая мощность:0"},
         {Field::Edit9, "120"},
         {Field::Edit17, "2,54823595718813"}}},
-      {"negative power", negativePower,
+      {"negative power",
+       negativePower,
        {{Field::Edit6, "Требуемая мощность:-165,067916255101"},
         {Field::Edit9, "120"},
         {Field::Edit17, "2,54823595718813"}}},
@@ -113,33 +117,71 @@ TEST(CalculateCore, FailuresStopAtTheFirstFailingStep) {
     Written written;
   } cases[] = {
       {"all empty", CoreCase{"", "", "", "", "", "", ""}, "''" + notFloat, {}},
-      {"point as separator", with([](CoreCase& c) { c.power = "100.5"; }), "'100.5'" + notFloat, {}},
+      {"point as separator",
+       with([](CoreCase& c) { c.power = "100.5"; }),
+       "'100.5'" + notFloat,
+       {}},
       {"first bad field in order",
-       with([](CoreCase& c) { c.copperFill = "x"; c.windowArea = "y"; }), "'x'" + notFloat, {}},
-      {"fractional frequency", with([](CoreCase& c) { c.frequency = "50,5"; }),
-       "'50,5' is not a valid integer value", {}},
-      {"frequency with trailing space", with([](CoreCase& c) { c.frequency = "50 "; }),
-       "'50 ' is not a valid integer value", {}},
-      {"frequency with exponent", with([](CoreCase& c) { c.frequency = "5E1"; }),
-       "'5E1' is not a valid integer value", {}},
+       with([](CoreCase& c) {
+         c.copperFill = "x";
+         c.windowArea = "y";
+       }),
+       "'x'" + notFloat,
+       {}},
+      {"fractional frequency",
+       with([](CoreCase& c) { c.frequency = "50,5"; }),
+       "'50,5' is not a valid integer value",
+       {}},
+      {"frequency with trailing space",
+       with([](CoreCase& c) { c.frequency = "50 "; }),
+       "'50 ' is not a valid integer value",
+       {}},
+      {"frequency with exponent",
+       with([](CoreCase& c) { c.frequency = "5E1"; }),
+       "'5E1' is not a valid integer value",
+       {}},
       {"negative frequency: square root before the whole-number check",
-       with([](CoreCase& c) { c.frequency = "-50"; }), "Invalid floating point operation", {}},
-      {"zero frequency: 0/0", with([](CoreCase& c) { c.frequency = "0"; }),
-       "Invalid floating point operation", {}},
-      {"zero steel fill", with([](CoreCase& c) { c.steelFill = "0"; }),
-       "Floating point division by zero", {}},
-      {"zero copper fill", with([](CoreCase& c) { c.copperFill = "0"; }),
-       "Floating point division by zero", {}},
-      {"zero flux density", with([](CoreCase& c) { c.fluxDensity = "0"; }),
-       "Floating point division by zero", {}},
-      {"zero fill and zero power", with([](CoreCase& c) { c.steelFill = "0"; c.power = "0"; }),
-       "Invalid floating point operation", {}},
-      {"power over 0.91 overflows", with([](CoreCase& c) { c.power = "1,7E308"; }),
-       "Floating point overflow", {}},
-      {"required power overflows", with([](CoreCase& c) { c.steelFill = "1E-300"; c.copperFill = "1E-300"; }),
-       "Floating point overflow", {}},
-      {"area product overflows after Edit6",
-       with([](CoreCase& c) { c.coreArea = "1E200"; c.windowArea = "1E200"; }),
+       with([](CoreCase& c) { c.frequency = "-50"; }),
+       "Invalid floating point operation",
+       {}},
+      {"zero frequency: 0/0",
+       with([](CoreCase& c) { c.frequency = "0"; }),
+       "Invalid floating point operation",
+       {}},
+      {"zero steel fill",
+       with([](CoreCase& c) { c.steelFill = "0"; }),
+       "Floating point division by zero",
+       {}},
+      {"zero copper fill",
+       with([](CoreCase& c) { c.copperFill = "0"; }),
+       "Floating point division by zero",
+       {}},
+      {"zero flux density",
+       with([](CoreCase& c) { c.fluxDensity = "0"; }),
+       "Floating point division by zero",
+       {}},
+      {"zero fill and zero power",
+       with([](CoreCase& c) {
+         c.steelFill = "0";
+         c.power = "0";
+       }),
+       "Invalid floating point operation",
+       {}},
+      {"power over 0.91 overflows",
+       with([](CoreCase& c) { c.power = "1,7E308"; }),
+       "Floating point overflow",
+       {}},
+      {"required power overflows",
+       with([](CoreCase& c) {
+         c.steelFill = "1E-300";
+         c.copperFill = "1E-300";
+       }),
+       "Floating point overflow",
+       {}},
+      {"area product overflows after Edit6", with([](CoreCase& c) {
+         c.coreArea = "1E200";
+         c.windowArea = "1E200";
+       }),
        "Floating point overflow", onlyEdit6},
   };
   for (const auto& c : cases) {
@@ -182,7 +224,10 @@ TEST(CalculateWindings, AnyFailureWritesNothing) {
   } cases[] = {
       {"current density still empty", with([](WindingCase& c) { c.currentDensity = ""; }),
        "'' is not a valid floating point value"},
-      {"first bad field in order", with([](WindingCase& c) { c.load = "a"; c.power = "b"; }),
+      {"first bad field in order", with([](WindingCase& c) {
+         c.load = "a";
+         c.power = "b";
+       }),
        "'a' is not a valid floating point value"},
       {"negative power", with([](WindingCase& c) { c.power = "-100"; }),
        "Invalid floating point operation"},
@@ -197,14 +242,19 @@ TEST(CalculateWindings, AnyFailureWritesNothing) {
       {"zero frequency", with([](WindingCase& c) { c.frequency = "0"; }),
        "Floating point division by zero"},
       {"zero load", with([](WindingCase& c) { c.load = "0"; }), "Floating point division by zero"},
-      {"zero load and zero valve load",
-       with([](WindingCase& c) { c.load = "0"; c.valveLoad = "0"; }),
+      {"zero load and zero valve load", with([](WindingCase& c) {
+         c.load = "0";
+         c.valveLoad = "0";
+       }),
        "Invalid floating point operation"},
       {"zero current density", with([](WindingCase& c) { c.currentDensity = "0"; }),
        "Floating point division by zero"},
       {"zero parallel windings", with([](WindingCase& c) { c.parallel = "0"; }),
        "Floating point division by zero"},
-      {"turns per volt overflow", with([](WindingCase& c) { c.coreArea = "1E-160"; c.steelFill = "1E-160"; }),
+      {"turns per volt overflow", with([](WindingCase& c) {
+         c.coreArea = "1E-160";
+         c.steelFill = "1E-160";
+       }),
        "Floating point overflow"},
   };
   for (const auto& c : cases) {

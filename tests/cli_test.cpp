@@ -19,8 +19,8 @@ ProcessResult Cli(const std::vector<std::string>& args, const std::string& input
   return kevris::testing::RunProcess(program, args, input);
 }
 
-const std::vector<std::string> kFirstCore = {"--edit1", "100", "--edit2", "50", "--edit3", "0,95",
-                                             "--edit4", "0,25", "--edit5", "1"};
+const std::vector<std::string> kFirstCore = {"--edit1", "100",     "--edit2", "50",      "--edit3",
+                                             "0,95",    "--edit4", "0,25",    "--edit5", "1"};
 const char kFirstCoreOut[] =
     "Edit6\tТребуемая мощность:165,067916255101\nEdit9\t120\nEdit17\t2,54823595718813\n";
 const char kFirstWindingsOut[] =
@@ -66,8 +66,8 @@ TEST(Cli, FailureShowsTheMessageBoxTextAndExitsOne) {
   EXPECT_EQ(partial.err, "Floating point overflow.\n");
 
   // A failing left button ends `both` there.
-  ProcessResult both = Cli({"both", "--power", "100", "--frequency", "50,5", "--steel-fill",
-                            "0,95", "--copper-fill", "0,25", "--flux-density", "1"});
+  ProcessResult both = Cli({"both", "--power", "100", "--frequency", "50,5", "--steel-fill", "0,95",
+                            "--copper-fill", "0,25", "--flux-density", "1"});
   EXPECT_EQ(both.exitCode, 1);
   EXPECT_EQ(both.out, "");
   EXPECT_EQ(both.err, "'50,5' is not a valid integer value.\n");
@@ -118,28 +118,25 @@ TEST(Cli, BatchWritesOneRowPerCaseAndCarriesOnAfterFailures) {
       "Требуемая мощность:165,067916255101\t120\t2,54823595718813\t"
       "Первичка: 2942,19470723657 Витков\tВторичка: 124,053821260798 Витков\t"
       "Диаметр первички: 0,300161534590208 мм\tДиаметр вторички: 0,859172773422827 мм\t\n";
-  EXPECT_EQ(r.out,
-            "Edit6\tEdit9\tEdit17\tEdit13\tEdit14\tEdit15\tEdit16\terror\n" + good +
-                "\t\t\t\t\t\t\t'50,5' is not a valid integer value.\n"
-                "Требуемая мощность:165,067916255101\t120\t2,54823595718813\t\t\t\t\t"
-                "Floating point division by zero.\n" +
-                good);
+  EXPECT_EQ(r.out, "Edit6\tEdit9\tEdit17\tEdit13\tEdit14\tEdit15\tEdit16\terror\n" + good +
+                       "\t\t\t\t\t\t\t'50,5' is not a valid integer value.\n"
+                       "Требуемая мощность:165,067916255101\t120\t2,54823595718813\t\t\t\t\t"
+                       "Floating point division by zero.\n" +
+                       good);
 
   // A partial write shows up in its row; unnamed fields hold their start texts.
-  const ProcessResult partial =
-      Cli({"core", "--batch"}, "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit7\tEdit8\n"
-                               "100\t50\t0,95\t0,25\t1\t1E200\t1E200\n");
+  const ProcessResult partial = Cli({"core", "--batch"},
+                                    "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\tEdit7\tEdit8\n"
+                                    "100\t50\t0,95\t0,25\t1\t1E200\t1E200\n");
   EXPECT_EQ(partial.out,
             "Edit6\tEdit9\tEdit17\terror\n"
             "Требуемая мощность:165,067916255101\t\t\tFloating point overflow.\n");
 }
 
 TEST(Cli, MalformedBatchLineStopsWithItsLineNumber) {
-  const ProcessResult columns =
-      Cli({"windings", "--batch"}, "Edit17\tEdit10\n2\t5000\n2\n");
+  const ProcessResult columns = Cli({"windings", "--batch"}, "Edit17\tEdit10\n2\t5000\n2\n");
   EXPECT_EQ(columns.exitCode, 2);
-  EXPECT_EQ(columns.out.substr(0, columns.out.find('\n')),
-            "Edit13\tEdit14\tEdit15\tEdit16\terror");
+  EXPECT_EQ(columns.out.substr(0, columns.out.find('\n')), "Edit13\tEdit14\tEdit15\tEdit16\terror");
   EXPECT_EQ(std::count(columns.out.begin(), columns.out.end(), '\n'), 2);  // header, first case
   EXPECT_NE(columns.err.find("line 3"), std::string::npos) << columns.err;
 

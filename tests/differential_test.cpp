@@ -100,8 +100,8 @@ CoreQuantities NativeCore(const CoreInputs& in) {
   CoreQuantities q{};
   q.powerOverEfficiency = static_cast<double>(static_cast<long double>(in.power) / 0.91L);
   q.relativeFrequency = static_cast<double>(static_cast<long double>(in.frequency) / 50.0L);
-  q.currentDensity =
-      static_cast<double>(std::sqrt(static_cast<long double>(in.frequency) / 7.7L) * in.fluxDensity);
+  q.currentDensity = static_cast<double>(std::sqrt(static_cast<long double>(in.frequency) / 7.7L) *
+                                         in.fluxDensity);
   q.requiredPower = static_cast<double>(
       (static_cast<long double>(q.powerOverEfficiency) * q.relativeFrequency) /
       (((((0.022L * in.frequency) * in.steelFill) * in.copperFill) * in.fluxDensity) *
@@ -116,12 +116,12 @@ WindingQuantities NativeWindings(const WindingInputs& in) {
   q.powerOverEfficiency = static_cast<double>(static_cast<L>(in.power) / 0.9L);
   const L rootPower = std::sqrt(static_cast<L>(q.powerOverEfficiency));
   q.primaryVoltage = static_cast<double>(std::sqrt(static_cast<L>(in.valveLoad)) * rootPower);
-  q.coreFactor = static_cast<double>(((static_cast<L>(in.coreArea) * in.steelFill) * in.fluxDensity) *
-                                     in.frequency);
+  q.coreFactor = static_cast<double>(
+      ((static_cast<L>(in.coreArea) * in.steelFill) * in.fluxDensity) * in.frequency);
   q.turnsPerVolt = static_cast<double>((2.25L / q.coreFactor) * 1000.0L);
   q.primaryTurns = static_cast<double>(static_cast<L>(q.turnsPerVolt) * q.primaryVoltage);
-  q.secondaryTurns = static_cast<double>(
-      static_cast<L>(q.primaryTurns) / std::sqrt((0.9L * in.valveLoad) / in.load));
+  q.secondaryTurns = static_cast<double>(static_cast<L>(q.primaryTurns) /
+                                         std::sqrt((0.9L * in.valveLoad) / in.load));
   q.densityAllowance = static_cast<double>((static_cast<L>(in.currentDensity) * 20.0L) / 100.0L);
   q.primaryDiameter = static_cast<double>(
       std::sqrt(static_cast<L>(q.primaryVoltage) /
@@ -129,11 +129,11 @@ WindingQuantities NativeWindings(const WindingInputs& in) {
       1.11L);
   q.secondaryCurrent = static_cast<double>(std::sqrt(static_cast<L>(in.power) / in.load));
   q.secondaryVoltage = static_cast<double>(static_cast<L>(in.load) * q.secondaryCurrent);
-  q.secondaryDiameter = static_cast<double>(
-      std::sqrt(static_cast<L>(q.secondaryVoltage) /
-                ((static_cast<L>(in.load) * in.parallel) *
-                 (static_cast<L>(in.currentDensity) + q.densityAllowance))) *
-      1.13L);
+  q.secondaryDiameter =
+      static_cast<double>(std::sqrt(static_cast<L>(q.secondaryVoltage) /
+                                    ((static_cast<L>(in.load) * in.parallel) *
+                                     (static_cast<L>(in.currentDensity) + q.densityAllowance))) *
+                          1.13L);
   return q;
 }
 
@@ -182,7 +182,9 @@ class Texts {
   }
 
  private:
-  char Digit() { return static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random_)); }
+  char Digit() {
+    return static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random_));
+  }
   bool Coin() { return (random_() & 1) != 0; }
   std::mt19937_64 random_;
 };
@@ -274,15 +276,14 @@ TEST_F(Differential, BothChainsMatchNativeExtendedInEveryQuantity) {
   for (int i = 0; i < 20000; ++i) {
     const std::string power = texts.Realistic(1, 1000, 3), frequency = texts.Realistic(10, 200, 0),
                       steel = "0," + texts.Realistic(80, 99, 0),
-                      copper = "0," + texts.Realistic(15, 35, 0),
-                      flux = texts.Realistic(0, 1, 3), coreArea = texts.Realistic(1, 100, 2),
+                      copper = "0," + texts.Realistic(15, 35, 0), flux = texts.Realistic(0, 1, 3),
+                      coreArea = texts.Realistic(1, 100, 2),
                       windowArea = texts.Realistic(1, 100, 2),
                       valveLoad = texts.Realistic(500, 20000, 1), load = texts.Realistic(2, 16, 1),
                       parallel = texts.Realistic(1, 4, 0);
     SCOPED_TRACE(power + " " + frequency + " " + steel + " " + copper + " " + flux);
-    const CoreInputs core{TextToNumber(power),    TextToNumber(frequency),
-                          TextToNumber(steel),    TextToNumber(copper),
-                          TextToNumber(flux),     TextToNumber(coreArea),
+    const CoreInputs core{TextToNumber(power),     TextToNumber(frequency), TextToNumber(steel),
+                          TextToNumber(copper),    TextToNumber(flux),      TextToNumber(coreArea),
                           TextToNumber(windowArea)};
     EXPECT_EQ(Bits(core.power), Bits(NativeTextToNumber(power)));
     EXPECT_EQ(Bits(core.steelFill), Bits(NativeTextToNumber(steel)));

@@ -61,7 +61,7 @@ TEST_F(TextToNumberTest, ReadsValidTexts) {
       {"1,7976931348623158E308", DBL_MAX},  // rounds down to the largest double
       {"4,9406564584124654E-324", 4.9406564584124654e-324},
       {"2,2250738585072014E-308", DBL_MIN},
-      {"1E-4999", 0},   // underflows extended itself: still no failure
+      {"1E-4999", 0},  // underflows extended itself: still no failure
       {"123456789012345678901234567890", 123456789012345678901234567890.0},
   };
   for (const ParsedCase& c : cases) {
@@ -72,8 +72,9 @@ TEST_F(TextToNumberTest, ReadsValidTexts) {
 }
 
 TEST_F(TextToNumberTest, RejectsTextsThatAreNotNumbers) {
-  const char* cases[] = {"0.95", "", "   ", "-", "+", "E5", "e", "1 000", "1E5000", "\t1", "1\t",
-                         "- 1", "+-1", "1,2,3", "1E3,5", "0x10", "1E4999", "1E+-3",
+  const char* cases[] = {"0.95", "",         "   ",      "-",     "+",      "E5",
+                         "e",    "1 000",    "1E5000",   "\t1",   "1\t",    "- 1",
+                         "+-1",  "1,2,3",    "1E3,5",    "0x10",  "1E4999", "1E+-3",
                          "12 a", "\xd0\x9f", "\xff\xfe", "1\x01", "1e5 5"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -87,7 +88,10 @@ TEST_F(TextToNumberTest, RejectsTextsThatAreNotNumbers) {
 }
 
 TEST_F(TextToNumberTest, TextWithNulByteIsRejectedWhole) {
-  const std::string text("12\0" "3", 4);
+  const std::string text(
+      "12\0"
+      "3",
+      4);
   EXPECT_THROW(TextToNumber(text), EConvertError);
 }
 
@@ -120,7 +124,10 @@ TEST(DecimalSeparator, LocaleSymbolComesFromTheEnvironment) {
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
   setenv("LC_ALL", "no_such_locale.UTF-8", 1);
   EXPECT_EQ(LocaleDecimalSeparator(), '.');  // an unusable locale gives "."
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", savedValue.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 // ---- TextToWholeNumber -------------------------------------------------------------------
@@ -254,10 +261,10 @@ TEST_F(TextToNumberTest, LongAndHostileTextsGiveAValueOrAConvertError) {
     std::string text;
     bool valid;
   } cases[] = {
-      {std::string(mega, '9'), false},                    // overflows extended
-      {std::string(mega, '0'), true},                     // zero
-      {"0," + std::string(mega, '0') + "1", true},        // underflows to zero
-      {"0," + std::string(mega, '9'), false},             // inf / inf
+      {std::string(mega, '9'), false},              // overflows extended
+      {std::string(mega, '0'), true},               // zero
+      {"0," + std::string(mega, '0') + "1", true},  // underflows to zero
+      {"0," + std::string(mega, '9'), false},       // inf / inf
       {std::string(mega, ' ') + "1" + std::string(mega, ' '), true},
       {"1E" + std::string(mega, '0'), true},
       {"1E" + std::string(mega, '9'), false},

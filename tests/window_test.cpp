@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +57,10 @@ class Window : public ::testing::Test {
       box.buttons = static_cast<int>(shown->buttons().size());
       QAbstractButton* ok = shown->button(QMessageBox::Ok);
       box.hasOk = ok != nullptr;
-      if (ok) QTest::mouseClick(ok, Qt::LeftButton);
-      else shown->reject();
+      if (ok)
+        QTest::mouseClick(ok, Qt::LeftButton);
+      else
+        shown->reject();
     });
     poll.start(10);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -68,7 +69,8 @@ class Window : public ::testing::Test {
 
   std::vector<QString> Texts() const {
     std::vector<QString> texts;
-    for (int n = 1; n <= 17; ++n) texts.push_back(form->EditField(static_cast<kevris::Field>(n))->text());
+    for (int n = 1; n <= 17; ++n)
+      texts.push_back(form->EditField(static_cast<kevris::Field>(n))->text());
     return texts;
   }
 
@@ -142,9 +144,10 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThem) {
 }
 
 TEST_F(Window, TabMovesThroughTheFieldsInLayoutOrder) {
-  const std::vector<QString> expected = {
-      "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Button1", "Edit6", "Edit7", "Edit8", "Edit9",
-      "Edit10", "Edit11", "Edit12", "Button2", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17"};
+  const std::vector<QString> expected = {"Edit1",   "Edit2",  "Edit3",  "Edit4",   "Edit5",
+                                         "Button1", "Edit6",  "Edit7",  "Edit8",   "Edit9",
+                                         "Edit10",  "Edit11", "Edit12", "Button2", "Edit13",
+                                         "Edit14",  "Edit15", "Edit16", "Edit17"};
   form->Edit1->setFocus();
   std::vector<QString> visited = {QApplication::focusWidget()->objectName()};
   for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -14,7 +14,7 @@ namespace {
 // Formula constants: the extended values nearest the decimals, as the original arithmetic
 // loaded them, not the nearest doubles.
 struct Constants {
-  Extended efficiency = Extended::Nearest("0.91");        // core selection
+  Extended efficiency = Extended::Nearest("0.91");  // core selection
   Extended frequencyRatio = Extended::Nearest("7.7");
   Extended coreFactor = Extended::Nearest("0.022");
   Extended windingEfficiency = Extended::Nearest("0.9");  // windings
@@ -59,8 +59,8 @@ CoreQuantities EvaluateCore(const CoreInputs& in) {
 }
 
 void CalculateCore(const CoreTexts& texts, const FieldWriter& write) {
-  const CoreInputs in{TextToNumber(texts.power),      TextToNumber(texts.frequency),
-                      TextToNumber(texts.steelFill),  TextToNumber(texts.copperFill),
+  const CoreInputs in{TextToNumber(texts.power),       TextToNumber(texts.frequency),
+                      TextToNumber(texts.steelFill),   TextToNumber(texts.copperFill),
                       TextToNumber(texts.fluxDensity), TextToNumber(texts.coreArea),
                       TextToNumber(texts.windowArea)};
   detail::WorkingPrecisionScope scope;
@@ -88,15 +88,15 @@ WindingQuantities EvaluateWindings(const WindingInputs& in) {
   q.secondaryTurns =
       Store(Extended(q.primaryTurns) / Sqrt((k.windingEfficiency * in.valveLoad) / in.load));
   q.densityAllowance = Store((Extended(in.currentDensity) * 20.0) / 100.0);
-  q.primaryDiameter = Store(
-      Sqrt(Extended(q.primaryVoltage) /
-           ((Extended(in.currentDensity) - q.densityAllowance) * in.valveLoad)) *
-      k.primaryWire);
+  q.primaryDiameter =
+      Store(Sqrt(Extended(q.primaryVoltage) /
+                 ((Extended(in.currentDensity) - q.densityAllowance) * in.valveLoad)) *
+            k.primaryWire);
   q.secondaryCurrent = Store(Sqrt(Extended(in.power) / in.load));
   q.secondaryVoltage = Store(Extended(in.load) * q.secondaryCurrent);
   q.secondaryDiameter = Store(
-      Sqrt(Extended(q.secondaryVoltage) /
-           ((Extended(in.load) * in.parallel) * (Extended(in.currentDensity) + q.densityAllowance))) *
+      Sqrt(Extended(q.secondaryVoltage) / ((Extended(in.load) * in.parallel) *
+                                           (Extended(in.currentDensity) + q.densityAllowance))) *
       k.secondaryWire);
   return q;
 }

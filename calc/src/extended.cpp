@@ -55,7 +55,8 @@ void Extended::SetExact(bool negative, std::uint64_t significand, long exponent)
 Extended::Extended(double value) noexcept {
   Attach();
   if (value == 0) {
-    if (std::signbit(value)) mpfr_custom_init_set(&value_, -MPFR_ZERO_KIND, 0, kWorkingPrecision, limbs_);
+    if (std::signbit(value))
+      mpfr_custom_init_set(&value_, -MPFR_ZERO_KIND, 0, kWorkingPrecision, limbs_);
     return;
   }
   if (!std::isfinite(value)) {
@@ -145,7 +146,9 @@ std::uint64_t ToUInt64(const Extended& a) noexcept {
   return static_cast<std::uint64_t>(mpfr_get_uj(a.get(), MPFR_RNDZ));
 }
 
-bool Less(const Extended& a, const Extended& b) noexcept { return mpfr_less_p(a.get(), b.get()) != 0; }
+bool Less(const Extended& a, const Extended& b) noexcept {
+  return mpfr_less_p(a.get(), b.get()) != 0;
+}
 
 namespace {
 

@@ -7,10 +7,10 @@
 // arithmetic step never allocates.
 #pragma once
 
-#include <cstdint>  // before mpfr.h, which then declares its intmax_t conversions
-
 #include <gmp.h>
 #include <mpfr.h>
+
+#include <cstdint>  // before mpfr.h, which then declares its intmax_t conversions
 
 namespace kevris::detail {
 
@@ -40,8 +40,8 @@ class WorkingPrecisionScope {
 
 class Extended {
  public:
-  Extended() noexcept;                            // +0
-  explicit Extended(double value) noexcept;       // exact: 53 bits fit in 64
+  Extended() noexcept;                              // +0
+  explicit Extended(double value) noexcept;         // exact: 53 bits fit in 64
   explicit Extended(std::uint64_t value) noexcept;  // exact
   Extended(const Extended& other) noexcept;
   Extended& operator=(const Extended& other) noexcept;

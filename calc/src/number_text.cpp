@@ -58,8 +58,8 @@ namespace {
 // Powers of ten are applied as 10^(p mod 32), 10^(32 ((p div 32) mod 16)) and 10^(512 (p div 512)),
 // each the nearest extended value, so that every conversion rounds the same way everywhere.
 struct PowersOfTen {
-  std::array<Extended, 32> units;     // 10^0 ... 10^31
-  std::array<Extended, 16> thirtyTwos;  // 10^0, 10^32 ... 10^480
+  std::array<Extended, 32> units;        // 10^0 ... 10^31
+  std::array<Extended, 16> thirtyTwos;   // 10^0, 10^32 ... 10^480
   std::array<Extended, 10> fiveTwelves;  // 10^0, 10^512 ... 10^4608, the last finite one
   Extended infinity;
 
@@ -86,8 +86,8 @@ const PowersOfTen& Powers() {
 Extended ScaleByPowerOfTen(Extended value, std::int64_t power) {
   const PowersOfTen& powers = Powers();
   const bool divide = power < 0;
-  const std::uint64_t magnitude =
-      divide ? std::uint64_t{0} - static_cast<std::uint64_t>(power) : static_cast<std::uint64_t>(power);
+  const std::uint64_t magnitude = divide ? std::uint64_t{0} - static_cast<std::uint64_t>(power)
+                                         : static_cast<std::uint64_t>(power);
   auto apply = [&](const Extended& factor) {
     value = divide ? detail::Div(value, factor) : detail::Mul(value, factor);
   };
@@ -161,7 +161,8 @@ double TextToNumber(std::string_view text) {
     if (i < length && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     // Stop at 500: any larger exponent is out of range anyway, and the digits left over make
     // the text fail below.
-    while (i < length && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+    while (i < length && IsDigit(text[i]) && exponent < 500)
+      exponent = exponent * 10 + (text[i++] - '0');
     if (negativeExponent) exponent = -exponent;
   }
   while (i < length && text[i] == ' ') ++i;

@@ -22,8 +22,23 @@ namespace kevris {
 
 // The window's edit fields; the value is the number in the field's name (Edit1 ... Edit17).
 enum class Field : int {
-  Edit1 = 1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9,
-  Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17
+  Edit1 = 1,
+  Edit2,
+  Edit3,
+  Edit4,
+  Edit5,
+  Edit6,
+  Edit7,
+  Edit8,
+  Edit9,
+  Edit10,
+  Edit11,
+  Edit12,
+  Edit13,
+  Edit14,
+  Edit15,
+  Edit16,
+  Edit17
 };
 
 // Receives each result text the moment a calculation produces it.
@@ -31,26 +46,26 @@ using FieldWriter = std::function<void(Field field, const std::string& text)>;
 
 // Texts of the seven fields the core selection reads. The views must outlive the call.
 struct CoreTexts {
-  std::string_view power;          // Edit1, W
-  std::string_view frequency;      // Edit2, Hz, must also be a whole number
-  std::string_view steelFill;      // Edit3
-  std::string_view copperFill;     // Edit4
-  std::string_view fluxDensity;    // Edit5, T
-  std::string_view coreArea;       // Edit7, cm^2
-  std::string_view windowArea;     // Edit8, cm^2
+  std::string_view power;        // Edit1, W
+  std::string_view frequency;    // Edit2, Hz, must also be a whole number
+  std::string_view steelFill;    // Edit3
+  std::string_view copperFill;   // Edit4
+  std::string_view fluxDensity;  // Edit5, T
+  std::string_view coreArea;     // Edit7, cm^2
+  std::string_view windowArea;   // Edit8, cm^2
 };
 
 // Texts of the nine fields the winding calculation reads.
 struct WindingTexts {
-  std::string_view currentDensity; // Edit17
-  std::string_view valveLoad;      // Edit10, optimal load of the output valves, Ohm
-  std::string_view load;           // Edit11, Ohm
-  std::string_view parallel;       // Edit12, number of parallel windings
-  std::string_view coreArea;       // Edit7
-  std::string_view steelFill;      // Edit3
-  std::string_view fluxDensity;    // Edit5
-  std::string_view frequency;      // Edit2
-  std::string_view power;          // Edit1
+  std::string_view currentDensity;  // Edit17
+  std::string_view valveLoad;       // Edit10, optimal load of the output valves, Ohm
+  std::string_view load;            // Edit11, Ohm
+  std::string_view parallel;        // Edit12, number of parallel windings
+  std::string_view coreArea;        // Edit7
+  std::string_view steelFill;       // Edit3
+  std::string_view fluxDensity;     // Edit5
+  std::string_view frequency;       // Edit2
+  std::string_view power;           // Edit1
 };
 
 // Writes Edit6 (the required core power behind its prefix), then Edit9 (the power the core
