@@ -7,10 +7,12 @@
 // arithmetic step never allocates.
 #pragma once
 
+// clang-format off
+#include <cstdint>  // before mpfr.h: its intmax_t conversions need the types
+#define MPFR_USE_INTMAX_T 1
 #include <gmp.h>
 #include <mpfr.h>
-
-#include <cstdint>  // before mpfr.h, which then declares its intmax_t conversions
+// clang-format on
 
 namespace kevris::detail {
 
