@@ -59,11 +59,11 @@ CoreQuantities EvaluateCore(const CoreInputs& in) {
 }
 
 void CalculateCore(const CoreTexts& texts, const FieldWriter& write) {
+  detail::WorkingPrecisionScope scope;  // one switch of MPFR's range for the whole calculation
   const CoreInputs in{TextToNumber(texts.power),       TextToNumber(texts.frequency),
                       TextToNumber(texts.steelFill),   TextToNumber(texts.copperFill),
                       TextToNumber(texts.fluxDensity), TextToNumber(texts.coreArea),
                       TextToNumber(texts.windowArea)};
-  detail::WorkingPrecisionScope scope;
   // The frequency must also be a whole number of hertz; the value itself is not used.
   const CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
   write(Field::Edit6, "Требуемая мощность:" + NumberToText(q.requiredPower));
@@ -102,6 +102,7 @@ WindingQuantities EvaluateWindings(const WindingInputs& in) {
 }
 
 void CalculateWindings(const WindingTexts& texts, const FieldWriter& write) {
+  detail::WorkingPrecisionScope scope;
   const WindingInputs in{TextToNumber(texts.currentDensity), TextToNumber(texts.valveLoad),
                          TextToNumber(texts.load),           TextToNumber(texts.parallel),
                          TextToNumber(texts.coreArea),       TextToNumber(texts.steelFill),
