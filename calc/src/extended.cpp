@@ -108,23 +108,21 @@ Extended Extended::PowerOfTen(unsigned long exponent) noexcept {
   return r;
 }
 
-Extended Add(const Extended& a, const Extended& b) noexcept {
+namespace {
+
+// One step on two operands, rounded once to the format.
+template <class Operation>
+Extended Rounded(Operation operation, const Extended& a, const Extended& b) noexcept {
   Extended r;
-  Finish(r, mpfr_add(r.get(), a.get(), b.get(), kWorkingRounding));
+  Finish(r, operation(r.get(), a.get(), b.get(), kWorkingRounding));
   return r;
 }
 
-Extended Mul(const Extended& a, const Extended& b) noexcept {
-  Extended r;
-  Finish(r, mpfr_mul(r.get(), a.get(), b.get(), kWorkingRounding));
-  return r;
-}
+}  // namespace
 
-Extended Div(const Extended& a, const Extended& b) noexcept {
-  Extended r;
-  Finish(r, mpfr_div(r.get(), a.get(), b.get(), kWorkingRounding));
-  return r;
-}
+Extended Add(const Extended& a, const Extended& b) noexcept { return Rounded(mpfr_add, a, b); }
+Extended Mul(const Extended& a, const Extended& b) noexcept { return Rounded(mpfr_mul, a, b); }
+Extended Div(const Extended& a, const Extended& b) noexcept { return Rounded(mpfr_div, a, b); }
 
 Extended Neg(const Extended& a) noexcept {
   Extended r;
@@ -153,7 +151,7 @@ bool Less(const Extended& a, const Extended& b) noexcept {
 namespace {
 
 // The result of a step on finite operands: an infinity means it overflowed the format.
-inline const Extended& Checked(const Extended& r) {
+Extended Checked(const Extended& r) {
   if (mpfr_nan_p(r.get())) throw EInvalidOp();
   if (mpfr_inf_p(r.get())) throw EOverflow();
   return r;
@@ -161,23 +159,11 @@ inline const Extended& Checked(const Extended& r) {
 
 }  // namespace
 
-Extended operator+(const Extended& a, const Extended& b) {
-  Extended r;
-  Finish(r, mpfr_add(r.get(), a.get(), b.get(), kWorkingRounding));
-  return Checked(r);
-}
-
+Extended operator+(const Extended& a, const Extended& b) { return Checked(Add(a, b)); }
 Extended operator-(const Extended& a, const Extended& b) {
-  Extended r;
-  Finish(r, mpfr_sub(r.get(), a.get(), b.get(), kWorkingRounding));
-  return Checked(r);
+  return Checked(Rounded(mpfr_sub, a, b));
 }
-
-Extended operator*(const Extended& a, const Extended& b) {
-  Extended r;
-  Finish(r, mpfr_mul(r.get(), a.get(), b.get(), kWorkingRounding));
-  return Checked(r);
-}
+Extended operator*(const Extended& a, const Extended& b) { return Checked(Mul(a, b)); }
 
 Extended operator/(const Extended& a, const Extended& b) {
   if (b.IsZero()) {
@@ -185,9 +171,7 @@ Extended operator/(const Extended& a, const Extended& b) {
     if (a.IsZero() || mpfr_nan_p(a.get())) throw EInvalidOp();
     throw EZeroDivide();
   }
-  Extended r;
-  Finish(r, mpfr_div(r.get(), a.get(), b.get(), kWorkingRounding));
-  return Checked(r);
+  return Checked(Div(a, b));
 }
 
 Extended Sqrt(const Extended& a) {
