@@ -8,12 +8,16 @@ packages=(
   g++ make cmake ninja-build pkg-config
   # calculation library
   libmpfr-dev libgmp-dev
+  # design files
+  nlohmann-json3-dev
   # window program; Liberation fonts stand in for Arial with the same metrics
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
+  # response plot, translations
+  qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests of the real window: X server, input, clipboard, screenshots
-  xvfb xauth xdotool xclip x11-utils imagemagick
+  xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
   # packaging and its checks
   dpkg-dev file desktop-file-utils appstream
 )

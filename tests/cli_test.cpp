@@ -146,4 +146,90 @@ TEST(Cli, MalformedBatchLineStopsWithItsLineNumber) {
   EXPECT_NE(unknown.err.find("Edit6"), std::string::npos);
 }
 
+// Streams: lost output or unread input is never reported as success.
+namespace streams {
+
+// Runs a bash command line with $CLI set to kevris-cli; returns its output and status.
+ProcessResult Shell(const std::string& script) {
+  const char* program = std::getenv("KEVRIS_CLI");
+  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
+  return kevris::testing::RunProcess("/bin/bash", {"-c", "CLI='" + std::string(program) + "'\n" + script});
+}
+
+const char kCase[] =
+    "$CLI core --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25 --flux-density 1";
+const char kBatch[] =
+    "{ printf 'Edit1\\tEdit2\\tEdit3\\tEdit4\\tEdit5\\n'; yes $'100\\t50\\t0,95\\t0,25\\t1' | "
+    "head -n 200000; } | $CLI core --batch";
+
+TEST(CliStreams, WriteFailuresStopWithAMessageAndStatusThree) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {std::string(kCase) + " > /dev/full", "No space left on device"},
+      {std::string(kBatch) + " > /dev/full", "No space left on device"},
+      {"$CLI --help > /dev/full", "No space left on device"},
+      {std::string(kCase) + " >&-", "Bad file descriptor"},
+      {std::string(kBatch) + " >&-", "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = Shell(c.script);
+    EXPECT_EQ(r.exitCode, 3) << c.script;
+    EXPECT_EQ(r.err, "kevris-cli: cannot write output: " + c.message + "\n") << c.script;
+  }
+}
+
+TEST(CliStreams, BrokenPipeWithSigpipeIgnoredStopsQuietlyAndNotWithZero) {
+  const ProcessResult r = Shell("trap '' PIPE; err=$(mktemp)\n" + std::string(kBatch) +
+                                " 2>$err | head -1 > /dev/null\n"
+                                "status=${PIPESTATUS[1]}; cat $err >&2; rm -f $err; exit $status");
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err.find("kevris-cli"), std::string::npos) << r.err;
+}
+
+TEST(CliStreams, ReadFailuresAreNeverTakenForTheEndOfInput) {
+  for (const char* redirect : {" < /", " <&-"}) {
+    const ProcessResult r = Shell(std::string("$CLI core --batch") + redirect);
+    EXPECT_EQ(r.exitCode, 3) << redirect;
+    EXPECT_EQ(r.out, "") << redirect;
+    EXPECT_EQ(r.err.rfind("kevris-cli: cannot read input: ", 0), 0u) << r.err;
+  }
+}
+
+TEST(CliStreams, ALineOfManyTabsIsRejectedWithoutHoldingIt) {
+  // The input is made by the shell, so that the peak memory measured is kevris-cli's (and the
+  // small tools').
+  const ProcessResult line = Shell(
+      "{ printf 'Edit1\\tEdit2\\n'; head -c 100000000 /dev/zero | tr '\\0' '\\t'; echo; } | "
+      "$CLI core --batch");
+  EXPECT_EQ(line.exitCode, 2);
+  EXPECT_EQ(line.err, "kevris-cli: line 2: expected 2 columns, found 100000001\n");
+  EXPECT_LT(line.maxResidentKiB, 100 * 1024);
+
+  const ProcessResult header =
+      Shell("{ head -c 50000000 /dev/zero | tr '\\0' '\\t'; echo; } | $CLI core --batch");
+  EXPECT_EQ(header.exitCode, 2);
+  EXPECT_EQ(header.out, "");
+  EXPECT_EQ(header.err, "kevris-cli: line 1: unknown column ''\n");
+  EXPECT_LT(header.maxResidentKiB, 100 * 1024);
+}
+
+TEST(CliStreams, EmptyLinesAreNotCases) {
+  const std::string header = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\n";
+  const std::string row = "100\t50\t0,95\t0,25\t1\n";
+  const ProcessResult plain = Cli({"core", "--batch"}, header + row + row);
+  const ProcessResult blanks = Cli({"core", "--batch"}, header + row + "\n" + row + "\n\r\n\n");
+  EXPECT_EQ(blanks.exitCode, 0);
+  EXPECT_EQ(blanks.out, plain.out);
+  EXPECT_EQ(blanks.err, "");
+  // A short line is still an error, counted with the blank lines before it.
+  const ProcessResult shortLine = Cli({"core", "--batch"}, header + "\n100\t50\n");
+  EXPECT_EQ(shortLine.exitCode, 2);
+  EXPECT_EQ(shortLine.err, "kevris-cli: line 3: expected 5 columns, found 2\n");
+}
+
+}  // namespace streams
+
 }  // namespace

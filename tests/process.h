@@ -10,6 +10,7 @@ struct ProcessResult {
   int exitCode = -1;  // -1 when it did not exit normally
   std::string out;
   std::string err;
+  long maxResidentKiB = 0;  // peak memory of the process
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -1,0 +1,59 @@
+#include "fields.h"
+
+#include "kevris/failures.h"
+
+namespace kevris::cli {
+
+const InputField* FindInput(std::string_view name) {
+  for (const InputField& input : kInputs)
+    if (name == input.option || name == input.alias) return &input;
+  return nullptr;
+}
+
+const InputField* FindColumn(std::string_view name) {
+  if (name.size() > 4 && (name.substr(0, 4) == "Edit" || name.substr(0, 4) == "edit")) {
+    std::string lowered = "edit";
+    lowered += name.substr(4);
+    return FindInput(lowered);
+  }
+  for (const InputField& input : kInputs)
+    if (name == input.alias) return &input;
+  return nullptr;
+}
+
+void Press(Buttons buttons, FieldTexts& fields, Outcome& outcome) {
+  outcome.written.clear();
+  outcome.failure.reset();
+  const FieldWriter write = [&](Field field, const std::string& text) {
+    fields[field] = text;
+    outcome.written.emplace_back(field, text);
+  };
+  try {
+    if (buttons != Buttons::Windings) {
+      CalculateCore(
+          {fields[Field::Edit1], fields[Field::Edit2], fields[Field::Edit3], fields[Field::Edit4],
+           fields[Field::Edit5], fields[Field::Edit7], fields[Field::Edit8]},
+          write);
+    }
+    if (buttons != Buttons::Core) {
+      CalculateWindings(
+          {fields[Field::Edit17], fields[Field::Edit10], fields[Field::Edit11],
+           fields[Field::Edit12], fields[Field::Edit7], fields[Field::Edit3], fields[Field::Edit5],
+           fields[Field::Edit2], fields[Field::Edit1]},
+          write);
+    }
+  } catch (const Exception& failure) {
+    outcome.failure = FailureDisplayText(failure.Message());
+  }
+}
+
+std::vector<Field> OutputsOf(Buttons buttons) {
+  std::vector<Field> outputs;
+  if (buttons != Buttons::Windings)
+    outputs.insert(outputs.end(), {Field::Edit6, Field::Edit9, Field::Edit17});
+  if (buttons != Buttons::Core)
+    outputs.insert(outputs.end(), {Field::Edit13, Field::Edit14, Field::Edit15, Field::Edit16});
+  return outputs;
+}
+
+}  // namespace kevris::cli

@@ -1,0 +1,207 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "io.h"
+
+namespace kevris::cli {
+
+const std::array<SettingOption, 16> kSettingOptions{{
+    {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
+    {"tongue", "custom core: tongue width T, mm"},
+    {"stack", "stack height, mm (with --core: another stack of that lamination)"},
+    {"arrangement", "P-S, P-S-P or P-S-P-S-P [P-S]"},
+    {"grade", "enamel grade of the wire, 1 or 2 [2]"},
+    {"mu-r", "relative permeability of the assembled core [1000]"},
+    {"plate-resistance", "plate resistance of the output valves, plate to plate, Ohm [none]"},
+    {"temperature", "winding temperature, degC [20]"},
+    {"bobbin-wall", "bobbin wall, mm [1,5]"},
+    {"cheek", "bobbin cheek, mm [1,5]"},
+    {"clearance", "clearance to the outer leg, mm [1]"},
+    {"interlayer", "insulation between layers, mm [0,05]"},
+    {"between-windings", "insulation between windings, mm [0,2]"},
+    {"wrap", "outer wrap, mm [0,3]"},
+    {"permittivity", "relative permittivity of the insulation [3]"},
+    {"note", "a note kept in the design file"},
+}};
+
+namespace {
+
+// Kept as it has always been: scripts read it on usage errors.
+const char kUsage[] =
+    "usage: kevris-cli core|windings|both [--editN TEXT | --ALIAS TEXT]... [--batch]\n"
+    "       kevris-cli --help\n";
+
+void PrintHelp() {
+  std::string help = kUsage;
+  help +=
+      "       kevris-cli sheet|response [FIELDS] [CORE AND CIRCUIT OPTIONS] [--json]\n"
+      "       kevris-cli wires|cores [--json]\n"
+      "\n"
+      "Runs the calculations of the kevris window. Numbers use a decimal comma.\n"
+      "\n"
+      "Commands:\n"
+      "  core       required core power (Edit6), power the core offers (Edit9) and\n"
+      "             current density (Edit17): the left-hand button\n"
+      "  windings   turns and wire diameters of primary and secondary (Edit13-Edit16):\n"
+      "             the right-hand button\n"
+      "  both       core, then windings reading the Edit17 text core wrote\n"
+      "  sheet      the design sheet: both buttons' texts, standard wires, the core\n"
+      "             verdict, copper fill, candidate cores, and with a core the coil build,\n"
+      "             resistances, losses, inductances, capacitance and -3 dB points\n"
+      "  response   frequency (Hz) and gain (dB) from 1 Hz to 1 MHz, tab-separated\n"
+      "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
+      "  cores      the core catalogue (scrapless EI laminations)\n"
+      "\n"
+      "Fields (--editN TEXT or --editN=TEXT; TEXT is taken byte for byte):\n";
+  for (const InputField& input : kInputs) {
+    char line[200];
+    std::snprintf(line, sizeof line, "  --%-7s --%-16s %s%s%s%s\n", input.option, input.alias,
+                  input.meaning, *input.startText ? " [\"" : "", input.startText,
+                  *input.startText ? "\"]" : "");
+    help += line;
+  }
+  help +=
+      "  A field not given holds the text it has when the window opens (shown in brackets).\n"
+      "\n"
+      "Design files:\n"
+      "  --design FILE  fill the fields and choices from a .kevris file; options given on\n"
+      "                 the command line override it\n"
+      "  --save FILE    write the design (fields after the run, choices) to FILE\n"
+      "\n"
+      "Core and circuit options (sheet, response; numbers take '.' or ','):\n";
+  for (const SettingOption& setting : kSettingOptions) {
+    char line[200];
+    std::snprintf(line, sizeof line, "  --%-17s %s\n", setting.name, setting.meaning);
+    help += line;
+  }
+  help +=
+      "  --json            sheet, wires, cores: JSON for programs\n"
+      "\n"
+      "Output: one line per field written, in the order written: EditN, a tab, the text.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  success (in a batch, also when some cases failed)\n"
+      "  1  the calculation failed: the lines already written are printed, then the\n"
+      "     window's message on standard error\n"
+      "  2  usage error, a malformed batch line (with its line number), or a design file\n"
+      "     that cannot be used\n"
+      "  3  output could not be written or input not read ('kevris-cli: cannot write\n"
+      "     output: ...', 'kevris-cli: cannot read input: ...'); a broken pipe ends the\n"
+      "     run with this status and no message\n"
+      "\n"
+      "--batch  reads tab-separated cases from standard input: a header line naming input\n"
+      "         columns (Edit1... or aliases), then one case per line; options given on the\n"
+      "         command line fill the fields no column names. Writes a header of the\n"
+      "         fields the command writes plus 'error', then one row per case: the texts\n"
+      "         written (empty where not written) and the failure message (empty if none).\n"
+      "         Empty lines are skipped. A line with the wrong number of columns stops the\n"
+      "         batch with status 2. Memory is bounded by the longest column: columns past\n"
+      "         the header's count are counted, never kept.\n"
+      "\n"
+      "Example:\n"
+      "  kevris-cli both --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25 \\\n"
+      "                  --flux-density 1 --valve-load 5000 --load 8\n";
+  Output& out = StandardOutput();
+  out.Write(help);
+  out.Flush();
+}
+
+const SettingOption* FindSetting(std::string_view name) {
+  for (const SettingOption& setting : kSettingOptions)
+    if (name == setting.name) return &setting;
+  return nullptr;
+}
+
+}  // namespace
+
+void UsageError(const std::string& problem) {
+  std::fprintf(stderr, "kevris-cli: %s\n%s", problem.c_str(), kUsage);
+  std::exit(kExitUsage);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      std::exit(kExitSuccess);
+    }
+  }
+
+  Options options;
+  bool haveCommand = false;
+  std::array<bool, design::kFieldCount + 1> fieldGiven{};
+  std::vector<std::string> named;  // non-field options seen, to refuse repeats
+  const auto once = [&](std::string_view name) {
+    for (const std::string& seen : named)
+      if (seen == name) UsageError("option --" + std::string(name) + " given twice");
+    named.emplace_back(name);
+  };
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, 2) != "--") {
+      if (haveCommand) UsageError("unexpected argument '" + std::string(arg) + "'");
+      static constexpr std::pair<std::string_view, Command> kCommands[] = {
+          {"core", Command::Core},         {"windings", Command::Windings},
+          {"both", Command::Both},         {"sheet", Command::Sheet},
+          {"response", Command::Response}, {"wires", Command::Wires},
+          {"cores", Command::Cores}};
+      for (const auto& [word, command] : kCommands) {
+        if (arg == word) {
+          options.command = command;
+          haveCommand = true;
+        }
+      }
+      if (!haveCommand) UsageError("unknown command '" + std::string(arg) + "'");
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view name = arg.substr(2, hasValue ? equals - 2 : std::string_view::npos);
+    const auto value = [&]() -> std::string {
+      if (hasValue) return std::string(arg.substr(equals + 1));
+      if (i + 1 >= argc) UsageError("option --" + std::string(name) + " needs a text");
+      return argv[++i];
+    };
+    if (name == "batch" || name == "json") {
+      if (hasValue) UsageError("--" + std::string(name) + " takes no value");
+      once(name);
+      (name == "batch" ? options.batch : options.json) = true;
+    } else if (name == "design") {
+      once(name);
+      options.designPath = value();
+    } else if (name == "save") {
+      once(name);
+      options.savePath = value();
+    } else if (const InputField* input = FindInput(name)) {
+      bool& seen = fieldGiven[static_cast<std::size_t>(input->field)];
+      if (seen) UsageError("field " + design::FieldName(input->field) + " given twice");
+      seen = true;
+      options.fieldTexts.emplace_back(input->field, value());
+    } else if (FindSetting(name) != nullptr) {
+      once(name);
+      options.settings.emplace_back(std::string(name), value());
+    } else {
+      UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  if (!haveCommand) UsageError("missing command");
+
+  const bool buttons = options.command == Command::Core ||
+                       options.command == Command::Windings || options.command == Command::Both;
+  const bool tables = options.command == Command::Wires || options.command == Command::Cores;
+  if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
+  if (options.batch && options.savePath) UsageError("--save does not go with --batch");
+  if (options.json && !(options.command == Command::Sheet || tables))
+    UsageError("--json goes with sheet, wires or cores");
+  if (tables && options.savePath) UsageError("--save goes with a calculation");
+  const bool circuit = options.command == Command::Sheet || options.command == Command::Response;
+  if (!circuit && !options.settings.empty())
+    UsageError("--" + options.settings.front().first + " goes with sheet or response");
+  return options;
+}
+
+}  // namespace kevris::cli

@@ -1,0 +1,41 @@
+// kevris-cli's command line: the command, the field texts, and the design options.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fields.h"
+
+namespace kevris::cli {
+
+enum class Command { Core, Windings, Both, Sheet, Response, Wires, Cores };
+
+struct Options {
+  Command command = Command::Core;
+  bool batch = false;
+  bool json = false;
+  std::optional<std::string> designPath;  // --design FILE: fields and choices from a file
+  std::optional<std::string> savePath;    // --save FILE: the design after the run
+  // Field texts given on the command line; they override a design file's.
+  std::vector<std::pair<Field, std::string>> fieldTexts;
+  // Circuit and core options (--core, --mu-r, ...) by name, as given.
+  std::vector<std::pair<std::string, std::string>> settings;
+};
+
+// Reads the command line; --help prints the help and exits, a usage error exits with status 2.
+Options ParseOptions(int argc, char** argv);
+
+[[noreturn]] void UsageError(const std::string& problem);
+
+// The circuit and core options kevris-cli takes, with what each means.
+struct SettingOption {
+  const char* name;
+  const char* meaning;
+};
+extern const std::array<SettingOption, 16> kSettingOptions;
+
+}  // namespace kevris::cli

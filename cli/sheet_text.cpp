@@ -1,0 +1,133 @@
+#include "sheet_text.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace kevris::cli {
+namespace {
+
+using design::WireChoice;
+using design::WireOption;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+// Engineering notation with an SI prefix: 0.00031 H -> "310 mH".
+std::string Si(double value, const char* unit) {
+  if (!std::isfinite(value)) return "-";
+  static constexpr struct {
+    double scale;
+    const char* prefix;
+  } kPrefixes[] = {{1e9, "G"}, {1e6, "M"},  {1e3, "k"},  {1, ""},
+                   {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}};
+  for (const auto& p : kPrefixes) {
+    if (std::fabs(value) >= p.scale || p.scale == 1e-12)
+      return Format("%.4g %s%s", value / p.scale, p.prefix, unit);
+  }
+  return Format("%.4g %s", value, unit);
+}
+
+std::string WireLine(const char* label, const WireOption& wire, bool awg) {
+  const std::string size =
+      awg ? Format("AWG %s (%.4f mm)", design::AwgName(wire.awgGauge).c_str(), wire.nominal_mm)
+          : (wire.strands > 1 ? Format("%d x %.3f mm", wire.strands, wire.nominal_mm)
+                              : Format("%.3f mm", wire.nominal_mm));
+  return Format("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n",
+                label, size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2,
+                wire.ohmPerMetre20, wire.currentDensity);
+}
+
+std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
+  std::string text = Format("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
+                            wire.required_mm, wire.current_a);
+  if (wire.belowSmallest) text += "  below the smallest standard size, 0.050 mm\n";
+  if (wire.stranded) text += "  over 2.5 mm: parallel strands of one size\n";
+  if (wire.iec) text += WireLine("IEC 60317", *wire.iec, false);
+  if (wire.alternative) text += WireLine("next below", *wire.alternative, false);
+  if (wire.awg) text += WireLine("AWG", *wire.awg, true);
+  if (!wire.iec) text += "  no standard wire reaches this diameter\n";
+  return text;
+}
+
+std::string CircuitBlock(const design::DesignSheet& sheet) {
+  const design::CircuitInputs& in = sheet.circuitInputs;
+  if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
+  const design::Circuit& c = *sheet.circuit;
+  std::string text = Format(
+      "Circuit on %s, tongue %.3f mm, stack %.3f mm, %s, grade %d wire\n",
+      sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
+      design::ArrangementName(in.arrangement).c_str(), in.grade);
+  text += Format(
+      "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
+      "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, mu_r %g, rp %s\n",
+      in.bobbinWall_mm, in.cheek_mm, in.clearance_mm, in.interlayer_mm, in.betweenWindings_mm,
+      in.wrap_mm, in.permittivity, in.temperature_c, in.muR,
+      in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ohm").c_str() : "not given");
+  text += Format("  turns %lld : %lld (ratio %.4f), winding width %.2f mm\n", c.primaryTurns,
+                 c.secondaryTurns, c.ratio, c.windingWidth_mm);
+  for (const design::Section& s : c.sections) {
+    text += Format("  %c %7lld turns, %5lld per layer, %4lld layers, build %.3f mm, MLT %.1f mm,"
+                   " %s\n",
+                   s.winding, s.turns, s.turnsPerLayer, s.layers, s.build_mm, s.meanTurn_mm,
+                   Si(s.resistance_ohm, "Ohm").c_str());
+  }
+  text += Format("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
+                 c.availableBuild_mm, c.fits ? "fits" : "does not fit",
+                 std::fabs(c.availableBuild_mm - c.neededBuild_mm));
+  text += "  R1 " + Si(c.r1_ohm, "Ohm") + ", R2 " + Si(c.r2_ohm, "Ohm") + ", R2' " +
+          Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
+  text += Format("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
+                 c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
+  text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H") +
+          ", primary capacitance " + Si(c.capacitance_f, "F") + "\n";
+  if (c.midbandGain) {
+    text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
+            " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +
+            " (one-pole estimates " + Si(*c.fLowEstimate_hz, "Hz") + " and " +
+            Si(*c.fHighEstimate_hz, "Hz") + ")\n";
+  } else {
+    text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SheetText(const design::DesignSheet& sheet) {
+  std::string text = "kevris design sheet\n\nWindow results\n";
+  for (Field field : {Field::Edit6, Field::Edit9, Field::Edit17, Field::Edit13, Field::Edit14,
+                      Field::Edit15, Field::Edit16})
+    text += "  " + design::FieldName(field) + "\t" + sheet.fields[field] + "\n";
+
+  text += Format("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
+                 sheet.offeredPower,
+                 sheet.coreSufficient ? "the core is large enough"
+                                      : "the core is too small");
+  text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
+  text += WindingBlock(
+      Format("Secondary (each of %g parallel)", sheet.parallel).c_str(),
+      sheet.windings.secondaryTurns, sheet.secondary);
+  text += Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
+                 sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
+                 sheet.assumedCopperFill);
+
+  text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
+  if (sheet.candidates.empty()) text += "  none in the catalogue\n";
+  for (const design::CoreFigures& core : sheet.candidates) {
+    text += Format("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %.2f kg\n",
+                   core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offered,
+                   core.steelMass_kg);
+  }
+  text += "\n" + CircuitBlock(sheet);
+  return text;
+}
+
+}  // namespace kevris::cli

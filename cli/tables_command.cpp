@@ -1,0 +1,113 @@
+// wires and cores: the standard wire tables and the core catalogue.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+#include "design_input.h"
+#include "io.h"
+#include "kevris/design/core.h"
+#include "kevris/design/wire.h"
+#include "kevris/failures.h"
+#include "kevris/number_text.h"
+
+namespace kevris::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Line(const char* format, auto... values) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, values...);
+  return buffer;
+}
+
+}  // namespace
+
+int RunWires(const Options& options) {
+  Output& out = StandardOutput();
+  const auto iec = design::IecWireSizes();
+  if (options.json) {
+    Json j;
+    for (const design::IecWireSize& size : iec) {
+      j["iec"].push_back({{"nominal_mm", size.nominal_mm},
+                          {"overall_grade1_mm", size.grade1_mm},
+                          {"overall_grade2_mm", size.grade2_mm},
+                          {"series", "R" + std::to_string(size.series)},
+                          {"copper_mm2", design::CopperArea(size.nominal_mm)},
+                          {"ohm_per_m_20c", design::kCopperResistivity20 /
+                                                design::CopperArea(size.nominal_mm)}});
+    }
+    for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
+      const design::WireOption wire = design::AwgWire(gauge);
+      j["awg"].push_back({{"gauge", gauge},
+                          {"name", design::AwgName(gauge)},
+                          {"nominal_mm", wire.nominal_mm},
+                          {"copper_mm2", wire.copper_mm2},
+                          {"ohm_per_m_20c", wire.ohmPerMetre20}});
+    }
+    out.Write(j.dump(2) + "\n");
+    out.Flush();
+    return kExitSuccess;
+  }
+  out.Write(
+      "Enamelled round copper wire, IEC 60317-0-1 (maximum overall diameters)\n"
+      "nominal mm\tgrade 1 mm\tgrade 2 mm\tseries\tcopper mm2\tOhm/m 20 degC\n");
+  for (const design::IecWireSize& size : iec) {
+    const double area = design::CopperArea(size.nominal_mm);
+    out.Write(Line("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
+                   size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
+  }
+  out.Write(
+      "\nAmerican Wire Gauge, d = 0.127 mm x 92^((36 - n)/39); annealed copper, IEC 60028\n"
+      "AWG\tdiameter mm\tcopper mm2\tOhm/m 20 degC\n");
+  for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
+    const design::WireOption wire = design::AwgWire(gauge);
+    out.Write(Line("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
+                   wire.copper_mm2, wire.ohmPerMetre20));
+  }
+  out.Flush();
+  return kExitSuccess;
+}
+
+int RunCores(const Options& options) {
+  const DesignInput input = LoadDesignInput(options);
+  // The steel fill weighs the cores: Edit3 where it holds a number, else a typical 0,95.
+  double steelFill = 0.95;
+  try {
+    steelFill = TextToNumber(input.design.fields[Field::Edit3]);
+  } catch (const Exception&) {
+  }
+  std::vector<design::CoreFigures> cores;
+  try {
+    cores = design::Catalogue(steelFill);
+  } catch (const Exception& failure) {
+    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    return kExitCalculationFailed;
+  }
+  Output& out = StandardOutput();
+  if (options.json) {
+    Json j = Json::array();
+    for (const design::CoreFigures& core : cores) {
+      j.push_back({{"name", core.name},         {"tongue_mm", core.tongue_mm},
+                   {"stack_mm", core.stack_mm}, {"sc_cm2", core.sc_cm2},
+                   {"so_cm2", core.so_cm2},     {"offered", core.offered},
+                   {"steel_mass_kg", core.steelMass_kg}});
+    }
+    out.Write(j.dump(2) + "\n");
+    out.Flush();
+    return kExitSuccess;
+  }
+  out.Write(Line(
+      "Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
+      "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
+      steelFill));
+  for (const design::CoreFigures& core : cores) {
+    out.Write(Line("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
+                   core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,
+                   core.steelMass_kg));
+  }
+  out.Flush();
+  return kExitSuccess;
+}
+
+}  // namespace kevris::cli

@@ -1,0 +1,52 @@
+// Design files (.kevris): the seventeen field texts exactly as typed, the decimal separator
+// they are written with, the choices for core and circuit, and a note. JSON:
+//
+//   {"format": "kevris-design", "version": 1, "decimal_separator": ",",
+//    "fields": {"Edit1": "100", ..., "Edit17": "2,54823595718813"},
+//    "choices": {"core": "EI-105", "stack_mm": 53, "arrangement": "P-S", "grade": 2, ...},
+//    "note": "..."}
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "kevris/design/circuit.h"
+#include "kevris/design/fields.h"
+
+namespace kevris::design {
+
+constexpr const char* kDesignFormat = "kevris-design";
+constexpr int kDesignVersion = 1;
+constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
+
+struct Design {
+  FieldTexts fields = FieldTexts::StartTexts();
+  char decimalSeparator = ',';  // the one the field texts are written with
+  CircuitInputs choices;
+  std::string note;
+  bool operator==(const Design&) const = default;
+};
+
+// A design file that cannot be read or written; the message names the file.
+class DesignFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string DesignToJson(const Design& design);
+// `name` is the file's name for messages.
+Design DesignFromJson(std::string_view text, const std::string& name);
+
+Design ReadDesignFile(const std::string& path);
+// Writes a temporary file in the same folder and renames it over `path`, so a failed save
+// leaves the file that was there untouched.
+void WriteDesignFile(const std::string& path, const Design& design);
+
+// Field texts written with one decimal separator, rewritten with another: a text that is a
+// number with `from` gets `to` in its place, and so does the number in a result text
+// ("Требуемая мощность:165,06..."); anything else stays as it is.
+FieldTexts ConvertDecimalSeparator(const FieldTexts& fields, char from, char to);
+
+}  // namespace kevris::design

@@ -1,0 +1,48 @@
+// The design sheet: both buttons' results for a set of field texts, turned into parts one can
+// buy (standard wire, catalogue cores) and, on a chosen core, into the circuit estimates.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kevris/calculations.h"
+#include "kevris/design/circuit.h"
+#include "kevris/design/core.h"
+#include "kevris/design/fields.h"
+#include "kevris/design/wire.h"
+
+namespace kevris::design {
+
+struct DesignSheet {
+  FieldTexts fields;  // after both buttons: the seven result texts as the window shows them
+  CoreQuantities core;
+  WindingQuantities windings;
+  double requiredPower = 0;  // Preq
+  double offeredPower = 0;   // S = Sc So
+  bool coreSufficient = false;
+  double parallel = 0;  // Edit12
+  WireChoice primary;   // at I1 = U1 / Ra
+  WireChoice secondary;  // per parallel winding, at sqrt(P / RL) / parallel
+  double copperArea_mm2 = 0;  // bare copper of all turns in the chosen IEC wires
+  double windowArea_mm2 = 0;
+  double copperFill = 0;      // copperArea / windowArea
+  double assumedCopperFill = 0;  // Edit4
+  std::vector<CoreFigures> candidates;
+  std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
+  CircuitInputs circuitInputs;
+  std::optional<Circuit> circuit;
+  std::string circuitMissing;  // why there is no circuit, when there is none
+};
+
+// Throws the calculations' failures (kevris::Exception) exactly as the buttons do. The core of
+// `inputs` (catalogue or custom) replaces the texts of Edit7 and Edit8.
+DesignSheet MakeSheet(const FieldTexts& fields, const CircuitInputs& inputs = {});
+
+// The core a choice names: a catalogue lamination with its stack, or a custom tongue.
+CoreFigures FiguresOf(const CoreChoice& choice, double steelFill);
+
+// The sheet as JSON for programs (numbers in SI units named in each key).
+std::string SheetJson(const DesignSheet& sheet);
+
+}  // namespace kevris::design

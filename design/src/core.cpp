@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "kevris/calculations.h"
+#include "kevris/design/core.h"
+#include "kevris/number_text.h"
+
+namespace kevris::design {
+namespace {
+
+constexpr double kInch = 25.4;  // mm
+
+// Metric EI laminations (EN 60740-1 / DIN 41302 sizes, scrapless): EI-N has a tongue of N/3 mm;
+// usual stacks T, 1.25T, 1.5T and 2T, rounded up to whole millimetres.
+Lamination Metric(int number) {
+  const double tongue = number / 3.0;
+  std::vector<double> stacks;
+  for (double factor : {1.0, 1.25, 1.5, 2.0}) stacks.push_back(std::ceil(factor * tongue - 1e-9));
+  return {"EI-" + std::to_string(number), tongue, stacks};
+}
+
+// Inch scrapless EI laminations (the US "EI-75" ... "EI-175" series, tongue in hundredths of an
+// inch) with the stacks they are usually sold in.
+Lamination Inch(int hundredths, std::initializer_list<double> stacksInches) {
+  std::vector<double> stacks;
+  for (double inches : stacksInches) stacks.push_back(inches * kInch);
+  return {"EI-" + std::to_string(hundredths) + "in", hundredths / 100.0 * kInch, stacks};
+}
+
+const std::vector<Lamination>& Table() {
+  static const std::vector<Lamination> table = [] {
+    std::vector<Lamination> t;
+    for (int number : {48, 60, 66, 78, 96, 105, 120, 150}) t.push_back(Metric(number));
+    t.push_back(Inch(75, {0.75, 1.0}));
+    t.push_back(Inch(87, {0.875, 1.0}));
+    t.push_back(Inch(100, {1.0, 1.25}));
+    t.push_back(Inch(112, {1.125}));
+    t.push_back(Inch(125, {1.25}));
+    t.push_back(Inch(138, {1.375, 1.75}));
+    t.push_back(Inch(150, {1.5, 2.5}));
+    t.push_back(Inch(175, {1.75, 2.0}));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::span<const Lamination> Laminations() { return Table(); }
+
+const Lamination* FindLamination(std::string_view name) {
+  for (const Lamination& lamination : Table()) {
+    if (lamination.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), lamination.name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        }))
+      return &lamination;
+  }
+  return nullptr;
+}
+
+CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm,
+                      double steelFill) {
+  CoreFigures core;
+  core.name = name;
+  core.tongue_mm = tongue_mm;
+  core.stack_mm = stack_mm;
+  // The areas travel as the texts a user would type into Edit7 and Edit8, so the offered power
+  // is exactly what the window shows for them.
+  core.scText = NumberToText(tongue_mm * stack_mm / 100.0);
+  core.soText = NumberToText(0.75 * tongue_mm * tongue_mm / 100.0);
+  core.sc_cm2 = TextToNumber(core.scText);
+  core.so_cm2 = TextToNumber(core.soText);
+  core.offered = EvaluateCore({1, 50, 1, 1, 1, core.sc_cm2, core.so_cm2}).actualPower;
+  const double steel_cm3 = 6.0 * tongue_mm * tongue_mm * stack_mm / 1000.0;
+  core.steelMass_kg = kSteelDensity * steel_cm3 * steelFill / 1000.0;
+  return core;
+}
+
+std::vector<CoreFigures> Catalogue(double steelFill) {
+  std::vector<CoreFigures> cores;
+  for (const Lamination& lamination : Table())
+    for (double stack : lamination.stacks_mm)
+      cores.push_back(FiguresOf(lamination.name, lamination.tongue_mm, stack, steelFill));
+  return cores;
+}
+
+std::vector<CoreFigures> CandidateCores(double required, double steelFill) {
+  std::vector<CoreFigures> cores = Catalogue(steelFill);
+  std::erase_if(cores, [&](const CoreFigures& core) { return !(core.offered >= required); });
+  std::stable_sort(cores.begin(), cores.end(), [](const CoreFigures& a, const CoreFigures& b) {
+    return a.offered < b.offered;
+  });
+  return cores;
+}
+
+}  // namespace kevris::design

@@ -1,0 +1,416 @@
+#include "kevris/design/design_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "kevris/design/core.h"
+#include "kevris/failures.h"
+#include "kevris/number_text.h"
+
+namespace kevris::design {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// The offset of the first byte that does not belong to well-formed UTF-8, or npos.
+std::size_t InvalidUtf8At(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned min = 0;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    } else if ((byte & 0xE0) == 0xC0) {
+      length = 2, min = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+      length = 3, min = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+      length = 4, min = 0x10000;
+    } else {
+      return i;
+    }
+    if (i + length > text.size()) return i;
+    unsigned code = byte & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// Reads the design's choices, checking each value's type and range.
+class ChoicesReader {
+ public:
+  ChoicesReader(const Json& json, const std::string& file) : json_(json), file_(file) {}
+
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw DesignFileError(Quoted(file_) + ": " + problem);
+  }
+  bool Has(const char* key) const { return json_.contains(key); }
+  double Number(const char* key, double least, bool strictly) const {
+    const Json& value = json_.at(key);
+    if (!value.is_number()) Fail(std::string("choice \"") + key + "\" must be a number");
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number < least || (strictly && number == least))
+      Fail(std::string("choice \"") + key + "\" is out of range");
+    return number;
+  }
+  std::string Text(const char* key) const {
+    const Json& value = json_.at(key);
+    if (!value.is_string()) Fail(std::string("choice \"") + key + "\" must be a text");
+    return value.get<std::string>();
+  }
+
+ private:
+  const Json& json_;
+  const std::string& file_;
+};
+
+CircuitInputs ReadChoices(const Json& json, const std::string& file) {
+  ChoicesReader r(json, file);
+  if (!json.is_object()) r.Fail("\"choices\" must be an object");
+  static const char* const kKeys[] = {
+      "core", "tongue_mm", "stack_mm", "arrangement", "grade", "bobbin_wall_mm", "cheek_mm",
+      "clearance_mm", "interlayer_mm", "between_windings_mm", "wrap_mm", "permittivity",
+      "temperature_c", "mu_r", "plate_resistance_ohm"};
+  for (const auto& item : json.items()) {
+    bool known = false;
+    for (const char* key : kKeys) known = known || item.key() == key;
+    if (!known) r.Fail("unknown choice \"" + item.key() + "\"");
+  }
+  CircuitInputs in;
+  if (r.Has("core") || r.Has("tongue_mm") || r.Has("stack_mm")) {
+    CoreChoice core;
+    if (r.Has("core")) {
+      if (r.Has("tongue_mm")) r.Fail("give \"core\" or \"tongue_mm\", not both");
+      const Lamination* lamination = FindLamination(r.Text("core"));
+      if (lamination == nullptr) r.Fail("no core \"" + r.Text("core") + "\" in the catalogue");
+      core.lamination = lamination->name;
+      core.tongue_mm = lamination->tongue_mm;
+      core.stack_mm = r.Has("stack_mm") ? r.Number("stack_mm", 0, true)
+                                        : lamination->stacks_mm.front();
+    } else {
+      if (!r.Has("tongue_mm") || !r.Has("stack_mm"))
+        r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
+      core.tongue_mm = r.Number("tongue_mm", 0, true);
+      core.stack_mm = r.Number("stack_mm", 0, true);
+    }
+    in.core = core;
+  }
+  if (r.Has("arrangement")) {
+    const auto arrangement = ArrangementNamed(r.Text("arrangement"));
+    if (!arrangement) r.Fail("choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P");
+    in.arrangement = *arrangement;
+  }
+  if (r.Has("grade")) {
+    const double grade = r.Number("grade", 1, false);
+    if (grade != 1 && grade != 2) r.Fail("choice \"grade\" must be 1 or 2");
+    in.grade = static_cast<int>(grade);
+  }
+  const auto length = [&](const char* key, double& value) {
+    if (r.Has(key)) value = r.Number(key, 0, false);
+  };
+  length("bobbin_wall_mm", in.bobbinWall_mm);
+  length("cheek_mm", in.cheek_mm);
+  length("clearance_mm", in.clearance_mm);
+  length("interlayer_mm", in.interlayer_mm);
+  length("between_windings_mm", in.betweenWindings_mm);
+  length("wrap_mm", in.wrap_mm);
+  if (r.Has("permittivity")) in.permittivity = r.Number("permittivity", 0, true);
+  if (r.Has("mu_r")) in.muR = r.Number("mu_r", 0, true);
+  if (r.Has("temperature_c")) in.temperature_c = r.Number("temperature_c", -273.15, false);
+  if (r.Has("plate_resistance_ohm"))
+    in.plateResistance_ohm = r.Number("plate_resistance_ohm", 0, false);
+  return in;
+}
+
+Json ChoicesJson(const CircuitInputs& in) {
+  Json j = Json::object();
+  if (in.core) {
+    if (in.core->lamination.empty())
+      j["tongue_mm"] = in.core->tongue_mm;
+    else
+      j["core"] = in.core->lamination;
+    j["stack_mm"] = in.core->stack_mm;
+  }
+  j["arrangement"] = ArrangementName(in.arrangement);
+  j["grade"] = in.grade;
+  j["bobbin_wall_mm"] = in.bobbinWall_mm;
+  j["cheek_mm"] = in.cheek_mm;
+  j["clearance_mm"] = in.clearance_mm;
+  j["interlayer_mm"] = in.interlayer_mm;
+  j["between_windings_mm"] = in.betweenWindings_mm;
+  j["wrap_mm"] = in.wrap_mm;
+  j["permittivity"] = in.permittivity;
+  j["temperature_c"] = in.temperature_c;
+  j["mu_r"] = in.muR;
+  if (in.plateResistance_ohm) j["plate_resistance_ohm"] = *in.plateResistance_ohm;
+  return j;
+}
+
+// Line and column (from 1) of a byte offset.
+std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+}  // namespace
+
+std::string DesignToJson(const Design& design) {
+  Json j;
+  j["format"] = kDesignFormat;
+  j["version"] = kDesignVersion;
+  j["decimal_separator"] = std::string(1, design.decimalSeparator);
+  Json fields = Json::object();
+  for (int n = 1; n <= kFieldCount; ++n) {
+    const std::string& text = design.fields[FieldAt(n)];
+    if (InvalidUtf8At(text) != std::string_view::npos)
+      throw DesignFileError("the text of " + FieldName(FieldAt(n)) + " is not UTF-8");
+    fields[FieldName(FieldAt(n))] = text;
+  }
+  j["fields"] = fields;
+  j["choices"] = ChoicesJson(design.choices);
+  if (InvalidUtf8At(design.note) != std::string_view::npos)
+    throw DesignFileError("the note is not UTF-8");
+  j["note"] = design.note;
+  return j.dump(2) + "\n";
+}
+
+Design DesignFromJson(std::string_view text, const std::string& name) {
+  const auto fail = [&](const std::string& problem) -> DesignFileError {
+    return DesignFileError(Quoted(name) + ": " + problem);
+  };
+  if (text.size() > kMaxDesignFileBytes) throw fail("larger than 1 MiB, not a design file");
+  if (const std::size_t bad = InvalidUtf8At(text); bad != std::string_view::npos) {
+    const auto [line, column] = LineAndColumn(text, bad);
+    throw fail("not UTF-8 text (line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ")");
+  }
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    const auto [line, column] = LineAndColumn(text, error.byte == 0 ? 0 : error.byte - 1);
+    std::string reason = error.what();
+    if (const std::size_t colon = reason.find(": "); colon != std::string::npos)
+      reason = reason.substr(colon + 2);
+    throw fail("invalid JSON at line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ": " + reason);
+  }
+  if (!j.is_object() || !j.contains("format") || j["format"] != kDesignFormat)
+    throw fail("not a kevris design file");
+  if (!j.contains("version") || !j["version"].is_number_integer() || j["version"] < 1)
+    throw fail("\"version\" must be a whole number from 1");
+  if (j["version"] > kDesignVersion) {
+    throw fail("written by a newer kevris (design file version " + j["version"].dump() +
+               "; this one reads version " + std::to_string(kDesignVersion) + ")");
+  }
+  for (const auto& item : j.items()) {
+    static const char* const kKeys[] = {"format", "version", "decimal_separator",
+                                        "fields", "choices", "note"};
+    bool known = false;
+    for (const char* key : kKeys) known = known || item.key() == key;
+    if (!known) throw fail("unknown key \"" + item.key() + "\"");
+  }
+
+  Design design;
+  const Json& separator = j.contains("decimal_separator") ? j["decimal_separator"] : Json(",");
+  if (separator != "," && separator != ".") throw fail("\"decimal_separator\" must be \",\" or \".\"");
+  design.decimalSeparator = separator.get<std::string>()[0];
+
+  if (!j.contains("fields") || !j["fields"].is_object())
+    throw fail("\"fields\" must be an object of the seventeen field texts");
+  const Json& fields = j["fields"];
+  for (const auto& item : fields.items()) {
+    bool known = false;
+    for (int n = 1; n <= kFieldCount; ++n) known = known || item.key() == FieldName(FieldAt(n));
+    if (!known) throw fail("unknown field \"" + item.key() + "\"");
+  }
+  for (int n = 1; n <= kFieldCount; ++n) {
+    const std::string key = FieldName(FieldAt(n));
+    if (!fields.contains(key)) throw fail("field \"" + key + "\" is missing");
+    if (!fields[key].is_string()) throw fail("field \"" + key + "\" must be a text");
+    design.fields[FieldAt(n)] = fields[key].get<std::string>();
+  }
+  if (j.contains("choices")) design.choices = ReadChoices(j["choices"], name);
+  if (j.contains("note")) {
+    if (!j["note"].is_string()) throw fail("\"note\" must be a text");
+    design.note = j["note"].get<std::string>();
+  }
+  return design;
+}
+
+Design ReadDesignFile(const std::string& path) {
+  const auto fail = [&](const std::string& problem) -> DesignFileError {
+    return DesignFileError("Cannot open " + Quoted(path) + ": " + problem);
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw fail("it is a folder");
+  }
+  std::string text;
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw fail(std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxDesignFileBytes) {
+      ::close(fd);
+      throw DesignFileError(Quoted(path) + ": larger than 1 MiB, not a design file");
+    }
+  }
+  ::close(fd);
+  return DesignFromJson(text, path);
+}
+
+void WriteDesignFile(const std::string& path, const Design& design) {
+  const auto fail = [&](const std::string& problem) -> DesignFileError {
+    return DesignFileError("Cannot save " + Quoted(path) + ": " + problem);
+  };
+  std::string text;
+  try {
+    text = DesignToJson(design);
+  } catch (const DesignFileError& error) {
+    throw fail(error.what());
+  }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw fail(std::strerror(errno));
+  // The file gets the mode the old one had, or what the umask leaves of rw-rw-rw-.
+  struct stat old {};
+  mode_t mode = 0666;
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  const auto abandon = [&](int error) -> DesignFileError {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return fail(std::strerror(error));
+  };
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw abandon(n < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) throw abandon(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw fail(std::strerror(error));
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw fail(std::strerror(error));
+  }
+}
+
+namespace {
+
+// The separator of TextToNumber for the life of one conversion.
+class SeparatorScope {
+ public:
+  explicit SeparatorScope(char separator) : saved_(DecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
+  ~SeparatorScope() { SetDecimalSeparator(saved_); }
+  SeparatorScope(const SeparatorScope&) = delete;
+  SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+ private:
+  char saved_;
+};
+
+bool IsNumber(const std::string& text, char separator) {
+  SeparatorScope scope(separator);
+  try {
+    TextToNumber(text);
+    return true;
+  } catch (const EOverflow&) {
+    return true;  // well formed, only too large
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+std::string Convert(const std::string& text, char from, char to) {
+  if (!IsNumber(text, from)) return text;
+  std::string converted = text;
+  for (char& c : converted)
+    if (c == from) c = to;
+  return converted;
+}
+
+// Result texts: a number between a fixed prefix and suffix.
+struct ResultText {
+  Field field;
+  std::string_view prefix, suffix;
+};
+constexpr ResultText kResultTexts[] = {
+    {Field::Edit6, "Требуемая мощность:", ""},
+    {Field::Edit13, "Первичка: ", " Витков"},
+    {Field::Edit14, "Вторичка: ", " Витков"},
+    {Field::Edit15, "Диаметр первички: ", " мм"},
+    {Field::Edit16, "Диаметр вторички: ", " мм"},
+};
+
+}  // namespace
+
+FieldTexts ConvertDecimalSeparator(const FieldTexts& fields, char from, char to) {
+  FieldTexts converted = fields;
+  if (from == to) return converted;
+  for (int n = 1; n <= kFieldCount; ++n) {
+    std::string& text = converted[FieldAt(n)];
+    bool done = false;
+    for (const ResultText& result : kResultTexts) {
+      if (result.field != FieldAt(n) || text.size() < result.prefix.size() + result.suffix.size() ||
+          !text.starts_with(result.prefix) || !text.ends_with(result.suffix))
+        continue;
+      const std::string number = text.substr(
+          result.prefix.size(), text.size() - result.prefix.size() - result.suffix.size());
+      text = std::string(result.prefix) + Convert(number, from, to) + std::string(result.suffix);
+      done = true;
+    }
+    if (!done) text = Convert(text, from, to);
+  }
+  return converted;
+}
+
+}  // namespace kevris::design

@@ -1,0 +1,151 @@
+// The design sheet as JSON, through nlohmann/json. Keys name their units; a figure that does
+// not exist (no core chosen, no plate resistance, no crossing) is null.
+#include <nlohmann/json.hpp>
+
+#include "kevris/design/sheet.h"
+
+namespace kevris::design {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class T>
+Json OrNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+Json WireJson(const WireOption& wire, bool awg) {
+  Json j;
+  if (awg) {
+    j["gauge"] = wire.awgGauge;
+    j["name"] = AwgName(wire.awgGauge);
+  }
+  j["nominal_mm"] = wire.nominal_mm;
+  j["overall_grade1_mm"] = wire.grade1_mm;
+  j["overall_grade2_mm"] = wire.grade2_mm;
+  j["strands"] = wire.strands;
+  j["copper_mm2"] = wire.copper_mm2;
+  j["ohm_per_m_20c"] = wire.ohmPerMetre20;
+  j["current_density_a_mm2"] = wire.currentDensity;
+  return j;
+}
+
+Json ChoiceJson(const WireChoice& choice) {
+  Json j;
+  j["required_mm"] = choice.required_mm;
+  j["current_a"] = choice.current_a;
+  j["below_smallest"] = choice.belowSmallest;
+  j["stranded"] = choice.stranded;
+  j["iec"] = choice.iec ? WireJson(*choice.iec, false) : Json(nullptr);
+  j["alternative"] = choice.alternative ? WireJson(*choice.alternative, false) : Json(nullptr);
+  j["awg"] = choice.awg ? WireJson(*choice.awg, true) : Json(nullptr);
+  return j;
+}
+
+Json CoreJson(const CoreFigures& core) {
+  return Json{{"name", core.name},         {"tongue_mm", core.tongue_mm},
+              {"stack_mm", core.stack_mm}, {"sc_cm2", core.sc_cm2},
+              {"so_cm2", core.so_cm2},     {"sc_text", core.scText},
+              {"so_text", core.soText},    {"offered", core.offered},
+              {"steel_mass_kg", core.steelMass_kg}};
+}
+
+Json InputsJson(const CircuitInputs& in) {
+  Json j;
+  j["arrangement"] = ArrangementName(in.arrangement);
+  j["grade"] = in.grade;
+  j["bobbin_wall_mm"] = in.bobbinWall_mm;
+  j["cheek_mm"] = in.cheek_mm;
+  j["clearance_mm"] = in.clearance_mm;
+  j["interlayer_mm"] = in.interlayer_mm;
+  j["between_windings_mm"] = in.betweenWindings_mm;
+  j["wrap_mm"] = in.wrap_mm;
+  j["permittivity"] = in.permittivity;
+  j["temperature_c"] = in.temperature_c;
+  j["mu_r"] = in.muR;
+  j["plate_resistance_ohm"] = OrNull(in.plateResistance_ohm);
+  return j;
+}
+
+void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
+  const Circuit* c = circuit ? &*circuit : nullptr;
+  const auto value = [&](double Circuit::*member) { return c ? Json(c->*member) : Json(nullptr); };
+  if (c) {
+    Json sections = Json::array();
+    for (const Section& s : c->sections) {
+      sections.push_back({{"winding", std::string(1, s.winding)},
+                          {"turns", s.turns},
+                          {"turns_per_layer", s.turnsPerLayer},
+                          {"layers", s.layers},
+                          {"build_mm", s.build_mm},
+                          {"inner_mm", s.inner_mm},
+                          {"outer_mm", s.outer_mm},
+                          {"mean_turn_mm", s.meanTurn_mm},
+                          {"resistance_ohm", s.resistance_ohm},
+                          {"capacitance_f", s.capacitance_f}});
+    }
+    j["build"] = {{"fits", c->fits},
+                  {"needed_mm", c->neededBuild_mm},
+                  {"available_mm", c->availableBuild_mm},
+                  {"margin_mm", c->availableBuild_mm - c->neededBuild_mm},
+                  {"winding_width_mm", c->windingWidth_mm},
+                  {"sections", sections}};
+  } else {
+    j["build"] = nullptr;
+  }
+  j["primary_turns"] = c ? Json(c->primaryTurns) : Json(nullptr);
+  j["secondary_turns"] = c ? Json(c->secondaryTurns) : Json(nullptr);
+  j["ratio"] = value(&Circuit::ratio);
+  j["r1_ohm"] = value(&Circuit::r1_ohm);
+  j["r2_ohm"] = value(&Circuit::r2_ohm);
+  j["r2_reflected_ohm"] = value(&Circuit::r2Reflected_ohm);
+  j["load_reflected_ohm"] = value(&Circuit::loadReflected_ohm);
+  j["copper_loss_w"] = value(&Circuit::copperLoss_w);
+  j["insertion_loss_db"] = value(&Circuit::insertionLoss_db);
+  j["source_resistance_ohm"] = value(&Circuit::sourceResistance_ohm);
+  j["magnetic_path_m"] = value(&Circuit::magneticPath_m);
+  j["iron_area_m2"] = value(&Circuit::ironArea_m2);
+  j["mean_turn_coil_mm"] = value(&Circuit::meanTurnCoil_mm);
+  j["l1_h"] = value(&Circuit::l1_h);
+  j["leakage_h"] = value(&Circuit::leakage_h);
+  j["capacitance_f"] = value(&Circuit::capacitance_f);
+  j["midband_gain"] = c ? OrNull(c->midbandGain) : Json(nullptr);
+  j["f_low_hz"] = c ? OrNull(c->fLow_hz) : Json(nullptr);
+  j["f_high_hz"] = c ? OrNull(c->fHigh_hz) : Json(nullptr);
+  j["f_low_estimate_hz"] = c ? OrNull(c->fLowEstimate_hz) : Json(nullptr);
+  j["f_high_estimate_hz"] = c ? OrNull(c->fHighEstimate_hz) : Json(nullptr);
+}
+
+}  // namespace
+
+std::string SheetJson(const DesignSheet& sheet) {
+  Json j;
+  Json fields;
+  for (int n = 1; n <= kFieldCount; ++n)
+    fields[FieldName(FieldAt(n))] = sheet.fields[FieldAt(n)];
+  j["fields"] = fields;
+  j["core_power"] = {{"required", sheet.requiredPower},
+                     {"offered", sheet.offeredPower},
+                     {"sufficient", sheet.coreSufficient}};
+  j["current_density"] = sheet.core.currentDensity;
+  j["turns"] = {{"primary", sheet.windings.primaryTurns},
+                {"secondary", sheet.windings.secondaryTurns}};
+  j["parallel"] = sheet.parallel;
+  j["primary_wire"] = ChoiceJson(sheet.primary);
+  j["secondary_wire"] = ChoiceJson(sheet.secondary);
+  j["copper_fill"] = {{"fraction", sheet.copperFill},
+                      {"assumed", sheet.assumedCopperFill},
+                      {"copper_mm2", sheet.copperArea_mm2},
+                      {"window_mm2", sheet.windowArea_mm2}};
+  Json candidates = Json::array();
+  for (const CoreFigures& core : sheet.candidates) candidates.push_back(CoreJson(core));
+  j["candidate_cores"] = candidates;
+  j["chosen_core"] = sheet.chosenCore ? CoreJson(*sheet.chosenCore) : Json(nullptr);
+  j["circuit_inputs"] = InputsJson(sheet.circuitInputs);
+  j["circuit_missing"] = sheet.circuit ? Json(nullptr) : Json(sheet.circuitMissing);
+  CircuitJson(sheet.circuit, j);
+  // Field texts are bytes as typed; a byte that is not UTF-8 shows as U+FFFD here.
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace kevris::design
