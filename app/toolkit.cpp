@@ -25,8 +25,8 @@ QString ApplicationTitle(const QString& executablePath) {
 
 namespace {
 
-// Ctrl+C copies the whole box as text, as message boxes on the desktop the program came from
-// do, so a user can paste a failure into a report.
+// Ctrl+C copies the whole box as text, as users of desktop message boxes expect, so a failure
+// can be pasted into a report.
 class FailureBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;

@@ -11,8 +11,8 @@ using detail::Store;
 
 namespace {
 
-// Formula constants: the extended values nearest the decimals, as the original arithmetic
-// loaded them, not the nearest doubles.
+// Formula constants: the extended values nearest the decimals, as an 80-bit unit loads a
+// decimal literal, not the nearest doubles; the results' last digits depend on it.
 struct Constants {
   Extended efficiency = Extended::Nearest("0.91");  // core selection
   Extended frequencyRatio = Extended::Nearest("7.7");

@@ -24,7 +24,8 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// Failures that on the original hardware came from the floating-point unit.
+// Failures of the arithmetic itself, the ones a trapping floating-point unit raises: each step
+// is checked in software so they arise the same on every machine.
 class EExternal : public Exception {
  public:
   using Exception::Exception;

@@ -24,6 +24,7 @@ struct CoreChoice {
   std::string lamination;  // empty for a custom core
   double tongue_mm = 0;
   double stack_mm = 0;
+  bool operator==(const CoreChoice&) const = default;
 };
 
 // Everything the circuit estimates assume, with the defaults the sheet shows.

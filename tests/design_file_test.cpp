@@ -1,0 +1,147 @@
+// Design files: a round trip keeps every text byte for byte; hostile files give one clear
+// message naming the file; a failed save leaves the old file as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kevris/design/design_file.h"
+#include "kevris/number_text.h"
+
+namespace {
+
+using namespace kevris::design;
+namespace fs = std::filesystem;
+
+class DesignFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("kevris-design-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static Design Example() {
+    Design d;
+    d.fields[kevris::Field::Edit1] = "100";
+    d.fields[kevris::Field::Edit3] = " 0,95 ";
+    d.fields[kevris::Field::Edit6] = "Требуемая мощность:165,067916255101";
+    d.fields[kevris::Field::Edit11] = "<b>\"8\"</b>\t\\";
+    d.choices.core = CoreChoice{"EI-105", 35, 53};
+    d.choices.arrangement = Arrangement::PSP;
+    d.choices.plateResistance_ohm = 2000;
+    d.note = "первый вариант";
+    return d;
+  }
+  fs::path folder_;
+};
+
+TEST_F(DesignFileTest, RoundTripKeepsEveryTextAndChoice) {
+  const Design design = Example();
+  WriteDesignFile(Path("a.kevris"), design);
+  EXPECT_EQ(ReadDesignFile(Path("a.kevris")), design);
+  // Custom cores, and a design with no choices at all.
+  Design custom = design;
+  custom.choices.core = CoreChoice{"", 32, 37.5};
+  custom.choices.plateResistance_ohm.reset();
+  WriteDesignFile(Path("a.kevris"), custom);
+  EXPECT_EQ(ReadDesignFile(Path("a.kevris")), custom);
+  EXPECT_EQ(DesignFromJson(
+                R"({"format":"kevris-design","version":1,"fields":{)"
+                R"("Edit1":"","Edit2":"","Edit3":"","Edit4":"","Edit5":"","Edit6":"",)"
+                R"("Edit7":"12","Edit8":"10","Edit9":"","Edit10":"","Edit11":"","Edit12":"2",)"
+                R"("Edit13":"","Edit14":"","Edit15":"","Edit16":"","Edit17":""}})",
+                "x"),
+            Design{});
+}
+
+TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
+  const std::string good = DesignToJson(Example());
+  std::string newer = good;
+  newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 7");
+  std::string wrongType = good;
+  wrongType.replace(wrongType.find("\"Edit1\": \"100\""), 14, "\"Edit1\": 100");
+  std::string badUtf8 = good;
+  badUtf8.replace(badUtf8.find("100"), 3, "\xC0\xAF");
+  std::string arrangement = good;
+  arrangement.replace(arrangement.find("\"P-S-P\""), 7, "\"S-P\"");
+  std::string missing = good;
+  missing.replace(missing.find("\"Edit2\""), 7, "\"Edit99\"");
+  struct Case {
+    std::string name, text, message;
+  };
+  const std::vector<Case> cases = {
+      {"syntax", "{\n  \"format\": \"kevris-design\",\n  \"version\": 1,,\n}",
+       "invalid JSON at line 3, column 16"},
+      {"newer", newer, "written by a newer kevris (design file version 7; this one reads version 1)"},
+      {"type", wrongType, "field \"Edit1\" must be a text"},
+      {"utf8", badUtf8, "not UTF-8 text (line "},
+      {"field", missing, "unknown field \"Edit99\""},
+      {"other", "[1, 2, 3]", "not a kevris design file"},
+      {"big", std::string(kMaxDesignFileBytes + 1, ' '), "larger than 1 MiB"},
+      {"deep", std::string(400000, '[') + std::string(400000, ']'), "not a kevris design file"},
+      {"fields", "{\"format\":\"kevris-design\",\"version\":1,\"fields\":{}}",
+       "field \"Edit1\" is missing"},
+      {"choice", arrangement, "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name + ".kevris", c.text);
+    try {
+      ReadDesignFile(path);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const DesignFileError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+    }
+  }
+  for (const std::string& path : {Path("none.kevris"), folder_.string()}) {
+    EXPECT_THROW(ReadDesignFile(path), DesignFileError) << path;
+  }
+}
+
+TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = Path("keep.kevris");
+  WriteDesignFile(path, Example());
+  const std::string before = Read(path);
+  Design bad = Example();
+  bad.fields[kevris::Field::Edit1] = "\xFF";  // bytes that are no text cannot be kept as JSON
+  EXPECT_THROW(WriteDesignFile(path, bad), DesignFileError);
+  EXPECT_THROW(WriteDesignFile(Path("no/such/folder/x.kevris"), Example()), DesignFileError);
+  EXPECT_EQ(Read(path), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST(DecimalSeparator, NumbersAndResultTextsConvertOthersStay) {
+  kevris::SetDecimalSeparator(',');
+  FieldTexts fields = FieldTexts::StartTexts();
+  fields[kevris::Field::Edit3] = "0,95";
+  fields[kevris::Field::Edit4] = "0.25";  // not a number with a comma: left for the user
+  fields[kevris::Field::Edit5] = "abc,d";
+  fields[kevris::Field::Edit6] = "Требуемая мощность:165,067916255101";
+  fields[kevris::Field::Edit15] = "Диаметр первички: 0,300161534590208 мм";
+  const FieldTexts dotted = ConvertDecimalSeparator(fields, ',', '.');
+  EXPECT_EQ(dotted[kevris::Field::Edit3], "0.95");
+  EXPECT_EQ(dotted[kevris::Field::Edit4], "0.25");
+  EXPECT_EQ(dotted[kevris::Field::Edit5], "abc,d");
+  EXPECT_EQ(dotted[kevris::Field::Edit6], "Требуемая мощность:165.067916255101");
+  EXPECT_EQ(dotted[kevris::Field::Edit15], "Диаметр первички: 0.300161534590208 мм");
+  EXPECT_EQ(dotted[kevris::Field::Edit7], "12");
+  EXPECT_EQ(kevris::DecimalSeparator(), ',');
+  EXPECT_EQ(ConvertDecimalSeparator(dotted, '.', ',')[kevris::Field::Edit6],
+            fields[kevris::Field::Edit6]);
+}
+
+}  // namespace
