@@ -5,6 +5,8 @@ function(kevris_set_warnings target)
   else()
     target_compile_options(${target} PRIVATE
       -Wall -Wextra -Wconversion -Wsign-conversion -Wshadow -Wpedantic
-      $<$<BOOL:${KEVRIS_WERROR}>:-Werror>)
+      $<$<BOOL:${KEVRIS_WERROR}>:-Werror>
+      # GCC 12 at -O3 warns about std::string's own memcpy in literal + string (GCC bug 105329).
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
   endif()
 endfunction()

@@ -1,0 +1,46 @@
+// The design sheet with the circuit and its response, as the sheet window and kevris-cli
+// sheet make it: target under 1 ms.
+#include <benchmark/benchmark.h>
+
+#include "kevris/design/sheet.h"
+#include "kevris/number_text.h"
+
+namespace {
+
+using kevris::Field;
+using namespace kevris::design;
+
+FieldTexts Example() {
+  FieldTexts f = FieldTexts::StartTexts();
+  f[Field::Edit1] = "100";
+  f[Field::Edit2] = "50";
+  f[Field::Edit3] = "0,95";
+  f[Field::Edit4] = "0,25";
+  f[Field::Edit5] = "1";
+  f[Field::Edit10] = "5000";
+  f[Field::Edit11] = "8";
+  return f;
+}
+
+void BM_SheetWithResponse(benchmark::State& state) {
+  kevris::SetDecimalSeparator(',');
+  const FieldTexts fields = Example();
+  CircuitInputs in;
+  in.core = CoreChoice{"", 32, 37.5};
+  in.plateResistance_ohm = 2000;
+  in.muR = 2000;
+  for (auto _ : state) benchmark::DoNotOptimize(MakeSheet(fields, in));
+}
+BENCHMARK(BM_SheetWithResponse)->Unit(benchmark::kMicrosecond);
+
+void BM_SheetJson(benchmark::State& state) {
+  kevris::SetDecimalSeparator(',');
+  CircuitInputs in;
+  in.core = CoreChoice{"", 32, 37.5};
+  in.plateResistance_ohm = 2000;
+  const DesignSheet sheet = MakeSheet(Example(), in);
+  for (auto _ : state) benchmark::DoNotOptimize(SheetJson(sheet));
+}
+BENCHMARK(BM_SheetJson)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
