@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPalette>
+#include <limits>
 #include <string>
 
 #include "toolkit.h"
@@ -37,25 +39,32 @@ void Show(QLineEdit* edit, const std::string& text) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setupUi(this);
-
-  QFont windowFont = font();
+static QFont WindowFont() {
+  QFont windowFont(QStringLiteral("Arial"));
   windowFont.setPixelSize(kWindowFontPixels);
-  setFont(windowFont);
+  return windowFont;
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  // The window font first, so that the controls are made with it and no font of a size the
+  // window never shows is loaded on the way.
+  setFont(WindowFont());
+  setupUi(this);
+  setFont(WindowFont());
   for (const PixelHeight& height : kPixelHeights) {
     auto* control = findChild<QWidget*>(QLatin1String(height.control));
     QFont controlFont = control->font();
     controlFont.setPixelSize(height.pixels);
     control->setFont(controlFont);
   }
-  // Labels draw their text from the top left and size themselves to it: widen one where this
-  // machine's font runs wider than the layout allows.
-  for (QLabel* label : findChildren<QLabel*>()) {
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (label->sizeHint().width() > label->width())
-      label->resize(label->sizeHint().width(), label->height());
+  FitLabels();
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
+    // An edit field takes any length of text: a long paste must not be cut to another text.
+    EditField(static_cast<kevris::Field>(n))->setMaxLength(std::numeric_limits<int>::max());
   }
+  // Enter and keypad Enter press the focused button, as Space does.
+  Button1->installEventFilter(this);
+  Button2->installEventFilter(this);
 
   // The background is the system's button-face colour.
   QPalette background = palette();
@@ -67,6 +76,47 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   kevris::toolkit::ConnectClick(Button1, this, &TForm1::Button1Click);
   kevris::toolkit::ConnectClick(Button2, this, &TForm1::Button2Click);
+}
+
+void TForm1::FitLabels() {
+  // Labels draw their text from the top left and size themselves to it: widen one where this
+  // machine's font (or the language) runs wider than the layout allows.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (label->sizeHint().width() > label->width())
+      label->resize(label->sizeHint().width(), label->height());
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      button->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+kevris::design::FieldTexts TForm1::Fields() const {
+  kevris::design::FieldTexts fields;
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
+    fields[static_cast<kevris::Field>(n)] = Text(EditField(static_cast<kevris::Field>(n)));
+  return fields;
+}
+
+void TForm1::SetFields(const kevris::design::FieldTexts& fields) {
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
+    Show(EditField(static_cast<kevris::Field>(n)), fields[static_cast<kevris::Field>(n)]);
+}
+
+void TForm1::Retranslate() {
+  const kevris::design::FieldTexts fields = Fields();
+  retranslateUi(this);
+  SetFields(fields);
+  FitLabels();
 }
 
 QLineEdit* TForm1::EditField(kevris::Field field) const {
@@ -83,6 +133,7 @@ void TForm1::Button1Click() {
   kevris::CalculateCore(
       {power, frequency, steelFill, copperFill, fluxDensity, coreArea, windowArea},
       [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
+  emit Calculated();
 }
 
 void TForm1::Button2Click() {
@@ -93,4 +144,5 @@ void TForm1::Button2Click() {
       {currentDensity, valveLoad, load, parallel, coreArea, steelFill, fluxDensity, frequency,
        power},
       [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
+  emit Calculated();
 }

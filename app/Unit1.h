@@ -1,10 +1,12 @@
-// The main window: the core selection column on the left, the windings column on the right.
+// The main window's form: the core selection column on the left, the windings column on the
+// right. It lives inside TMainWindow, which adds the menu bar outside its client area.
 #pragma once
 
 #include <QLineEdit>
 #include <QWidget>
 
 #include "kevris/calculations.h"
+#include "kevris/design/fields.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -18,4 +20,20 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
   // The edit field a calculation writes a result into.
   QLineEdit* EditField(kevris::Field field) const;
+
+  kevris::design::FieldTexts Fields() const;
+  void SetFields(const kevris::design::FieldTexts& fields);
+
+  // Texts of labels and buttons in the current language; the fields keep theirs.
+  void Retranslate();
+
+ signals:
+  // A button's calculation finished without a failure.
+  void Calculated();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FitLabels();
 };

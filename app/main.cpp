@@ -1,20 +1,45 @@
 // kevris: output transformer calculator for valve amplifiers.
-#include "Unit1.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "kevris/number_text.h"
+#include "main_window.h"
 #include "toolkit.h"
 
+namespace {
+
+// Qt aborts with a page of advice when there is no display; say it in one line instead.
+bool DisplayMissing() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0') return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (DisplayMissing()) {
+    std::fputs("kevris: no display to open the window on (DISPLAY is not set); the "
+               "calculations also run without one: kevris-cli --help\n",
+               stderr);
+    return 1;
+  }
   // No floating-point mode to set: every arithmetic step is emulated and checked in software.
   // The separator starts as the user's locale has it...
   kevris::SetDecimalSeparator(kevris::LocaleDecimalSeparator());
   kevris::toolkit::Application application(argc, argv);
-  // ...and is forced to a decimal comma for the whole run: the window's hints are written with
-  // one, and the right button must read back what the left one wrote whatever the locale.
-  // Nothing re-reads the locale later, not even when the system settings change.
+  // ...and is set by the window's language for the whole run: a decimal comma in Russian, where
+  // the window's hints are written with one, whatever the locale. The right button must read
+  // back what the left one wrote, so nothing re-reads the locale later, not even when the
+  // system settings change.
   kevris::SetDecimalSeparator(',');
+  QCoreApplication::setOrganizationName(QStringLiteral("kevris"));
+  QCoreApplication::setApplicationName(QStringLiteral("kevris"));
 
   application.Initialize();
-  TForm1* form1 = nullptr;
-  application.CreateForm(form1);
+  TMainWindow* window = nullptr;
+  application.CreateForm(window);
   return application.Run();
 }

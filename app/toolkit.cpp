@@ -35,8 +35,9 @@ class FailureBox : public QMessageBox {
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
       const QString rule = QStringLiteral("---------------------------\n");
-      QGuiApplication::clipboard()->setText(rule + windowTitle() + '\n' + rule + text() + '\n' +
-                                            rule + QStringLiteral("OK\n") + rule);
+      QGuiApplication::clipboard()->setText(rule + windowTitle() + '\n' + rule +
+                                            property("fullText").toString() + '\n' + rule +
+                                            QStringLiteral("OK\n") + rule);
       return;
     }
     QMessageBox::keyPressEvent(event);
@@ -45,15 +46,45 @@ class FailureBox : public QMessageBox {
 
 }  // namespace
 
+QString FailureBoxText(const QString& message) {
+  // A message quotes what the user typed, which may be a whole pasted page: the box shows its
+  // start and end, so that it stays on the screen. Ctrl+C still copies all of it.
+  constexpr qsizetype kHead = 700, kTail = 200;
+  QString shown = message.size() > kHead + kTail + 100
+                      ? message.left(kHead) + QStringLiteral(" … ") + message.right(kTail)
+                      : message;
+  // A word longer than a line gets break opportunities (zero-width spaces) so it wraps.
+  constexpr qsizetype kLongestUnbroken = 40;
+  QString wrapped;
+  qsizetype run = 0;
+  for (const QChar c : shown) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestUnbroken) {
+      wrapped += QChar(0x200B);
+      run = 1;
+    }
+    wrapped += c;
+  }
+  return wrapped;
+}
+
 void ShowFailure(const QString& title, const std::exception& failure) {
   const QString text = QString::fromStdString(FailureDisplayText(failure.what()));
-  FailureBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  FailureBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok,
+                 QApplication::activeWindow());
+  // A message is plain text, always: it quotes the user's typing, which may look like markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FailureBoxText(text));
+  box.setProperty("fullText", text);
   box.exec();
 }
 
 Application::Application(int& argc, char** argv)
     : qt_(argc, argv),
-      title_(ApplicationTitle(QApplication::applicationFilePath())),
+      // The name the program was started by (a symbolic link keeps its own name), not the
+      // file the link points to.
+      title_(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0])
+                                       : QApplication::applicationFilePath())),
       icon_(QStringLiteral(":/kevris/kevris.png")) {
   instance = this;
   QApplication::setWindowIcon(icon_);

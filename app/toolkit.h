@@ -15,6 +15,10 @@ namespace kevris::toolkit {
 // every character after the first in lower case ("/opt/KEVRIS.Exe" -> "Kevris").
 QString ApplicationTitle(const QString& executablePath);
 
+// The text the failure box shows for a message: long words broken, a very long message cut in
+// the middle.
+QString FailureBoxText(const QString& message);
+
 // The modal box a failure is shown in: stop icon, one OK button, the application title as
 // caption, the message with its closing full stop.
 void ShowFailure(const QString& title, const std::exception& failure);

@@ -13,7 +13,7 @@ packages=(
   # window program; Liberation fonts stand in for Arial with the same metrics
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
   # response plot, translations
-  qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
+  qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests of the real window: X server, input, clipboard, screenshots

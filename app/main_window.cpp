@@ -1,0 +1,347 @@
+#include "main_window.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "kevris/design/core.h"
+#include "kevris/failures.h"
+#include "kevris/number_text.h"
+#include "toolkit.h"
+
+namespace {
+
+using kevris::design::Design;
+using kevris::design::FieldTexts;
+
+constexpr int kLeft = 264, kTop = 134;
+constexpr int kMostRecent = 8;
+const char kFileFilter[] = QT_TRANSLATE_NOOP("TMainWindow", "Проекты kevris (*.kevris)");
+
+char SeparatorOf(const QString& language) { return language == QLatin1String("en") ? '.' : ','; }
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm1(this)) {
+  setCentralWidget(form_);
+  BuildMenus();
+  QObject::connect(form_, &TForm1::Calculated, this, [this] {
+    if (module_) module_->DesignChanged();
+  });
+
+  QSettings settings;
+  SetLanguage(settings.value(QStringLiteral("language"), QStringLiteral("ru")).toString());
+  Retranslate();
+  // The form's client area keeps its size; the menu bar stands above it.
+  form_->setMinimumSize(form_->size());
+  resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
+  move(kLeft, kTop);
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::BuildMenus() {
+  fileMenu_ = menuBar()->addMenu(QString());
+  newAction_ = fileMenu_->addAction(QString(), this, [this] { NewDesign(); });
+  newAction_->setShortcut(QKeySequence::New);
+  openAction_ = fileMenu_->addAction(QString(), this, [this] {
+    if (!MaySetDesignAside()) return;
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), tr(kFileFilter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty()) OpenDesign(path);
+  });
+  openAction_->setShortcut(QKeySequence::Open);
+  saveAction_ = fileMenu_->addAction(QString(), this, [this] { SaveDesign(); });
+  saveAction_->setShortcut(QKeySequence::Save);
+  saveAsAction_ = fileMenu_->addAction(QString(), this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QString(), filePath_, tr(kFileFilter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty()) SaveDesignAs(path);
+  });
+  saveAsAction_->setShortcut(QKeySequence::SaveAs);
+  recentMenu_ = fileMenu_->addMenu(QString());
+  fileMenu_->addSeparator();
+  pdfAction_ = fileMenu_->addAction(QString(), this, [this] {
+    QString suggested = filePath_.isEmpty() ? QString() : filePath_;
+    if (!suggested.isEmpty()) suggested = QFileInfo(suggested).completeBaseName() + ".pdf";
+    const QString path = QFileDialog::getSaveFileName(this, QString(), suggested,
+                                                      tr("Документы PDF (*.pdf)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty()) ExportPdf(path);
+  });
+  pdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  printAction_ = fileMenu_->addAction(QString(), this, [this] {
+    try {
+      Module()->Print();
+    } catch (const std::exception& failure) {
+      ShowFailure(failure);
+    }
+  });
+  printAction_->setShortcut(QKeySequence::Print);
+  fileMenu_->addSeparator();
+  quitAction_ = fileMenu_->addAction(QString(), this, &QWidget::close);
+  quitAction_->setShortcut(QKeySequence::Quit);
+
+  designMenu_ = menuBar()->addMenu(QString());
+  const auto open = [this](void (kevris::app::SheetModule::*showWindow)()) {
+    return [this, showWindow] {
+      try {
+        (Module()->*showWindow)();
+      } catch (const std::exception& failure) {
+        ShowFailure(failure);
+      }
+    };
+  };
+  sheetAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowSheet));
+  sheetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  wiresAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowWires));
+  coresAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowCores));
+
+  languageMenu_ = menuBar()->addMenu(QString());
+  auto* languages = new QActionGroup(this);
+  russianAction_ = languageMenu_->addAction(QStringLiteral("Русский"), this,
+                                            [this] { SetLanguage(QStringLiteral("ru")); });
+  englishAction_ = languageMenu_->addAction(QStringLiteral("English"), this,
+                                            [this] { SetLanguage(QStringLiteral("en")); });
+  for (QAction* action : {russianAction_, englishAction_}) {
+    action->setCheckable(true);
+    languages->addAction(action);
+  }
+
+  helpMenu_ = menuBar()->addMenu(QString());
+  aboutAction_ = helpMenu_->addAction(QString(), this, [this] { About(); });
+  RebuildRecentMenu();
+}
+
+void TMainWindow::Retranslate() {
+  form_->Retranslate();
+  fileMenu_->setTitle(tr("&Файл"));
+  newAction_->setText(tr("&Новый"));
+  openAction_->setText(tr("&Открыть…"));
+  saveAction_->setText(tr("&Сохранить"));
+  saveAsAction_->setText(tr("Сохранить &как…"));
+  recentMenu_->setTitle(tr("&Последние файлы"));
+  pdfAction_->setText(tr("&Экспорт в PDF…"));
+  printAction_->setText(tr("&Печать…"));
+  quitAction_->setText(tr("В&ыход"));
+  designMenu_->setTitle(tr("&Проект"));
+  sheetAction_->setText(tr("&Лист проекта"));
+  wiresAction_->setText(tr("Таблица &проводов"));
+  coresAction_->setText(tr("Таблица &сердечников"));
+  languageMenu_->setTitle(tr("&Язык"));
+  helpMenu_->setTitle(tr("&Справка"));
+  aboutAction_->setText(tr("&О программе"));
+  RebuildRecentMenu();
+  UpdateTitle();
+  if (module_) module_->Retranslate();
+}
+
+void TMainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QMainWindow::changeEvent(event);
+}
+
+void TMainWindow::UpdateTitle() {
+  const QString name = form_->windowTitle();  // "Кеврис", or its translation
+  setWindowTitle(filePath_.isEmpty() ? name
+                                     : QFileInfo(filePath_).fileName() + QStringLiteral(" — ") + name);
+}
+
+void TMainWindow::SetLanguage(const QString& language) {
+  const QString chosen = language == QLatin1String("en") ? language : QStringLiteral("ru");
+  russianAction_->setChecked(chosen == QLatin1String("ru"));
+  englishAction_->setChecked(chosen == QLatin1String("en"));
+  QSettings().setValue(QStringLiteral("language"), chosen);
+  const char from = kevris::DecimalSeparator(), to = SeparatorOf(chosen);
+  // The numbers in the fields follow the language's decimal separator.
+  if (from != to) form_->SetFields(kevris::design::ConvertDecimalSeparator(form_->Fields(), from, to));
+  kevris::SetDecimalSeparator(to);
+  if (chosen == language_) return;
+  language_ = chosen;
+  if (chosen == QLatin1String("en")) {
+    if (translator_.isEmpty()) (void)translator_.load(QStringLiteral(":/i18n/kevris_en.qm"));
+    QCoreApplication::installTranslator(&translator_);
+  } else {
+    QCoreApplication::removeTranslator(&translator_);
+  }
+  Retranslate();
+}
+
+FieldTexts TMainWindow::Fields() const { return form_->Fields(); }
+
+void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) { choices_ = choices; }
+
+void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
+  try {
+    const kevris::design::CoreFigures figures = kevris::design::FiguresOf(
+        core.lamination.empty() ? std::string("custom") : core.lamination, core.tongue_mm,
+        core.stack_mm, 1.0);
+    form_->Edit7->setText(QString::fromStdString(figures.scText));
+    form_->Edit8->setText(QString::fromStdString(figures.soText));
+    choices_.core = core;
+  } catch (const std::exception& failure) {
+    ShowFailure(failure);
+  }
+}
+
+void TMainWindow::ShowFailure(const std::exception& failure) {
+  kevris::toolkit::ShowFailure(kevris::toolkit::Application::Instance().Title(), failure);
+}
+
+Design TMainWindow::CurrentDesign() const {
+  Design design;
+  design.fields = form_->Fields();
+  design.decimalSeparator = kevris::DecimalSeparator();
+  design.choices = choices_;
+  design.note = note_.toStdString();
+  return design;
+}
+
+bool TMainWindow::IsModified() const {
+  if (!savedDesign_) return false;
+  Design saved = *savedDesign_;
+  saved.fields = kevris::design::ConvertDecimalSeparator(saved.fields, saved.decimalSeparator,
+                                                         kevris::DecimalSeparator());
+  saved.decimalSeparator = kevris::DecimalSeparator();
+  return !(saved == CurrentDesign());
+}
+
+bool TMainWindow::MaySetDesignAside() {
+  if (!IsModified()) return true;
+  QMessageBox ask(QMessageBox::Question, windowTitle(),
+                  tr("Сохранить изменения в проекте «%1»?").arg(QFileInfo(filePath_).fileName()),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  ask.setTextFormat(Qt::PlainText);
+  ask.setDefaultButton(QMessageBox::Save);
+  switch (ask.exec()) {
+    case QMessageBox::Save:
+      return SaveDesign();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainWindow::NewDesign() {
+  if (!MaySetDesignAside()) return;
+  form_->SetFields(FieldTexts::StartTexts());
+  choices_ = {};
+  note_.clear();
+  filePath_.clear();
+  savedDesign_.reset();
+  UpdateTitle();
+  if (module_) module_->DesignChanged();
+}
+
+bool TMainWindow::OpenDesign(const QString& path) {
+  Design design;
+  try {
+    design = kevris::design::ReadDesignFile(LocalPath(path));
+  } catch (const std::exception& failure) {
+    ShowFailure(failure);  // nothing changes
+    return false;
+  }
+  design.fields = kevris::design::ConvertDecimalSeparator(
+      design.fields, design.decimalSeparator, kevris::DecimalSeparator());
+  design.decimalSeparator = kevris::DecimalSeparator();
+  form_->SetFields(design.fields);
+  choices_ = design.choices;
+  note_ = QString::fromStdString(design.note);
+  filePath_ = QFileInfo(path).absoluteFilePath();
+  savedDesign_ = design;
+  AddRecent(filePath_);
+  UpdateTitle();
+  if (module_) module_->DesignChanged();
+  return true;
+}
+
+bool TMainWindow::SaveDesign() {
+  if (filePath_.isEmpty()) {
+    const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), tr(kFileFilter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    return !path.isEmpty() && SaveDesignAs(path);
+  }
+  return SaveDesignAs(filePath_);
+}
+
+bool TMainWindow::SaveDesignAs(const QString& chosen) {
+  QString path = chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".kevris");
+  const Design design = CurrentDesign();
+  try {
+    kevris::design::WriteDesignFile(LocalPath(path), design);
+  } catch (const std::exception& failure) {
+    ShowFailure(failure);
+    return false;
+  }
+  filePath_ = QFileInfo(path).absoluteFilePath();
+  savedDesign_ = design;
+  AddRecent(filePath_);
+  UpdateTitle();
+  return true;
+}
+
+void TMainWindow::ExportPdf(const QString& path) {
+  try {
+    Module()->ExportPdf(path);
+  } catch (const std::exception& failure) {
+    ShowFailure(failure);
+  }
+}
+
+void TMainWindow::AddRecent(const QString& path) {
+  QSettings settings;
+  QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+  recent.removeAll(path);
+  recent.prepend(path);
+  while (recent.size() > kMostRecent) recent.removeLast();
+  settings.setValue(QStringLiteral("recentFiles"), recent);
+  RebuildRecentMenu();
+}
+
+void TMainWindow::RebuildRecentMenu() {
+  recentMenu_->clear();
+  const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+  for (int i = 0; i < recent.size(); ++i) {
+    const QString path = recent[i];
+    recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
+                           this, [this, path] {
+                             if (MaySetDesignAside()) OpenDesign(path);
+                           });
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  if (MaySetDesignAside())
+    event->accept();
+  else
+    event->ignore();
+}
+
+kevris::app::SheetModule* TMainWindow::Module() {
+  if (!module_) module_.reset(kevris::app::LoadSheetModule(this));
+  return module_.get();
+}
+
+void TMainWindow::About() {
+  QMessageBox box(QMessageBox::Information, tr("О программе"),
+                  tr("Кеврис %1\n\n"
+                     "Расчёт выходного трансформатора лампового усилителя: требуемая и реальная "
+                     "мощность сердечника, плотность тока, витки и диаметры проводов; "
+                     "стандартные провода и сердечники, сборка катушки, потери, индуктивности "
+                     "и частотная характеристика.\n\n"
+                     "Лицензия MIT.")
+                      .arg(QStringLiteral(KEVRIS_VERSION)),
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}

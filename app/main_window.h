@@ -1,0 +1,78 @@
+// The program's window: the form TForm1 as its client area, and around it the menu bar with
+// design files, the sheet and tables, printing, the language and the about box.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTranslator>
+#include <memory>
+#include <optional>
+
+#include "Unit1.h"
+#include "kevris/design/design_file.h"
+#include "sheet_module.h"
+
+class QAction;
+class QMenu;
+
+class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
+  Q_OBJECT
+
+ public:
+  explicit TMainWindow(QWidget* parent = nullptr);
+  ~TMainWindow() override;
+
+  TForm1* Form() const { return form_; }
+
+  // File menu actions, also for tests.
+  void NewDesign();
+  bool OpenDesign(const QString& path);  // false when the file cannot be used (box shown)
+  bool SaveDesign();
+  bool SaveDesignAs(const QString& path);
+  void ExportPdf(const QString& path);
+  void SetLanguage(const QString& language);  // "ru" or "en"
+  QString Language() const { return language_; }
+  bool IsModified() const;
+  QString FilePath() const { return filePath_; }
+
+  // DesignHost
+  kevris::design::FieldTexts Fields() const override;
+  kevris::design::CircuitInputs Choices() const override { return choices_; }
+  void SetChoices(const kevris::design::CircuitInputs& choices) override;
+  void UseCore(const kevris::design::CoreChoice& core) override;
+  QWidget* MainWidget() override { return this; }
+  void ShowFailure(const std::exception& failure) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void Retranslate();
+  void UpdateTitle();
+  void AddRecent(const QString& path);
+  void RebuildRecentMenu();
+  bool MaySetDesignAside();  // asks about unsaved changes; false when the user cancels
+  kevris::design::Design CurrentDesign() const;
+  kevris::app::SheetModule* Module();
+  void About();
+
+  TForm1* form_;
+  QString filePath_;
+  std::optional<kevris::design::Design> savedDesign_;  // as last opened or saved
+  kevris::design::CircuitInputs choices_;
+  QString note_;
+  QString language_ = QStringLiteral("ru");
+  QTranslator translator_;
+  std::unique_ptr<kevris::app::SheetModule> module_;
+
+  QMenu* fileMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* designMenu_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *printAction_,
+      *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_,
+      *englishAction_, *aboutAction_;
+};

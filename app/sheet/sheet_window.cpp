@@ -1,0 +1,272 @@
+#include "sheet_window.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QtCharts/QChartView>
+
+#include "kevris/design/core.h"
+#include "kevris/failures.h"
+#include "kevris/number_text.h"
+#include "report.h"
+
+namespace kevris::app {
+namespace {
+
+QDoubleSpinBox* Spin(double least, double most, int decimals) {
+  auto* spin = new QDoubleSpinBox;
+  spin->setRange(least, most);
+  spin->setDecimals(decimals);
+  spin->setKeyboardTracking(false);
+  return spin;
+}
+
+QLocale WindowLocale() {
+  return kevris::DecimalSeparator() == ',' ? QLocale(QLocale::Russian, QLocale::Russia)
+                                           : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+}  // namespace
+
+SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Window), host_(host) {
+  setObjectName(QStringLiteral("SheetWindow"));
+  resize(1100, 760);
+
+  core_ = new QComboBox;
+  core_->setObjectName(QStringLiteral("core"));
+  tongue_ = Spin(1, 500, 2);
+  stack_ = Spin(1, 1000, 2);
+  arrangement_ = new QComboBox;
+  for (auto a : {design::Arrangement::PS, design::Arrangement::PSP, design::Arrangement::PSPSP})
+    arrangement_->addItem(QString::fromStdString(design::ArrangementName(a)), static_cast<int>(a));
+  grade_ = new QComboBox;
+  grade_->addItem(QStringLiteral("1"), 1);
+  grade_->addItem(QStringLiteral("2"), 2);
+  muR_ = Spin(1, 1e6, 0);
+  plateResistance_ = new QLineEdit;
+  plateResistance_->setObjectName(QStringLiteral("plateResistance"));
+  temperature_ = Spin(-60, 250, 1);
+  wall_ = Spin(0, 20, 2);
+  cheek_ = Spin(0, 20, 2);
+  clearance_ = Spin(0, 20, 2);
+  interlayer_ = Spin(0, 5, 3);
+  between_ = Spin(0, 10, 3);
+  wrap_ = Spin(0, 10, 3);
+  permittivity_ = Spin(1, 20, 2);
+  refresh_ = new QPushButton;
+
+  form_ = new QFormLayout;
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           core_, tongue_, stack_, arrangement_, grade_, muR_, plateResistance_, temperature_,
+           wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
+    form_->addRow(new QLabel, field);
+  form_->addRow(refresh_);
+
+  text_ = new QTextBrowser;
+  text_->setObjectName(QStringLiteral("sheetText"));
+  candidates_ = new QTableWidget(0, 5);
+  candidates_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  candidates_->setSelectionMode(QAbstractItemView::SingleSelection);
+  candidates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  candidates_->horizontalHeader()->setStretchLastSection(true);
+  useCore_ = new QPushButton;
+  chart_ = new QChartView;
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumHeight(260);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(form_);
+  left->addStretch();
+  left->addWidget(candidates_, 1);
+  left->addWidget(useCore_);
+  auto* right = new QVBoxLayout;
+  right->addWidget(text_, 3);
+  right->addWidget(chart_, 2);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 2);
+  layout->addLayout(right, 3);
+
+  core_->addItem(QString());  // none
+  core_->addItem(QString());  // custom
+  for (const design::Lamination& lamination : design::Laminations())
+    for (double stack : lamination.stacks_mm)
+      core_->addItem(QString(), QStringList{QString::fromStdString(lamination.name),
+                                            QString::number(stack, 'g', 17)});
+
+  for (QDoubleSpinBox* spin : {tongue_, stack_, muR_, temperature_, wall_, cheek_, clearance_,
+                               interlayer_, between_, wrap_, permittivity_})
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { ChoicesEdited(); });
+  for (QComboBox* combo : {core_, arrangement_, grade_})
+    QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { ChoicesEdited(); });
+  QObject::connect(plateResistance_, &QLineEdit::editingFinished, this, [this] { ChoicesEdited(); });
+  QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(true); });
+  QObject::connect(useCore_, &QPushButton::clicked, this, [this] { UseSelectedCore(); });
+  QObject::connect(candidates_, &QTableWidget::cellDoubleClicked, this,
+                   [this] { UseSelectedCore(); });
+  Retranslate();
+}
+
+void SheetWindow::Retranslate() {
+  setWindowTitle(tr("Лист проекта — Кеврис"));
+  const char* const kLabels[] = {
+      "Сердечник", "Ширина керна, мм", "Толщина набора, мм", "Порядок намотки",
+      "Класс изоляции провода", "μr собранного сердечника", "Ri ламп (анод–анод), Ом",
+      "Температура обмоток, °C", "Стенка каркаса, мм", "Щёчка каркаса, мм",
+      "Зазор до крайнего керна, мм", "Межслоевая изоляция, мм", "Междуобмоточная изоляция, мм",
+      "Наружная изоляция, мм", "Диэлектрическая проницаемость изоляции"};
+  for (int row = 0; row < 15; ++row) {
+    auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
+    label->setText(tr(kLabels[row]));
+  }
+  core_->setItemText(0, tr("не выбран"));
+  core_->setItemText(1, tr("свой (ширина керна и набор)"));
+  for (int i = 2; i < core_->count(); ++i) {
+    const QStringList item = core_->itemData(i).toStringList();
+    core_->setItemText(i, tr("%1, набор %2 мм").arg(item[0], WindowLocale().toString(item[1].toDouble(), 'g', 6)));
+  }
+  plateResistance_->setPlaceholderText(tr("не задано"));
+  refresh_->setText(tr("Обновить"));
+  useCore_->setText(tr("Взять выбранный сердечник"));
+  candidates_->setHorizontalHeaderLabels(
+      {tr("Сердечник"), tr("Набор, мм"), tr("Sc, см²"), tr("So, см²"), tr("Мощность")});
+  const QLocale locale = WindowLocale();
+  for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>()) spin->setLocale(locale);
+  if (sheet_) Refresh(false);
+}
+
+void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
+  showing_ = true;
+  int coreIndex = 0;
+  if (in.core) {
+    coreIndex = 1;
+    for (int i = 2; i < core_->count(); ++i) {
+      const QStringList item = core_->itemData(i).toStringList();
+      if (item[0].toStdString() == in.core->lamination && item[1].toDouble() == in.core->stack_mm)
+        coreIndex = i;
+    }
+    tongue_->setValue(in.core->tongue_mm);
+    stack_->setValue(in.core->stack_mm);
+  }
+  core_->setCurrentIndex(coreIndex);
+  arrangement_->setCurrentIndex(arrangement_->findData(static_cast<int>(in.arrangement)));
+  grade_->setCurrentIndex(grade_->findData(in.grade));
+  muR_->setValue(in.muR);
+  plateResistance_->setText(in.plateResistance_ohm
+                                ? WindowLocale().toString(*in.plateResistance_ohm, 'g', 10)
+                                : QString());
+  temperature_->setValue(in.temperature_c);
+  wall_->setValue(in.bobbinWall_mm);
+  cheek_->setValue(in.cheek_mm);
+  clearance_->setValue(in.clearance_mm);
+  interlayer_->setValue(in.interlayer_mm);
+  between_->setValue(in.betweenWindings_mm);
+  wrap_->setValue(in.wrap_mm);
+  permittivity_->setValue(in.permittivity);
+  const bool custom = coreIndex == 1;
+  tongue_->setEnabled(custom);
+  stack_->setEnabled(custom);
+  showing_ = false;
+}
+
+design::CircuitInputs SheetWindow::ReadChoices() const {
+  design::CircuitInputs in = host_->Choices();
+  const int coreIndex = core_->currentIndex();
+  if (coreIndex <= 0) {
+    in.core.reset();
+  } else if (coreIndex == 1) {
+    in.core = design::CoreChoice{"", tongue_->value(), stack_->value()};
+  } else {
+    const QStringList item = core_->itemData(coreIndex).toStringList();
+    const design::Lamination* lamination = design::FindLamination(item[0].toStdString());
+    in.core = design::CoreChoice{lamination->name, lamination->tongue_mm, item[1].toDouble()};
+  }
+  in.arrangement = static_cast<design::Arrangement>(arrangement_->currentData().toInt());
+  in.grade = grade_->currentData().toInt();
+  in.muR = muR_->value();
+  bool ok = false;
+  const double rp = WindowLocale().toDouble(plateResistance_->text().trimmed(), &ok);
+  if (ok && rp >= 0)
+    in.plateResistance_ohm = rp;
+  else
+    in.plateResistance_ohm.reset();
+  in.temperature_c = temperature_->value();
+  in.bobbinWall_mm = wall_->value();
+  in.cheek_mm = cheek_->value();
+  in.clearance_mm = clearance_->value();
+  in.interlayer_mm = interlayer_->value();
+  in.betweenWindings_mm = between_->value();
+  in.wrap_mm = wrap_->value();
+  in.permittivity = permittivity_->value();
+  return in;
+}
+
+void SheetWindow::ChoicesEdited() {
+  if (showing_) return;
+  const design::CircuitInputs in = ReadChoices();
+  const bool coreChanged = !(in.core == host_->Choices().core);
+  if (coreChanged && in.core)
+    host_->UseCore(*in.core);  // its Sc and So go into Edit7 and Edit8
+  host_->SetChoices(in);
+  Refresh(false);
+}
+
+void SheetWindow::UseSelectedCore() {
+  const int row = candidates_->currentRow();
+  if (!sheet_ || row < 0 || row >= static_cast<int>(sheet_->candidates.size())) return;
+  const design::CoreFigures& core = sheet_->candidates[static_cast<std::size_t>(row)];
+  const design::CoreChoice choice{core.name, core.tongue_mm, core.stack_mm};
+  host_->UseCore(choice);
+  design::CircuitInputs in = host_->Choices();
+  in.core = choice;
+  host_->SetChoices(in);
+  Refresh(true);
+}
+
+void SheetWindow::Refresh(bool boxOnFailure) {
+  ShowChoices(host_->Choices());
+  try {
+    sheet_ = design::MakeSheet(host_->Fields(), host_->Choices());
+  } catch (const kevris::Exception& failure) {
+    sheet_.reset();
+    text_->setPlainText(tr("Лист не построен: %1")
+                            .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
+    candidates_->setRowCount(0);
+    SetChart(new QChart());
+    if (boxOnFailure) host_->ShowFailure(failure);
+    return;
+  }
+  text_->setHtml(SheetHtml(*sheet_, false));
+  candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
+  int row = 0;
+  for (const design::CoreFigures& core : sheet_->candidates) {
+    const QString cells[] = {QString::fromStdString(core.name),
+                             WindowLocale().toString(core.stack_mm, 'g', 6),
+                             QString::fromStdString(core.scText),
+                             QString::fromStdString(core.soText),
+                             WindowLocale().toString(core.offered, 'f', 2)};
+    for (int column = 0; column < 5; ++column)
+      candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    ++row;
+  }
+  SetChart(sheet_->circuit && !sheet_->circuit->response.empty()
+               ? ResponseChart(*sheet_->circuit)
+               : new QChart());
+}
+
+void SheetWindow::SetChart(QChart* chart) {
+  // The view gives up the chart it showed; it is ours to delete.
+  QChart* previous = chart_->chart();
+  chart_->setChart(chart);
+  delete previous;
+}
+
+}  // namespace kevris::app

@@ -1,0 +1,60 @@
+// The design sheet window: the circuit inputs, the sheet for the current fields, the candidate
+// cores (pick one to use it) and the response plot.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "kevris/design/sheet.h"
+#include "sheet_module.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+
+namespace kevris::app {
+
+class SheetWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SheetWindow(DesignHost* host);
+
+  // Recomputes the sheet. With `boxOnFailure` a failure shows the usual box; otherwise (after a
+  // button press) it is shown in the window only.
+  void Refresh(bool boxOnFailure);
+  void Retranslate();
+  const std::optional<design::DesignSheet>& Sheet() const { return sheet_; }
+
+ private:
+  void ShowChoices(const design::CircuitInputs& in);
+  design::CircuitInputs ReadChoices() const;
+  void ChoicesEdited();
+  void UseSelectedCore();
+  void SetChart(QChart* chart);
+
+  DesignHost* host_;
+  std::optional<design::DesignSheet> sheet_;
+  bool showing_ = false;  // set while the inputs are being filled from the host
+
+  QFormLayout* form_;
+  QComboBox* core_;
+  QDoubleSpinBox *tongue_, *stack_, *muR_, *temperature_, *wall_, *cheek_, *clearance_,
+      *interlayer_, *between_, *wrap_, *permittivity_;
+  QComboBox *arrangement_, *grade_;
+  QLineEdit* plateResistance_;
+  QPushButton* refresh_;
+  QTextBrowser* text_;
+  QTableWidget* candidates_;
+  QPushButton* useCore_;
+  QChartView* chart_;
+};
+
+}  // namespace kevris::app
