@@ -13,7 +13,21 @@
 namespace kevris::app {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("SheetReport", text); }
+class SheetReport {
+  Q_DECLARE_TR_FUNCTIONS(SheetReport)
+};
+
+// Texts passed through a variable; listed here for Qt Linguist.
+[[maybe_unused]] const char* const kVariableTexts[] = {
+    QT_TRANSLATE_NOOP("SheetReport", "Г"),  QT_TRANSLATE_NOOP("SheetReport", "М"),
+    QT_TRANSLATE_NOOP("SheetReport", "к"),  QT_TRANSLATE_NOOP("SheetReport", "м"),
+    QT_TRANSLATE_NOOP("SheetReport", "мк"), QT_TRANSLATE_NOOP("SheetReport", "н"),
+    QT_TRANSLATE_NOOP("SheetReport", "п"),  QT_TRANSLATE_NOOP("SheetReport", "Ом"),
+    QT_TRANSLATE_NOOP("SheetReport", "Вт"), QT_TRANSLATE_NOOP("SheetReport", "Гн"),
+    QT_TRANSLATE_NOOP("SheetReport", "Ф"),  QT_TRANSLATE_NOOP("SheetReport", "Гц"),
+};
+
+QString Tr(const char* text) { return SheetReport::tr(text); }
 
 // Figures in the window's language: its decimal separator, a few significant digits.
 QString Figure(double value, int digits = 4) {
@@ -54,34 +68,34 @@ QString WireRows(const QString& winding, const design::WireChoice& wire) {
   const auto describe = [&](const design::WireOption& w, bool awg) {
     QString size = awg ? QStringLiteral("AWG %1 (%2 %3)")
                              .arg(QString::fromStdString(design::AwgName(w.awgGauge)),
-                                  Figure(w.nominal_mm, 4), Tr("мм"))
+                                  Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
                        : (w.strands > 1 ? QStringLiteral("%1 × %2 %3")
                                               .arg(w.strands)
-                                              .arg(Millimetres(w.nominal_mm), Tr("мм"))
-                                        : Millimetres(w.nominal_mm) + QStringLiteral(" ") + Tr("мм"));
-    return Tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²")
+                                              .arg(Millimetres(w.nominal_mm), SheetReport::tr("мм"))
+                                        : Millimetres(w.nominal_mm) + QStringLiteral(" ") + SheetReport::tr("мм"));
+    return SheetReport::tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²")
         .arg(size, Millimetres(w.grade1_mm), Millimetres(w.grade2_mm), Figure(w.copper_mm2),
              Figure(w.ohmPerMetre20), Figure(w.currentDensity, 3));
   };
-  rows += Row(winding, Tr("расчётный диаметр %1 мм при токе %2 А")
+  rows += Row(winding, SheetReport::tr("расчётный диаметр %1 мм при токе %2 А")
                            .arg(Figure(wire.required_mm, 6), Figure(wire.current_a)));
-  if (wire.belowSmallest) rows += Row(QString(), Tr("меньше наименьшего стандартного, 0,050 мм"));
-  if (wire.iec) rows += Row(Tr("МЭК 60317"), describe(*wire.iec, false));
-  if (wire.alternative) rows += Row(Tr("на размер меньше"), describe(*wire.alternative, false));
+  if (wire.belowSmallest) rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
+  if (wire.iec) rows += Row(SheetReport::tr("МЭК 60317"), describe(*wire.iec, false));
+  if (wire.alternative) rows += Row(SheetReport::tr("на размер меньше"), describe(*wire.alternative, false));
   if (wire.awg) rows += Row(QStringLiteral("AWG"), describe(*wire.awg, true));
-  if (!wire.iec) rows += Row(QString(), Tr("стандартного провода такого диаметра нет"));
+  if (!wire.iec) rows += Row(QString(), SheetReport::tr("стандартного провода такого диаметра нет"));
   return rows;
 }
 
 QString CircuitHtml(const design::DesignSheet& sheet) {
   if (!sheet.circuit)
-    return QStringLiteral("<p>") + Tr("Схема замещения не рассчитана: ") +
+    return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
            Escape(sheet.circuitMissing) + QStringLiteral("</p>");
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
-  QString html = QStringLiteral("<h3>") + Tr("Катушка и схема замещения") + QStringLiteral("</h3><table>");
-  html += Row(Tr("Допущения"),
-              Tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
+  QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") + QStringLiteral("</h3><table>");
+  html += Row(SheetReport::tr("Допущения"),
+              SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
                  "зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; "
                  "εr = %9; %10 °C; μr = %11; Ri ламп %12")
                   .arg(QString::fromStdString(design::ArrangementName(in.arrangement)))
@@ -91,31 +105,31 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
                        Figure(in.wrap_mm), Figure(in.permittivity))
                   .arg(Figure(in.temperature_c), Figure(in.muR),
                        in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ом")
-                                              : Tr("не задано")));
-  html += Row(Tr("Витки"), QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
+                                              : SheetReport::tr("не задано")));
+  html += Row(SheetReport::tr("Витки"), QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
   for (const design::Section& s : c.sections) {
-    html += Row(s.winding == 'P' ? Tr("Секция первичной") : Tr("Секция вторичной"),
-                Tr("%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6")
+    html += Row(s.winding == 'P' ? SheetReport::tr("Секция первичной") : SheetReport::tr("Секция вторичной"),
+                SheetReport::tr("%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6")
                     .arg(s.turns)
                     .arg(s.turnsPerLayer)
                     .arg(s.layers)
                     .arg(Figure(s.build_mm), Figure(s.meanTurn_mm), Si(s.resistance_ohm, "Ом")));
   }
-  html += Row(Tr("Толщина катушки"),
-              Tr("%1 мм из %2 мм: %3").arg(Figure(c.neededBuild_mm), Figure(c.availableBuild_mm),
-                                          c.fits ? Tr("помещается") : Tr("не помещается")));
-  html += Row(Tr("Сопротивления"), QStringLiteral("R1 %1, R2 %2").arg(Si(c.r1_ohm, "Ом"), Si(c.r2_ohm, "Ом")));
-  html += Row(Tr("Потери в меди"), Si(c.copperLoss_w, "Вт"));
-  html += Row(Tr("Вносимое затухание"), Figure(c.insertionLoss_db, 3) + Tr(" дБ"));
-  html += Row(Tr("Индуктивность первичной"), Si(c.l1_h, "Гн"));
-  html += Row(Tr("Индуктивность рассеяния"), Si(c.leakage_h, "Гн"));
-  html += Row(Tr("Ёмкость первичной"), Si(c.capacitance_f, "Ф"));
+  html += Row(SheetReport::tr("Толщина катушки"),
+              SheetReport::tr("%1 мм из %2 мм: %3").arg(Figure(c.neededBuild_mm), Figure(c.availableBuild_mm),
+                                          c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
+  html += Row(SheetReport::tr("Сопротивления"), QStringLiteral("R1 %1, R2 %2").arg(Si(c.r1_ohm, "Ом"), Si(c.r2_ohm, "Ом")));
+  html += Row(SheetReport::tr("Потери в меди"), Si(c.copperLoss_w, "Вт"));
+  html += Row(SheetReport::tr("Вносимое затухание"), Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
+  html += Row(SheetReport::tr("Индуктивность первичной"), Si(c.l1_h, "Гн"));
+  html += Row(SheetReport::tr("Индуктивность рассеяния"), Si(c.leakage_h, "Гн"));
+  html += Row(SheetReport::tr("Ёмкость первичной"), Si(c.capacitance_f, "Ф"));
   if (c.midbandGain) {
-    html += Row(Tr("Полоса по −3 дБ"),
-                Tr("%1 … %2").arg(c.fLow_hz ? Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
+    html += Row(SheetReport::tr("Полоса по −3 дБ"),
+                SheetReport::tr("%1 … %2").arg(c.fLow_hz ? Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
                                   c.fHigh_hz ? Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
   } else {
-    html += Row(Tr("Полоса по −3 дБ"), Tr("задайте внутреннее сопротивление ламп"));
+    html += Row(SheetReport::tr("Полоса по −3 дБ"), SheetReport::tr("задайте внутреннее сопротивление ламп"));
   }
   return html + QStringLiteral("</table>");
 }
@@ -125,52 +139,54 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   QString html;
   if (forReport) {
-    html += QStringLiteral("<h2>") + Tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
-    html += QStringLiteral("<h3>") + Tr("Исходные данные") + QStringLiteral("</h3><table>");
+    html += QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
+    html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") + QStringLiteral("</h3><table>");
     static constexpr struct {
       Field field;
       const char* name;
-    } kInputs[] = {{Field::Edit1, "Выходная мощность, Вт"},
-                   {Field::Edit2, "Нижняя рабочая частота, Гц"},
-                   {Field::Edit3, "Коэффициент заполнения сталью"},
-                   {Field::Edit4, "Коэффициент заполнения окна медью"},
-                   {Field::Edit5, "Индукция, Тл"},
-                   {Field::Edit7, "Площадь сечения, см²"},
-                   {Field::Edit8, "Площадь окна, см²"},
-                   {Field::Edit10, "Оптимальное сопротивление нагрузки ламп, Ом"},
-                   {Field::Edit11, "Сопротивление нагрузки, Ом"},
-                   {Field::Edit12, "Параллельных обмоток"}};
+    } kInputs[] = {
+        {Field::Edit1, QT_TRANSLATE_NOOP("SheetReport", "Выходная мощность, Вт")},
+        {Field::Edit2, QT_TRANSLATE_NOOP("SheetReport", "Нижняя рабочая частота, Гц")},
+        {Field::Edit3, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения сталью")},
+        {Field::Edit4, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения окна медью")},
+        {Field::Edit5, QT_TRANSLATE_NOOP("SheetReport", "Индукция, Тл")},
+        {Field::Edit7, QT_TRANSLATE_NOOP("SheetReport", "Площадь сечения, см²")},
+        {Field::Edit8, QT_TRANSLATE_NOOP("SheetReport", "Площадь окна, см²")},
+        {Field::Edit10,
+         QT_TRANSLATE_NOOP("SheetReport", "Оптимальное сопротивление нагрузки ламп, Ом")},
+        {Field::Edit11, QT_TRANSLATE_NOOP("SheetReport", "Сопротивление нагрузки, Ом")},
+        {Field::Edit12, QT_TRANSLATE_NOOP("SheetReport", "Параллельных обмоток")}};
     for (const auto& input : kInputs)
       html += Row(Tr(input.name), Escape(sheet.fields[input.field]));
     html += QStringLiteral("</table>");
   }
-  html += QStringLiteral("<h3>") + Tr("Результаты") + QStringLiteral("</h3><table>");
+  html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") + QStringLiteral("</h3><table>");
   for (Field field : {Field::Edit6, Field::Edit9, Field::Edit17, Field::Edit13, Field::Edit14,
                       Field::Edit15, Field::Edit16})
     html += Row(QString::fromStdString(design::FieldName(field)), Escape(sheet.fields[field]));
   html += QStringLiteral("</table>");
 
-  html += QStringLiteral("<h3>") + Tr("Сердечник") + QStringLiteral("</h3><p>");
-  html += Tr("Требуемая мощность %1, реальная %2: %3")
+  html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
+  html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
               .arg(Figure(sheet.requiredPower, 6), Figure(sheet.offeredPower, 6),
-                   sheet.coreSufficient ? Tr("сердечник подходит") : Tr("сердечник мал"));
+                   sheet.coreSufficient ? SheetReport::tr("сердечник подходит") : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
 
-  html += QStringLiteral("<h3>") + Tr("Провода") + QStringLiteral("</h3><table>");
-  html += WireRows(Tr("Первичная"), sheet.primary);
-  html += WireRows(Tr("Вторичная (каждая из параллельных)"), sheet.secondary);
+  html += QStringLiteral("<h3>") + SheetReport::tr("Провода") + QStringLiteral("</h3><table>");
+  html += WireRows(SheetReport::tr("Первичная"), sheet.primary);
+  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary);
   html += QStringLiteral("</table><p>");
-  html += Tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
+  html += SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
               .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
                    Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
   html += QStringLiteral("</p>");
 
-  html += QStringLiteral("<h3>") + Tr("Подходящие сердечники") + QStringLiteral("</h3>");
+  html += QStringLiteral("<h3>") + SheetReport::tr("Подходящие сердечники") + QStringLiteral("</h3>");
   if (sheet.candidates.empty()) {
-    html += QStringLiteral("<p>") + Tr("В каталоге таких нет.") + QStringLiteral("</p>");
+    html += QStringLiteral("<p>") + SheetReport::tr("В каталоге таких нет.") + QStringLiteral("</p>");
   } else {
     html += QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
-                .arg(Tr("Сердечник"), Tr("Набор, мм"), Tr("Sc, см²"), Tr("So, см²"), Tr("Мощность"));
+                .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"), SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"), SheetReport::tr("Мощность"));
     std::size_t shown = 0;
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;
@@ -187,7 +203,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
 QChart* ResponseChart(const design::Circuit& circuit) {
   auto* chart = new QChart();
   chart->legend()->hide();
-  chart->setTitle(Tr("Частотная характеристика, дБ"));
+  chart->setTitle(SheetReport::tr("Частотная характеристика, дБ"));
   auto* curve = new QLineSeries(chart);
   double lowest = 0;
   for (const design::ResponsePoint& point : circuit.response) {
@@ -204,10 +220,10 @@ QChart* ResponseChart(const design::Circuit& circuit) {
   x->setBase(10);
   x->setRange(1, 1e6);
   x->setLabelFormat(QStringLiteral("%g"));
-  x->setTitleText(Tr("Частота, Гц"));
+  x->setTitleText(SheetReport::tr("Частота, Гц"));
   auto* y = new QValueAxis(chart);
   y->setRange(std::max(-30.0, std::floor(lowest / 5) * 5), 3);
-  y->setTitleText(Tr("Усиление, дБ"));
+  y->setTitleText(SheetReport::tr("Усиление, дБ"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(edges)}) {

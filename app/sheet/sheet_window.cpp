@@ -117,12 +117,23 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
 
 void SheetWindow::Retranslate() {
   setWindowTitle(tr("Лист проекта — Кеврис"));
-  const char* const kLabels[] = {
-      "Сердечник", "Ширина керна, мм", "Толщина набора, мм", "Порядок намотки",
-      "Класс изоляции провода", "μr собранного сердечника", "Ri ламп (анод–анод), Ом",
-      "Температура обмоток, °C", "Стенка каркаса, мм", "Щёчка каркаса, мм",
-      "Зазор до крайнего керна, мм", "Межслоевая изоляция, мм", "Междуобмоточная изоляция, мм",
-      "Наружная изоляция, мм", "Диэлектрическая проницаемость изоляции"};
+  static const char* const kLabels[] = {
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Сердечник"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Ширина керна, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Толщина набора, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Порядок намотки"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Класс изоляции провода"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "μr собранного сердечника"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Ri ламп (анод–анод), Ом"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Температура обмоток, °C"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Стенка каркаса, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Щёчка каркаса, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Зазор до крайнего керна, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Межслоевая изоляция, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Междуобмоточная изоляция, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Наружная изоляция, мм"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Диэлектрическая проницаемость изоляции"),
+  };
   for (int row = 0; row < 15; ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
     label->setText(tr(kLabels[row]));

@@ -1,4 +1,774 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
+<context>
+    <name>SheetReport</name>
+    <message>
+        <source>Г</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>М</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>к</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>мк</source>
+        <translation>µ</translation>
+    </message>
+    <message>
+        <source>н</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>п</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>Ф</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²</source>
+        <translation>%1; overall %2 / %3 mm; %4 mm²; %5 Ω/m; %6 A/mm²</translation>
+    </message>
+    <message>
+        <source>расчётный диаметр %1 мм при токе %2 А</source>
+        <translation>computed diameter %1 mm at %2 A</translation>
+    </message>
+    <message>
+        <source>меньше наименьшего стандартного, 0,050 мм</source>
+        <translation>below the smallest standard size, 0.050 mm</translation>
+    </message>
+    <message>
+        <source>МЭК 60317</source>
+        <translation>IEC 60317</translation>
+    </message>
+    <message>
+        <source>на размер меньше</source>
+        <translation>next size below</translation>
+    </message>
+    <message>
+        <source>стандартного провода такого диаметра нет</source>
+        <translation>no standard wire of this diameter</translation>
+    </message>
+    <message>
+        <source>Схема замещения не рассчитана: </source>
+        <translation>Equivalent circuit not estimated: </translation>
+    </message>
+    <message>
+        <source>Катушка и схема замещения</source>
+        <translation>Coil and equivalent circuit</translation>
+    </message>
+    <message>
+        <source>Допущения</source>
+        <translation>Assumptions</translation>
+    </message>
+    <message>
+        <source>намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; μr = %11; Ri ламп %12</source>
+        <translation>arrangement %1, enamel grade %2; bobbin wall %3 mm, cheek %4 mm, clearance %5 mm; interlayer %6 mm, between windings %7 mm, wrap %8 mm; εr = %9; %10 °C; μr = %11; plate resistance %12</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>Витки</source>
+        <translation>Turns</translation>
+    </message>
+    <message>
+        <source>Секция первичной</source>
+        <translation>Primary section</translation>
+    </message>
+    <message>
+        <source>Секция вторичной</source>
+        <translation>Secondary section</translation>
+    </message>
+    <message>
+        <source>%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6</source>
+        <translation>%1 turns, %2 per layer, %3 layers, build %4 mm, mean turn %5 mm, %6</translation>
+    </message>
+    <message>
+        <source>Толщина катушки</source>
+        <translation>Coil build</translation>
+    </message>
+    <message>
+        <source>%1 мм из %2 мм: %3</source>
+        <translation>%1 mm of %2 mm: %3</translation>
+    </message>
+    <message>
+        <source>помещается</source>
+        <translation>fits</translation>
+    </message>
+    <message>
+        <source>не помещается</source>
+        <translation>does not fit</translation>
+    </message>
+    <message>
+        <source>Сопротивления</source>
+        <translation>Resistances</translation>
+    </message>
+    <message>
+        <source>Потери в меди</source>
+        <translation>Copper loss</translation>
+    </message>
+    <message>
+        <source>Вносимое затухание</source>
+        <translation>Insertion loss</translation>
+    </message>
+    <message>
+        <source> дБ</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <source>Индуктивность первичной</source>
+        <translation>Primary inductance</translation>
+    </message>
+    <message>
+        <source>Индуктивность рассеяния</source>
+        <translation>Leakage inductance</translation>
+    </message>
+    <message>
+        <source>Ёмкость первичной</source>
+        <translation>Primary capacitance</translation>
+    </message>
+    <message>
+        <source>Полоса по −3 дБ</source>
+        <translation>−3 dB band</translation>
+    </message>
+    <message>
+        <source>%1 … %2</source>
+        <translation>%1 … %2</translation>
+    </message>
+    <message>
+        <source>задайте внутреннее сопротивление ламп</source>
+        <translation>give the plate resistance</translation>
+    </message>
+    <message>
+        <source>Кеврис — лист проекта</source>
+        <translation>Kevris — design sheet</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Выходная мощность, Вт</source>
+        <translation>Output power, W</translation>
+    </message>
+    <message>
+        <source>Нижняя рабочая частота, Гц</source>
+        <translation>Lowest working frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Коэффициент заполнения сталью</source>
+        <translation>Steel fill factor</translation>
+    </message>
+    <message>
+        <source>Коэффициент заполнения окна медью</source>
+        <translation>Copper fill factor of the window</translation>
+    </message>
+    <message>
+        <source>Индукция, Тл</source>
+        <translation>Flux density, T</translation>
+    </message>
+    <message>
+        <source>Площадь сечения, см²</source>
+        <translation>Core cross-section, cm²</translation>
+    </message>
+    <message>
+        <source>Площадь окна, см²</source>
+        <translation>Window area, cm²</translation>
+    </message>
+    <message>
+        <source>Оптимальное сопротивление нагрузки ламп, Ом</source>
+        <translation>Optimal load of the output valves, Ω</translation>
+    </message>
+    <message>
+        <source>Сопротивление нагрузки, Ом</source>
+        <translation>Load resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Параллельных обмоток</source>
+        <translation>Parallel windings</translation>
+    </message>
+    <message>
+        <source>Результаты</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Сердечник</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>Требуемая мощность %1, реальная %2: %3</source>
+        <translation>Required power %1, offered %2: %3</translation>
+    </message>
+    <message>
+        <source>сердечник подходит</source>
+        <translation>the core is large enough</translation>
+    </message>
+    <message>
+        <source>сердечник мал</source>
+        <translation>the core is too small</translation>
+    </message>
+    <message>
+        <source>Провода</source>
+        <translation>Wires</translation>
+    </message>
+    <message>
+        <source>Первичная</source>
+        <translation>Primary</translation>
+    </message>
+    <message>
+        <source>Вторичная (каждая из параллельных)</source>
+        <translation>Secondary (each parallel winding)</translation>
+    </message>
+    <message>
+        <source>Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)</source>
+        <translation>Copper of the chosen wires: %1 mm² in a %2 mm² window, fill %3 (assumed %4)</translation>
+    </message>
+    <message>
+        <source>Подходящие сердечники</source>
+        <translation>Candidate cores</translation>
+    </message>
+    <message>
+        <source>В каталоге таких нет.</source>
+        <translation>None in the catalogue.</translation>
+    </message>
+    <message>
+        <source>Набор, мм</source>
+        <translation>Stack, mm</translation>
+    </message>
+    <message>
+        <source>Sc, см²</source>
+        <translation>Sc, cm²</translation>
+    </message>
+    <message>
+        <source>So, см²</source>
+        <translation>So, cm²</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Частотная характеристика, дБ</source>
+        <translation>Frequency response, dB</translation>
+    </message>
+    <message>
+        <source>Частота, Гц</source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Усиление, дБ</source>
+        <translation>Gain, dB</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Кеврис</source>
+        <translation>Kevris</translation>
+    </message>
+    <message>
+        <source>Введите выходную мощность усилителя</source>
+        <translation>Enter the output power of the amplifier</translation>
+    </message>
+    <message>
+        <source>Ватт</source>
+        <translation>Watt</translation>
+    </message>
+    <message>
+        <source>Вводим нижнюю рабочую частоту</source>
+        <translation>Lowest working frequency</translation>
+    </message>
+    <message>
+        <source>Рекомендуется 50-80Гц</source>
+        <translation>50-80 Hz recommended</translation>
+    </message>
+    <message>
+        <source>Рекомендуется 50-80Гц. Гц</source>
+        <translation>50-80 Hz recommended. Hz</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Введите коэффициент заполнения </source>
+        <translation>Enter the fill factor </translation>
+    </message>
+    <message>
+        <source>сердечника сталью. Обычно 0,9-0,95</source>
+        <translation>of the core with steel. Usually 0.9-0.95</translation>
+    </message>
+    <message>
+        <source>Введите коэффициент заполнения сердечника сталью</source>
+        <translation>Enter the fill factor of the core with steel</translation>
+    </message>
+    <message>
+        <source>Обычно 0,9-0,95</source>
+        <translation>Usually 0.9-0.95</translation>
+    </message>
+    <message>
+        <source>Введите коэффициент заполнения окна медью</source>
+        <translation>Enter the fill factor of the window with copper</translation>
+    </message>
+    <message>
+        <source>Для 100-ваттных обычно 0,25 - 0,27</source>
+        <translation>Usually 0.25 - 0.27 for 100 W</translation>
+    </message>
+    <message>
+        <source>Для 50-ваттных обычно 0,22 - 0,24</source>
+        <translation>Usually 0.22 - 0.24 for 50 W</translation>
+    </message>
+    <message>
+        <source>Для 10-20-ваттныз 0,19 - 0,21</source>
+        <translation>0.19 - 0.21 for 10-20 W</translation>
+    </message>
+    <message>
+        <source>Для 100-ваттных обычно 0,25 - 0,27. Для 50-ваттных обычно 0,22 - 0,24. Для 10-20-ваттныз 0,19 - 0,21</source>
+        <translation>Usually 0.25 - 0.27 for 100 W. Usually 0.22 - 0.24 for 50 W. 0.19 - 0.21 for 10-20 W</translation>
+    </message>
+    <message>
+        <source>Введите индукцию в Тесла</source>
+        <translation>Enter the flux density in tesla</translation>
+    </message>
+    <message>
+        <source>Рекомендуется для 100-ваттного 1 - 1,1 Тл</source>
+        <translation>1 - 1.1 T recommended for 100 W</translation>
+    </message>
+    <message>
+        <source>Рекомендуется для 50-ваттного 0,8 - 0,85 Тл</source>
+        <translation>0.8 - 0.85 T recommended for 50 W</translation>
+    </message>
+    <message>
+        <source>Рекомендуется для 10-20-ваттного 0,7 - 0,75 Тл</source>
+        <translation>0.7 - 0.75 T recommended for 10-20 W</translation>
+    </message>
+    <message>
+        <source>Рекомендуется для 100-ваттного 1 - 1,1 Тл. Рекомендуется для 50-ваттного 0,8 - 0,85 Тл. Рекомендуется для 10-20-ваттного 0,7 - 0,75 Тл. Тесла</source>
+        <translation>1 - 1.1 T recommended for 100 W. 0.8 - 0.85 T recommended for 50 W. 0.7 - 0.75 T recommended for 10-20 W. Tesla</translation>
+    </message>
+    <message>
+        <source>Тесла</source>
+        <translation>Tesla</translation>
+    </message>
+    <message>
+        <source>Выбираем сердечник </source>
+        <translation>Choosing the core </translation>
+    </message>
+    <message>
+        <source>Расчет требуемой мощности сердечника</source>
+        <translation>Required core power</translation>
+    </message>
+    <message>
+        <source>Требуемая мощность</source>
+        <translation>Required power</translation>
+    </message>
+    <message>
+        <source>Вводим площадь окна</source>
+        <translation>Window area</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вводим площадь сечения</source>
+        <translation>Cross-section area</translation>
+    </message>
+    <message>
+        <source>См^2</source>
+        <translation>cm^2</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cм^2</source>
+        <translation>cm^2</translation>
+    </message>
+    <message>
+        <source>Реальная мощность</source>
+        <translation>Offered power</translation>
+    </message>
+    <message>
+        <source>Считаем провода </source>
+        <translation>Computing the windings </translation>
+    </message>
+    <message>
+        <source>Введите оптимальное сопротивление нагрузки</source>
+        <translation>Enter the optimal load resistance</translation>
+    </message>
+    <message>
+        <source>выходных ламп</source>
+        <translation>of the output valves</translation>
+    </message>
+    <message>
+        <source>Введите оптимальное сопротивление нагрузки выходных ламп</source>
+        <translation>Enter the optimal load resistance of the output valves</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>Введите сопротивление нагрузки</source>
+        <translation>Enter the load resistance</translation>
+    </message>
+    <message>
+        <source>Сколько параллельных обмоток</source>
+        <translation>Number of parallel windings</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Посчитать</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Первичка, витков</source>
+        <translation>Primary, turns</translation>
+    </message>
+    <message>
+        <source>Вторичка, витков</source>
+        <translation>Secondary, turns</translation>
+    </message>
+    <message>
+        <source>Диаметр первички, мм</source>
+        <translation>Primary wire diameter, mm</translation>
+    </message>
+    <message>
+        <source>Диаметр вторички, мм</source>
+        <translation>Secondary wire diameter, mm</translation>
+    </message>
+    <message>
+        <source>Плотность тока</source>
+        <translation>Current density</translation>
+    </message>
+</context>
+<context>
+    <name>TMainWindow</name>
+    <message>
+        <source>Проекты kevris (*.kevris)</source>
+        <translation>kevris designs (*.kevris)</translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Новый</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как…</source>
+        <translation>Save &amp;As…</translation>
+    </message>
+    <message>
+        <source>&amp;Последние файлы</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message>
+        <source>&amp;Экспорт в PDF…</source>
+        <translation>&amp;Export to PDF…</translation>
+    </message>
+    <message>
+        <source>&amp;Печать…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Проект</source>
+        <translation>&amp;Design</translation>
+    </message>
+    <message>
+        <source>&amp;Лист проекта</source>
+        <translation>Design &amp;Sheet</translation>
+    </message>
+    <message>
+        <source>Таблица &amp;проводов</source>
+        <translation>&amp;Wire Table</translation>
+    </message>
+    <message>
+        <source>Таблица &amp;сердечников</source>
+        <translation>&amp;Core Table</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в проекте «%1»?</source>
+        <translation>Save the changes to the design “%1”?</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Кеврис %1
+
+Расчёт выходного трансформатора лампового усилителя: требуемая и реальная мощность сердечника, плотность тока, витки и диаметры проводов; стандартные провода и сердечники, сборка катушки, потери, индуктивности и частотная характеристика.
+
+Лицензия MIT.</source>
+        <translation>Kevris %1
+
+Output transformer design for valve amplifiers: the core power required and offered, the current density, turns and wire diameters; standard wire and cores, the coil build, losses, inductances and the frequency response.
+
+MIT licence.</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::CoreTableWindow</name>
+    <message>
+        <source>Таблица сердечников — Кеврис</source>
+        <translation>Core Table — Kevris</translation>
+    </message>
+    <message>
+        <source>Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при плотности 7,65 г/см³ и коэффициенте заполнения из поля Edit3. Выберите сердечник, чтобы перенести его Sc и So в форму.</source>
+        <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the steel fill factor of Edit3. Choose a core to put its Sc and So into the form.</translation>
+    </message>
+    <message>
+        <source>Сердечник</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>Керн, мм</source>
+        <translation>Tongue, mm</translation>
+    </message>
+    <message>
+        <source>Набор, мм</source>
+        <translation>Stack, mm</translation>
+    </message>
+    <message>
+        <source>Sc, см²</source>
+        <translation>Sc, cm²</translation>
+    </message>
+    <message>
+        <source>So, см²</source>
+        <translation>So, cm²</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Сталь, кг</source>
+        <translation>Steel, kg</translation>
+    </message>
+    <message>
+        <source>Взять выбранный сердечник</source>
+        <translation>Use the selected core</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::SheetWindow</name>
+    <message>
+        <source>Лист проекта — Кеврис</source>
+        <translation>Design Sheet — Kevris</translation>
+    </message>
+    <message>
+        <source>Сердечник</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>Ширина керна, мм</source>
+        <translation>Tongue width, mm</translation>
+    </message>
+    <message>
+        <source>Толщина набора, мм</source>
+        <translation>Stack height, mm</translation>
+    </message>
+    <message>
+        <source>Порядок намотки</source>
+        <translation>Winding arrangement</translation>
+    </message>
+    <message>
+        <source>Класс изоляции провода</source>
+        <translation>Enamel grade of the wire</translation>
+    </message>
+    <message>
+        <source>μr собранного сердечника</source>
+        <translation>μr of the assembled core</translation>
+    </message>
+    <message>
+        <source>Ri ламп (анод–анод), Ом</source>
+        <translation>Plate resistance (plate to plate), Ω</translation>
+    </message>
+    <message>
+        <source>Температура обмоток, °C</source>
+        <translation>Winding temperature, °C</translation>
+    </message>
+    <message>
+        <source>Стенка каркаса, мм</source>
+        <translation>Bobbin wall, mm</translation>
+    </message>
+    <message>
+        <source>Щёчка каркаса, мм</source>
+        <translation>Bobbin cheek, mm</translation>
+    </message>
+    <message>
+        <source>Зазор до крайнего керна, мм</source>
+        <translation>Clearance to the outer leg, mm</translation>
+    </message>
+    <message>
+        <source>Межслоевая изоляция, мм</source>
+        <translation>Insulation between layers, mm</translation>
+    </message>
+    <message>
+        <source>Междуобмоточная изоляция, мм</source>
+        <translation>Insulation between windings, mm</translation>
+    </message>
+    <message>
+        <source>Наружная изоляция, мм</source>
+        <translation>Outer wrap, mm</translation>
+    </message>
+    <message>
+        <source>Диэлектрическая проницаемость изоляции</source>
+        <translation>Relative permittivity of the insulation</translation>
+    </message>
+    <message>
+        <source>не выбран</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>свой (ширина керна и набор)</source>
+        <translation>custom (tongue and stack)</translation>
+    </message>
+    <message>
+        <source>%1, набор %2 мм</source>
+        <translation>%1, stack %2 mm</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Взять выбранный сердечник</source>
+        <translation>Use the selected core</translation>
+    </message>
+    <message>
+        <source>Набор, мм</source>
+        <translation>Stack, mm</translation>
+    </message>
+    <message>
+        <source>Sc, см²</source>
+        <translation>Sc, cm²</translation>
+    </message>
+    <message>
+        <source>So, см²</source>
+        <translation>So, cm²</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Лист не построен: %1</source>
+        <translation>No sheet: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::WireTableWindow</name>
+    <message>
+        <source>Таблица проводов — Кеврис</source>
+        <translation>Wire Table — Kevris</translation>
+    </message>
+    <message>
+        <source>Эмалированный медный провод по МЭК 60317-0-1 (наибольший диаметр в изоляции) и AWG по определяющей формуле; сопротивление отожжённой меди по МЭК 60028 при 20 °C.</source>
+        <translation>Enamelled round copper wire to IEC 60317-0-1 (maximum overall diameters) and AWG by its defining formula; resistance of annealed copper to IEC 60028 at 20 °C.</translation>
+    </message>
+    <message>
+        <source>Номинал, мм</source>
+        <translation>Nominal, mm</translation>
+    </message>
+    <message>
+        <source>Класс 1, мм</source>
+        <translation>Grade 1, mm</translation>
+    </message>
+    <message>
+        <source>Класс 2, мм</source>
+        <translation>Grade 2, mm</translation>
+    </message>
+    <message>
+        <source>Ряд</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Сечение, мм²</source>
+        <translation>Area, mm²</translation>
+    </message>
+    <message>
+        <source>Ом/м</source>
+        <translation>Ω/m</translation>
+    </message>
+    <message>
+        <source>AWG</source>
+        <translation>AWG</translation>
+    </message>
+    <message>
+        <source>Диаметр, мм</source>
+        <translation>Diameter, mm</translation>
+    </message>
+</context>
 </TS>
