@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 #include <QWidget>
 
 #include "kevris/failures.h"
@@ -41,6 +43,19 @@ class FailureBox : public QMessageBox {
       return;
     }
     QMessageBox::keyPressEvent(event);
+  }
+
+  // Centred on its window, a box may hang over the edge of the screen: it is kept on it.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QRect screenArea = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint corner = frame.topLeft();
+    corner.setX(std::clamp(corner.x(), screenArea.left(),
+                           std::max(screenArea.left(), screenArea.right() - frame.width() + 1)));
+    corner.setY(std::clamp(corner.y(), screenArea.top(),
+                           std::max(screenArea.top(), screenArea.bottom() - frame.height() + 1)));
+    if (corner != frame.topLeft()) move(corner);
   }
 };
 

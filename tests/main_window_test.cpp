@@ -1,0 +1,292 @@
+// The main window on Qt's offscreen platform: the menu bar around the form, design files,
+// unsaved changes, English, the sheet module, PDF, and the faults found when it was tried.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "kevris/number_text.h"
+#include "main_window.h"
+#include "toolkit.h"
+
+namespace {
+
+using kevris::Field;
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    kevris::SetDecimalSeparator(',');
+    window = std::make_unique<TMainWindow>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    form = window->Form();
+  }
+  void TearDown() override {
+    // Unsaved changes are let go on the way out.
+    WithBox([&] { window->NewDesign(); },
+            [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+    window.reset();
+  }
+
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  }
+  void TypeWorkedExample(const QString& steelFill = QStringLiteral("0,95")) {
+    Type(form->Edit1, "100");
+    Type(form->Edit2, "50");
+    Type(form->Edit3, steelFill);
+    Type(form->Edit4, steelFill == "0,95" ? "0,25" : "0.25");
+    Type(form->Edit5, "1");
+    Type(form->Edit10, "5000");
+    Type(form->Edit11, "8");
+  }
+
+  // Runs `action`; the modal box it opens (if any) is handed to `answer`, which closes it.
+  // Returns whether a box was shown.
+  static bool WithBox(const std::function<void()>& action,
+                      const std::function<void(QMessageBox*)>& answer) {
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      poll.stop();
+      shown = true;
+      answer(box);
+    });
+    poll.start(10);
+    action();
+    return shown;
+  }
+  static void PressOk(QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }
+
+  std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+  QTemporaryDir folder;
+  std::unique_ptr<TMainWindow> window;
+  TForm1* form = nullptr;
+};
+
+TEST_F(MainWindow, MenuBarStandsAboveTheFormsClientArea) {
+  EXPECT_EQ(window->windowTitle(), "Кеврис");
+  EXPECT_EQ(form->size(), QSize(890, 682));
+  EXPECT_EQ(form->geometry().top(), window->menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(window->height(), 682 + window->menuBar()->height());
+  QStringList menus;
+  for (QAction* action : window->menuBar()->actions()) menus << action->text();
+  EXPECT_EQ(menus, (QStringList{"&Файл", "&Проект", "&Язык", "&Справка"}));
+}
+
+TEST_F(MainWindow, SaveNewOpenKeepsEveryText) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  const kevris::design::FieldTexts worked = form->Fields();
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("example")));
+  EXPECT_EQ(window->windowTitle(), "example.kevris — Кеврис");
+  EXPECT_FALSE(window->IsModified());
+
+  window->NewDesign();
+  EXPECT_EQ(form->Fields(), kevris::design::FieldTexts::StartTexts());
+  EXPECT_EQ(window->windowTitle(), "Кеврис");
+
+  ASSERT_TRUE(window->OpenDesign(folder.filePath("example.kevris")));
+  EXPECT_EQ(form->Fields(), worked);
+  EXPECT_EQ(form->Edit15->text(), "Диаметр первички: 0,300161534590208 мм");
+  EXPECT_FALSE(window->IsModified());
+  Type(form->Edit1, "50");
+  EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(MainWindow, ABadFileShowsTheLibrarysMessageAndChangesNothing) {
+  QFile bad(folder.filePath("bad.kevris"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("{\n  \"format\": \"kevris-design\",,\n}");
+  bad.close();
+  Type(form->Edit1, "77");
+  QString text, title;
+  EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->OpenDesign(bad.fileName())); },
+                      [&](QMessageBox* box) {
+                        text = box->text();
+                        title = box->windowTitle();
+                        PressOk(box);
+                      }));
+  EXPECT_NE(text.indexOf("invalid JSON at line 2, column"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("bad.kevris"), -1);
+  EXPECT_EQ(title, kevris::toolkit::Application::Instance().Title());
+  EXPECT_EQ(form->Edit1->text(), "77");
+  EXPECT_EQ(window->windowTitle(), "Кеврис");
+}
+
+TEST_F(MainWindow, UnsavedChangesToASavedDesignAskFirst) {
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("ask.kevris")));
+  Type(form->Edit1, "123");
+  EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
+                      [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }));
+  EXPECT_EQ(form->Edit1->text(), "123");
+  EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
+                      [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
+  EXPECT_EQ(form->Edit1->text(), "");
+  // A design never saved or opened is not asked about.
+  Type(form->Edit1, "5");
+  EXPECT_FALSE(WithBox([&] { window->NewDesign(); }, PressOk));
+}
+
+TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
+  TypeWorkedExample();
+  window->SetLanguage("en");
+  EXPECT_EQ(form->Label1->text(), "Enter the output power of the amplifier");
+  EXPECT_EQ(window->windowTitle(), "Kevris");
+  EXPECT_EQ(form->Edit3->text(), "0.95");
+  EXPECT_EQ(form->Edit7->text(), "12");
+  EXPECT_FALSE(WithBox([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); }, PressOk));
+  EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165.067916255101");
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("english.kevris")));
+  EXPECT_EQ(QSettings().value("language").toString(), "en");
+
+  // Saved in English, opened in Russian: the numbers take the comma.
+  window->SetLanguage("ru");
+  window->NewDesign();
+  ASSERT_TRUE(window->OpenDesign(folder.filePath("english.kevris")));
+  EXPECT_EQ(form->Edit3->text(), "0,95");
+  EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165,067916255101");
+  EXPECT_EQ(form->Label1->text(), "Введите выходную мощность усилителя");
+}
+
+TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  window->findChild<QAction*>();  // menus exist
+  QAction* sheetAction = nullptr;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "&Лист проекта") sheetAction = action;
+  ASSERT_NE(sheetAction, nullptr);
+  sheetAction->trigger();
+  QWidget* sheet = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  ASSERT_NE(sheet, nullptr);
+  const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  EXPECT_NE(text.indexOf("сердечник мал"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("0,315 мм"), -1);
+
+  auto* candidates = sheet->findChild<QTableWidget*>();
+  ASSERT_GT(candidates->rowCount(), 0);
+  EXPECT_EQ(candidates->item(0, 0)->text(), "EI-105");
+  candidates->selectRow(0);
+  for (QPushButton* button : sheet->findChildren<QPushButton*>())
+    if (button->text() == "Взять выбранный сердечник") button->click();
+  EXPECT_EQ(form->Edit7->text(), "18,55");
+  EXPECT_EQ(form->Edit8->text(), "9,1875");
+  ASSERT_TRUE(window->Choices().core);
+  EXPECT_EQ(window->Choices().core->lamination, "EI-105");
+  sheet->close();
+}
+
+TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  const QString pdf = folder.filePath("report.pdf");
+  EXPECT_FALSE(WithBox([&] { window->ExportPdf(pdf); }, PressOk));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.read(5), "%PDF-");
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  QProcess process;
+  process.start(pdftotext, {pdf, "-"});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  for (const char* expected : {"Требуемая мощность:165,067916255101", "2942,19470723657",
+                               "0,300161534590208", "сердечник мал"})
+    EXPECT_NE(text.indexOf(QString::fromUtf8(expected)), -1) << expected;
+}
+
+TEST_F(MainWindow, AFailureMessageIsPlainTextAlways) {
+  Type(form->Edit1, "<b>5</b>&lt;   x");
+  QMessageBox* seen = nullptr;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  WithBox([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); },
+          [&](QMessageBox* box) {
+            seen = box;
+            text = box->text();
+            format = box->textFormat();
+            PressOk(box);
+          });
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, "'<b>5</b>&lt;   x' is not a valid floating point value.");
+}
+
+TEST_F(MainWindow, EnterAndKeypadEnterPressTheFocusedButton) {
+  TypeWorkedExample();
+  form->Button1->setFocus();
+  QTest::keyClick(form->Button1, Qt::Key_Return);
+  EXPECT_EQ(form->Edit9->text(), "120");
+  form->Button2->setFocus();
+  QTest::keyClick(form->Button2, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form->Edit13->text(), "Первичка: 2942,19470723657 Витков");
+}
+
+TEST_F(MainWindow, ALongPasteIsKeptWhole) {
+  const QString longText(40000, QChar('7'));
+  QApplication::clipboard()->setText(longText);
+  form->Edit1->setFocus();
+  QTest::keySequence(form->Edit1, QKeySequence::Paste);
+  EXPECT_EQ(form->Edit1->text().size(), 40000);
+}
+
+TEST_F(MainWindow, ALongMessageWrapsAndTheBoxStaysOnTheScreen) {
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  for (const QString& typed : {QString(3000, QChar('x')), QString(200, QChar('y'))}) {
+    Type(form->Edit1, typed);
+    QRect box;
+    QString clipboard;
+    WithBox([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); },
+            [&](QMessageBox* shown) {
+              box = shown->frameGeometry();
+              QTest::keySequence(shown, QKeySequence::Copy);
+              clipboard = QApplication::clipboard()->text();
+              PressOk(shown);
+            });
+    EXPECT_TRUE(screen.contains(box)) << typed.size() << ": " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " on " << screen.width() << "x" << screen.height();
+    // Ctrl+C copies the whole message, as typed.
+    EXPECT_NE(clipboard.indexOf("'" + typed + "' is not a valid floating point value."), -1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Settings of a test run stay in a folder of its own.
+  QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+  ::testing::InitGoogleTest(&argc, argv);
+  kevris::toolkit::Application app(argc, argv);
+  QCoreApplication::setOrganizationName("kevris-test");
+  QCoreApplication::setApplicationName("kevris-test");
+  return RUN_ALL_TESTS();
+}
