@@ -48,24 +48,25 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
+  // The usual shortcuts, spelled out: a desktop without a platform theme defines none for some.
   fileMenu_ = menuBar()->addMenu(QString());
   newAction_ = fileMenu_->addAction(QString(), this, [this] { NewDesign(); });
-  newAction_->setShortcut(QKeySequence::New);
+  newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   openAction_ = fileMenu_->addAction(QString(), this, [this] {
     if (!MaySetDesignAside()) return;
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), tr(kFileFilter),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty()) OpenDesign(path);
   });
-  openAction_->setShortcut(QKeySequence::Open);
+  openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   saveAction_ = fileMenu_->addAction(QString(), this, [this] { SaveDesign(); });
-  saveAction_->setShortcut(QKeySequence::Save);
+  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   saveAsAction_ = fileMenu_->addAction(QString(), this, [this] {
     const QString path = QFileDialog::getSaveFileName(this, QString(), filePath_, tr(kFileFilter),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty()) SaveDesignAs(path);
   });
-  saveAsAction_->setShortcut(QKeySequence::SaveAs);
+  saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   recentMenu_ = fileMenu_->addMenu(QString());
   fileMenu_->addSeparator();
   pdfAction_ = fileMenu_->addAction(QString(), this, [this] {
@@ -84,10 +85,10 @@ void TMainWindow::BuildMenus() {
       ShowFailure(failure);
     }
   });
-  printAction_->setShortcut(QKeySequence::Print);
+  printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   fileMenu_->addSeparator();
   quitAction_ = fileMenu_->addAction(QString(), this, &QWidget::close);
-  quitAction_->setShortcut(QKeySequence::Quit);
+  quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   designMenu_ = menuBar()->addMenu(QString());
   const auto open = [this](void (kevris::app::SheetModule::*showWindow)()) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Drives the real kevris window under Xvfb from outside, as a person would: clicks into fields at
 # their layout positions, types, presses the buttons, reads results back through the clipboard,
-# and checks the failure box. Saves a screenshot of the window.
+# checks the failure box, saves, opens and exports designs through the File menu's shortcuts and
+# its file dialogs, switches to English. Saves a screenshot of the window.
 #   window_e2e.sh KEVRIS_BINARY [SCREENSHOT.png]
 set -euo pipefail
 
 kevris=$1
 screenshot=${2:-}
-for tool in xclip import; do
+for tool in xclip import pdftotext; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 source "$(dirname "$0")/xvfb-session.sh"
@@ -23,15 +24,19 @@ check() {  # check NAME EXPECTED ACTUAL
   fi
 }
 
+export XDG_CONFIG_HOME="$work/config"  # the language choice and recent files of this run only
 "$kevris" >"$work/kevris.log" 2>&1 &
 app_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Кеврис$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-check "window size" "890x682" "${WIDTH}x${HEIGHT}"
+# The form's client area is 890x682; the menu bar stands above it.
+MENU=$((HEIGHT - 682))
+check "form width" "890" "$WIDTH"
+check "menu bar above the form" "yes" "$( ((MENU >= 15 && MENU <= 40)) && echo yes || echo "no ($MENU)")"
 
 # The middle of a control, from its layout position (left top width height).
 click() {
-  xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1
+  xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + MENU + $2 + $4 / 2)) click 1
   sleep 0.1
 }
 type_into() {  # type_into LEFT TOP WIDTH HEIGHT TEXT
@@ -105,6 +110,105 @@ check "box closed" "" "$(xdotool search --onlyvisible --name '^kevris$' || true)
 type_into $Edit1 50
 click $Button1
 check "Edit6 after the box" "Требуемая мощность:82,5339581275507" "$(read_field $Edit6)"
+type_into $Edit1 100
+click $Button1
+Edit12="776 160 65 26"
+type_into $Edit12 1
+
+# A file dialog of the window's own: the file name field has the focus.
+answer_dialog() {  # answer_dialog PATH
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 -- "$1"
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+}
+title() { xdotool getwindowname "$window"; }
+shortcut() {  # shortcut KEYS: pressed in the main window
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers "$1"
+}
+shortcut ctrl+shift+s
+answer_dialog "$work/e2e"
+check "saved: title" "e2e.kevris — Кеврис" "$(title)"
+check "saved: file" "yes" "$([[ -s $work/e2e.kevris ]] && echo yes || echo no)"
+shortcut ctrl+n
+sleep 0.3
+check "new: title" "Кеврис" "$(title)"
+check "new: Edit12" "2" "$(read_field $Edit12)"
+shortcut ctrl+o
+answer_dialog "$work/e2e.kevris"
+check "opened: title" "e2e.kevris — Кеврис" "$(title)"
+check "opened: Edit6" "Требуемая мощность:165,067916255101" "$(read_field $Edit6)"
+check "opened: Edit12" "1" "$(read_field $Edit12)"
+check "opened: Edit15" "Диаметр первички: 0,300161534590208 мм" "$(read_field $Edit15)"
+
+shortcut ctrl+shift+e
+answer_dialog "$work/e2e.pdf"
+for _ in $(seq 50); do [[ -s $work/e2e.pdf ]] && break; sleep 0.1; done
+pdf_text=$(pdftotext "$work/e2e.pdf" - 2>/dev/null || true)
+for text in "Требуемая мощность:165,067916255101" "Первичка: 2942,19470723657 Витков" \
+    "Диаметр вторички: 1,21505378859627 мм"; do  # the report computes with Edit12 = 1
+  check "pdf: $text" "yes" "$([[ $pdf_text == *"$text"* ]] && echo yes || echo no)"
+done
+
+# Enter on a focused button presses it.
+type_into $Edit9 ""
+click $Edit5
+xdotool key --clearmodifiers Tab Return
+sleep 0.3
+check "Enter on the focused button" "120" "$(read_field $Edit9)"
+
+# A paste longer than 32 767 characters is kept whole.
+head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+click $Edit4
+xdotool key --clearmodifiers ctrl+a ctrl+v
+sleep 0.3
+check "long paste" "40000" "$(read_field $Edit4 | wc -c)"
+
+# A long message wraps and its box stays on the screen; it is plain text.
+type_into $Edit1 "<b>5</b>&lt;   $(printf 'w%.0s' $(seq 300))"
+click $Button1
+box=$(xdotool search --sync --onlyvisible --name '^kevris$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
+eval "$(xdotool getdisplaygeometry --shell | sed 's/^/SCREEN_/')"
+check "long message box on the screen" "yes" "$(((BOX_X >= 0 && BOX_Y >= 0 && BOX_X + BOX_WIDTH <= SCREEN_WIDTH && BOX_Y + BOX_HEIGHT <= SCREEN_HEIGHT)) && echo yes || echo "no: ${BOX_X},${BOX_Y} ${BOX_WIDTH}x${BOX_HEIGHT}")"
+check "long message box narrower than the screen" "yes" "$(((BOX_WIDTH < SCREEN_WIDTH / 2 + 200)) && echo yes || echo "no: $BOX_WIDTH")"
+xdotool windowfocus --sync "$box"
+printf '' | xclip -selection clipboard
+xdotool key --clearmodifiers ctrl+c
+check "message as typed" "'<b>5</b>&lt;   $(printf 'w%.0s' $(seq 300))' is not a valid floating point value." "$(clipboard | sed -n 4p)"
+xdotool key --clearmodifiers Return
+sleep 0.3
+
+# English: the labels in English, a decimal point accepted.
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt  # Alt alone takes the keyboard to the menu bar
+sleep 0.3
+xdotool key --clearmodifiers Right Right Down Down Return  # Язык → English
+sleep 0.5
+check "English title" "Kevris" "$(xdotool getwindowname "$window" | sed 's/^e2e.kevris — //')"
+type_into $Edit1 100
+type_into $Edit3 0.95
+type_into $Edit4 0.25
+click $Button1
+check "English: 0.95 accepted" "Требуемая мощность:165.067916255101" "$(read_field $Edit6)"
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# Started through a symbolic link, the program is titled by the link's name.
+ln -s "$(readlink -f "$kevris")" "$work/Otk"
+printf '[General]\nlanguage=ru\n' > "$XDG_CONFIG_HOME/kevris/kevris.conf"
+"$work/Otk" >>"$work/kevris.log" 2>&1 &
+app_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Кеврис$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+type_into $Edit1 ""
+click $Button1
+check "title through a link" "Otk" "$(xdotool getwindowname "$(xdotool search --sync --onlyvisible --name '^Otk$' | head -n 1)")"
+xdotool key --clearmodifiers Return
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
