@@ -19,8 +19,13 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Without a display the window cannot open: one line says so, and how to calculate without it.
 run: build
-	$(BUILD_DIR)/app/kevris
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "kevris: no display to open the window on; try $(BUILD_DIR)/cli/kevris-cli --help"; \
+	else \
+	  $(BUILD_DIR)/app/kevris; \
+	fi
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

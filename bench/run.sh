@@ -38,6 +38,9 @@ echo "median: $batch_rate cases/s over $runs runs of $cases cases"
 echo "== window start-up under Xvfb"
 startup=$("$here/startup.sh" "$build/app/kevris" "$runs")
 echo "$startup"
+echo "== the same form in a bare Qt window (no menu bar), for comparison"
+bare=$("$here/startup.sh" "$build/bench/kevris_bare_form" "$runs")
+echo "$bare"
 
 ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt"; }
 {
@@ -51,4 +54,6 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
   echo "| kevris-cli both --batch | $batch_rate cases/s |"
   echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}
                                 /peak/ {print "| window peak memory (VmHWM) | " $2 " |"}'
+  echo "$bare" | awk -F': ' '/mapped/ {print "| bare form window mapped (reference) | " $2 " |"}
+                             /peak/ {print "| bare form peak memory (reference) | " $2 " |"}'
 } | tee "$out/results.md"

@@ -15,7 +15,12 @@ for _ in $(seq "$runs"); do
   start=$(date +%s%N)
   "$kevris" >/dev/null 2>&1 &
   app_pid=$!
-  until xdotool search --onlyvisible --name '^Кеврис$' >/dev/null 2>&1; do sleep 0.002; done
+  waited=0
+  until xdotool search --onlyvisible --name '^Кеврис$' >/dev/null 2>&1; do
+    sleep 0.002
+    waited=$((waited + 1))
+    ((waited < 5000)) || { echo "the window did not appear" >&2; exit 1; }
+  done
   end=$(date +%s%N)
   times+=($(((end - start) / 1000000)))
   sleep 0.5  # let it settle: paint, fonts
