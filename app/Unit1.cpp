@@ -10,21 +10,8 @@
 
 namespace {
 
-// A form file gives fonts in points; the layout is drawn in pixels, so the character heights
-// are set here. Controls not listed use the window font, 16 pixels.
-struct PixelHeight {
-  const char* control;
-  int pixels;
-};
-constexpr PixelHeight kPixelHeights[] = {
-    {"Label1", 12},  {"Label2", 12},  {"Label3", 12},  {"Label4", 16},  {"Label5", 16},
-    {"Label6", 12},  {"Label7", 12},  {"Label8", 12},  {"Label10", 12}, {"Label11", 12},
-    {"Label12", 12}, {"Label13", 12}, {"Label14", 12}, {"Label15", 12}, {"Label16", 12},
-    {"Label17", 16}, {"Label18", 13}, {"Label19", 16}, {"Label20", 12}, {"Label21", 16},
-    {"Label22", 12}, {"Label23", 12}, {"Label24", 15}, {"Label25", 15}, {"Label26", 12},
-    {"Label27", 12}, {"Label28", 16}, {"Label29", 12}, {"Label30", 16}, {"Label31", 12},
-    {"Label32", 12}, {"Label33", 12}, {"Button1", 12}, {"Button2", 16},
-};
+// A form file gives fonts in points, but the layout is drawn in pixels: each control's character
+// height is the dynamic property "fontPixelSize" in Unit1.ui (the web page reads it too).
 constexpr int kWindowFontPixels = 16;
 constexpr int kLeft = 264, kTop = 134;
 
@@ -51,10 +38,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFont(WindowFont());
   setupUi(this);
   setFont(WindowFont());
-  for (const PixelHeight& height : kPixelHeights) {
-    auto* control = findChild<QWidget*>(QLatin1String(height.control));
+  for (QWidget* control : findChildren<QWidget*>()) {
+    const QVariant pixels = control->property("fontPixelSize");
+    if (!pixels.isValid() || pixels.toInt() == kWindowFontPixels) continue;
     QFont controlFont = control->font();
-    controlFont.setPixelSize(height.pixels);
+    controlFont.setPixelSize(pixels.toInt());
     control->setFont(controlFont);
   }
   FitLabels();

@@ -52,6 +52,19 @@ void Extended::SetExact(bool negative, std::uint64_t significand, long exponent)
                        static_cast<mpfr_exp_t>(exponent + 64 - shift), kWorkingPrecision, limbs_);
 }
 
+namespace {
+
+// std::bit_cast where the library has it; some (emscripten 3.1's libc++) do not yet.
+std::uint64_t BitsOf(double value) noexcept {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint64_t>(value);
+#else
+  return __builtin_bit_cast(std::uint64_t, value);
+#endif
+}
+
+}  // namespace
+
 Extended::Extended(double value) noexcept {
   Attach();
   if (value == 0) {
@@ -63,7 +76,7 @@ Extended::Extended(double value) noexcept {
     mpfr_set_d(&value_, value, kWorkingRounding);
     return;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitsOf(value);
   const auto biased = static_cast<long>((bits >> 52) & 0x7ff);
   std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased != 0) significand |= std::uint64_t{1} << 52;  // normal: the hidden bit
