@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test clean package test-asan fuzz bench
+.PHONY: all deps configure build run test clean package test-asan fuzz bench web web-serve test-web
 
 all: build
 
@@ -55,3 +55,19 @@ bench: deps
 	cmake --preset release -DKEVRIS_BUILD_BENCHMARKS=ON $(CMAKE_ARGS)
 	cmake --build --preset release -j $(JOBS)
 	bash bench/run.sh build/release
+
+# The web page and kevris-cli.js on WebAssembly: GMP and MPFR are built once from the
+# distribution's sources (build/web-deps), the page lands in build/web.
+web: deps
+	bash scripts/build-wasm-deps.sh build/web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web $(CMAKE_ARGS)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+WEB_PORT ?= 8890
+web-serve: web
+	@echo "kevris: serving build/web at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The page in headless Chromium, and kevris-cli.js under node on the command-line tests.
+test-web: web build
+	bash tests/web/run_web_tests.sh build/web build/wasm/cli/kevris-cli build/$(PRESET)

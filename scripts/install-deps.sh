@@ -20,6 +20,8 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
   # packaging and its checks
   dpkg-dev file desktop-file-utils appstream
+  # the web page: emscripten, fonts as WOFF2, headless Chromium driven by Selenium
+  emscripten woff2 chromium chromium-driver python3-selenium
 )
 # Fuzzing only runs where clang with its runtime is present; a system without them still builds.
 optional=(clang libclang-rt-dev)

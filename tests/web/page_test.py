@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The kevris web page in headless Chromium, driven from outside as a person would: typing,
+clicking, Tab, the failure dialog, and the page at 200 % zoom.
+
+    page_test.py URL
+"""
+import sys
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+URL = ""
+TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Button1", "Edit6", "Edit7", "Edit8",
+             "Edit9", "Edit10", "Edit11", "Edit12", "Button2", "Edit13", "Edit14", "Edit15",
+             "Edit16", "Edit17"]
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--window-size=1200,900"):
+            options.add_argument(flag)
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.driver.get(URL)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def type(self, name, text):
+        edit = self.element(name)
+        edit.click()
+        edit.send_keys(Keys.CONTROL, "a")
+        edit.send_keys(Keys.DELETE)
+        if text:
+            edit.send_keys(text)
+
+    def value(self, name):
+        return self.element(name).get_attribute("value")
+
+    def dialog_shown(self):
+        return self.driver.execute_script(
+            "return document.getElementById('failure').classList.contains('shown')")
+
+    def test_worked_examples(self):
+        for name, text in (("Edit1", "100"), ("Edit2", "50"), ("Edit3", "0,95"),
+                           ("Edit4", "0,25"), ("Edit5", "1")):
+            self.type(name, text)
+        self.element("Button1").click()
+        self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
+        self.assertEqual(self.value("Edit9"), "120")
+        self.assertEqual(self.value("Edit17"), "2,54823595718813")
+        self.type("Edit10", "5000")
+        self.type("Edit11", "8")
+        self.element("Button2").click()
+        self.assertEqual(self.value("Edit13"), "Первичка: 2942,19470723657 Витков")
+        self.assertEqual(self.value("Edit14"), "Вторичка: 124,053821260798 Витков")
+        self.assertEqual(self.value("Edit15"), "Диаметр первички: 0,300161534590208 мм")
+        self.assertEqual(self.value("Edit16"), "Диаметр вторички: 0,859172773422827 мм")
+        for name, text in (("Edit1", "50"), ("Edit2", "80"), ("Edit3", "0,9"),
+                           ("Edit4", "0,22"), ("Edit5", "0,8")):
+            self.type(name, text)
+        self.element("Button1").click()
+        self.assertEqual(self.value("Edit6"), "Требуемая мощность:122,29005257281")
+        self.assertEqual(self.value("Edit17"), "2,57863348488122")
+        self.assertFalse(self.dialog_shown())
+
+    def test_failure_dialog(self):
+        cases = [
+            ({}, "'' is not a valid floating point value.", None),
+            ({"Edit1": "100", "Edit2": "50,5", "Edit3": "0,95", "Edit4": "0,25", "Edit5": "1"},
+             "'50,5' is not a valid integer value.", None),
+            ({"Edit1": "100", "Edit2": "50", "Edit3": "0", "Edit4": "0,25", "Edit5": "1"},
+             "Floating point division by zero.", None),
+            ({"Edit1": "100", "Edit2": "-50", "Edit3": "0,95", "Edit4": "0,25", "Edit5": "1"},
+             "Invalid floating point operation.", None),
+            ({"Edit1": "100", "Edit2": "50", "Edit3": "0,95", "Edit4": "0,25", "Edit5": "1",
+              "Edit7": "1E200", "Edit8": "1E200"},
+             "Floating point overflow.", "Требуемая мощность:165,067916255101"),
+        ]
+        for key, (fields, message, edit6) in zip((Keys.ENTER, Keys.ESCAPE) * 3, cases):
+            with self.subTest(message=message):
+                self.driver.get(URL)
+                WebDriverWait(self.driver, 20).until(
+                    lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+                for name, text in fields.items():
+                    self.type(name, text)
+                self.element("Button1").click()
+                self.assertTrue(self.dialog_shown())
+                box = self.driver.find_element(By.CSS_SELECTOR, "[role=alertdialog]")
+                self.assertEqual(box.find_element(By.ID, "failureTitle").text, "kevris")
+                self.assertEqual(box.find_element(By.ID, "failureMessage").text, message)
+                self.assertEqual(len(box.find_elements(By.TAG_NAME, "button")), 1)
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"),
+                                 "failureOk")
+                self.driver.switch_to.active_element.send_keys(key)
+                self.assertFalse(self.dialog_shown())
+                self.assertEqual(self.value("Edit6"), edit6 or "")
+                self.assertEqual(self.value("Edit9"), "")
+
+    def test_markup_in_a_message_is_plain_text(self):
+        self.type("Edit1", "<b>5</b>&lt;   x")
+        self.element("Button1").click()
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('failureMessage').textContent"),
+            "'<b>5</b>&lt;   x' is not a valid floating point value.")
+
+    def test_tab_order(self):
+        self.element("Edit1").click()
+        seen = ["Edit1"]
+        for _ in TAB_ORDER[1:]:
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            seen.append(self.driver.switch_to.active_element.get_attribute("id"))
+        self.assertEqual(seen, TAB_ORDER)
+
+    def test_layout_and_zoom(self):
+        rects = self.driver.execute_script("""
+            const form = document.getElementById('Form1').getBoundingClientRect();
+            const out = {form: [form.width, form.height]};
+            for (const id of ['Edit1', 'Edit17', 'Button1', 'Button2', 'Label19', 'Edit13'])  {
+              const r = document.getElementById(id).getBoundingClientRect();
+              out[id] = [r.left - form.left, r.top - form.top, r.width, r.height];
+            }
+            return out;""")
+        self.assertEqual(rects["form"], [890, 682])
+        self.assertEqual(rects["Edit1"], [304, 56, 57, 26])
+        self.assertEqual(rects["Edit17"], [216, 640, 105, 26])
+        self.assertEqual(rects["Button1"], [32, 432, 289, 41])
+        self.assertEqual(rects["Button2"], [584, 224, 233, 33])
+        self.assertEqual(self.element("Edit1").get_attribute("aria-label") != "", True)
+        # At 200 % the controls keep clear of each other.
+        overlaps = self.driver.execute_script("""
+            document.body.style.zoom = '200%';
+            const boxes = [...document.querySelectorAll('#Form1 input, #Form1 button')]
+              .map(e => [e.id, e.getBoundingClientRect()]);
+            const hits = [];
+            for (let i = 0; i < boxes.length; i++)
+              for (let j = i + 1; j < boxes.length; j++) {
+                const [a, ra] = boxes[i], [b, rb] = boxes[j];
+                if (ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
+                  hits.push(a + '/' + b);
+              }
+            return hits;""")
+        self.assertEqual(overlaps, [])
+
+
+if __name__ == "__main__":
+    URL = sys.argv.pop(1)
+    unittest.main(verbosity=2)

@@ -1,0 +1,96 @@
+// The page's behaviour: the two buttons run the calculations in WebAssembly and write the texts
+// they produce, a failure shows the modal box, design files open from the disk and save as a
+// download.
+"use strict";
+
+const field = (n) => document.getElementById("Edit" + n);
+
+function fieldTexts() {
+  const fields = {};
+  for (let n = 1; n <= 17; n++) fields["Edit" + n] = field(n).value;
+  return fields;
+}
+
+// A written field shows its text from the first character, as on the desktop.
+function show(name, text) {
+  const edit = document.getElementById(name);
+  edit.value = text;
+  edit.setSelectionRange(0, 0);
+  edit.scrollLeft = 0;
+}
+
+const failure = document.getElementById("failure");
+const failureOk = document.getElementById("failureOk");
+let focusBefore = null;
+
+function showFailure(message) {
+  document.getElementById("failureMessage").textContent = message;  // plain text, always
+  focusBefore = document.activeElement;
+  failure.classList.add("shown");
+  document.getElementById("Form1").inert = true;
+  document.getElementById("toolbar").inert = true;
+  failureOk.focus();
+}
+
+function closeFailure() {
+  failure.classList.remove("shown");
+  document.getElementById("Form1").inert = false;
+  document.getElementById("toolbar").inert = false;
+  if (focusBefore) focusBefore.focus();
+}
+
+failureOk.addEventListener("click", closeFailure);
+failure.addEventListener("keydown", (event) => {
+  if (event.key === "Enter" || event.key === "Escape") {
+    event.preventDefault();
+    closeFailure();
+  } else if (event.key === "Tab") {
+    event.preventDefault();  // the box keeps the focus while it is open
+  }
+});
+
+KevrisModule().then((module) => {
+  const press = module.cwrap("kevris_press", "string", ["string"]);
+  const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string"]);
+  const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
+
+  function run(buttons) {
+    const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts() })));
+    for (const [name, text] of answer.written) show(name, text);
+    if (answer.failure !== null) showFailure(answer.failure);
+  }
+  document.getElementById("Button1").addEventListener("click", () => run("core"));
+  document.getElementById("Button2").addEventListener("click", () => run("windings"));
+
+  const file = document.getElementById("DesignFile");
+  document.getElementById("OpenDesign").addEventListener("click", () => file.click());
+  file.addEventListener("change", async () => {
+    const chosen = file.files[0];
+    file.value = "";
+    if (!chosen) return;
+    if (chosen.size > 1024 * 1024) {
+      showFailure(`'${chosen.name}': larger than 1 MiB, not a design file.`);
+      return;
+    }
+    const answer = JSON.parse(readDesign(chosen.name, await chosen.text()));
+    if (answer.error !== undefined) {
+      showFailure(answer.error);
+      return;
+    }
+    for (const [name, text] of Object.entries(answer.fields)) show(name, text);
+    document.getElementById("status").textContent = chosen.name;
+  });
+  document.getElementById("SaveDesign").addEventListener("click", () => {
+    const text = writeDesign(JSON.stringify({ fields: fieldTexts() }));
+    if (text.startsWith('{"error"')) {
+      showFailure(JSON.parse(text).error);
+      return;
+    }
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+    link.download = "design.kevris";
+    link.click();
+    URL.revokeObjectURL(link.href);
+  });
+  document.body.dataset.ready = "true";  // the calculations are loaded
+});

@@ -1,0 +1,106 @@
+// The calculations for the web page, called from JavaScript with JSON texts in and out.
+//   kevris_press({"buttons": "core", "fields": {"Edit1": "100", ...}})
+//     -> {"written": [["Edit6", "Требуемая мощность:165,067916255101"], ...], "failure": null}
+// Field texts are UTF-8, numbers with a decimal comma, exactly as on the desktop.
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kevris/calculations.h"
+#include "kevris/design/design_file.h"
+#include "kevris/failures.h"
+#include "kevris/number_text.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using kevris::Field;
+using kevris::design::FieldName;
+using kevris::design::FieldTexts;
+
+// The answer handed back to JavaScript; it lives until the next call (one thread).
+std::string answer;
+
+const char* Answer(const Json& json) {
+  answer = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return answer.c_str();
+}
+
+FieldTexts FieldsOf(const Json& fields) {
+  FieldTexts texts;
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
+    const std::string name = FieldName(static_cast<Field>(n));
+    if (fields.contains(name) && fields[name].is_string())
+      texts[static_cast<Field>(n)] = fields[name].get<std::string>();
+  }
+  return texts;
+}
+
+Json FieldsJson(const FieldTexts& texts) {
+  Json fields = Json::object();
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
+    fields[FieldName(static_cast<Field>(n))] = texts[static_cast<Field>(n)];
+  return fields;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
+  kevris::SetDecimalSeparator(',');
+  Json written = Json::array();
+  Json failure = nullptr;
+  try {
+    const Json in = Json::parse(request);
+    FieldTexts f = FieldsOf(in.at("fields"));
+    const kevris::FieldWriter write = [&](Field field, const std::string& text) {
+      f[field] = text;
+      written.push_back({FieldName(field), text});
+    };
+    if (in.at("buttons") == "core") {
+      kevris::CalculateCore({f[Field::Edit1], f[Field::Edit2], f[Field::Edit3], f[Field::Edit4],
+                             f[Field::Edit5], f[Field::Edit7], f[Field::Edit8]},
+                            write);
+    } else {
+      kevris::CalculateWindings({f[Field::Edit17], f[Field::Edit10], f[Field::Edit11],
+                                 f[Field::Edit12], f[Field::Edit7], f[Field::Edit3],
+                                 f[Field::Edit5], f[Field::Edit2], f[Field::Edit1]},
+                                write);
+    }
+  } catch (const kevris::Exception& error) {
+    failure = kevris::FailureDisplayText(error.Message());
+  } catch (const std::exception& error) {
+    failure = std::string("kevris: ") + error.what();
+  }
+  return Answer({{"written", written}, {"failure", failure}});
+}
+
+// A design file's text -> {"fields": {...}} with a decimal comma, or {"error": message}.
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text) {
+  kevris::SetDecimalSeparator(',');
+  try {
+    kevris::design::Design design = kevris::design::DesignFromJson(text, name);
+    design.fields =
+        kevris::design::ConvertDecimalSeparator(design.fields, design.decimalSeparator, ',');
+    return Answer({{"fields", FieldsJson(design.fields)}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// {"fields": {...}} -> the design file's text, or {"error": message}.
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
+  try {
+    kevris::design::Design design;
+    design.fields = FieldsOf(Json::parse(request).at("fields"));
+    design.decimalSeparator = ',';
+    answer = kevris::design::DesignToJson(design);
+    return answer.c_str();
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Generates the web page's form from app/Unit1.ui: every control an absolutely positioned
+element whose id is the control's name, with the form's positions, sizes, texts, fonts, tab
+order and accessible names, so the desktop and the page have one source.
+
+    ui_to_html.py Unit1.ui page.html index.html
+"""
+import html
+import sys
+import xml.etree.ElementTree as ET
+
+
+def prop(widget, name):
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p
+    return None
+
+
+def text_of(widget, name):
+    p = prop(widget, name)
+    if p is None:
+        return ""
+    s = p.find("string")
+    return s.text or "" if s is not None else ""
+
+
+def main(ui_path, template_path, out_path):
+    root = ET.parse(ui_path).getroot()
+    form = root.find("widget")
+    geometry = prop(form, "geometry").find("rect")
+    width, height = (int(geometry.find(k).text) for k in ("width", "height"))
+    tab_order = [t.text for t in root.find("tabstops").findall("tabstop")]
+    elements = []
+    for widget in form.findall("widget"):
+        name = widget.get("name")
+        kind = widget.get("class")
+        rect = prop(widget, "geometry").find("rect")
+        left, top, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+        font = prop(widget, "font").find("font") if prop(widget, "font") is not None else None
+        pixels = int(prop(widget, "fontPixelSize").find("number").text)
+        style = [f"left:{left}px", f"top:{top}px", f"width:{w}px", f"height:{h}px",
+                 f"font-size:{pixels}px"]
+        if font is not None:
+            if font.findtext("bold") == "true":
+                style.append("font-weight:bold")
+            if font.findtext("italic") == "true":
+                style.append("font-style:italic")
+            if font.findtext("underline") == "true":
+                style.append("text-decoration:underline")
+        attributes = [f'id="{name}"', f'style="{";".join(style)}"']
+        accessible = text_of(widget, "accessibleName")
+        if accessible:
+            attributes.append(f'aria-label="{html.escape(accessible)}"')
+        description = text_of(widget, "accessibleDescription")
+        if description:
+            attributes.append(f'title="{html.escape(description)}"')
+        if name in tab_order:
+            attributes.append(f'tabindex="{tab_order.index(name) + 1}"')
+        text = html.escape(text_of(widget, "text"))
+        joined = " ".join(attributes)
+        if kind == "QLabel":
+            elements.append(f'<div class="label" {joined}>{text}</div>')
+        elif kind == "QLineEdit":
+            elements.append(f'<input class="edit" type="text" spellcheck="false" '
+                            f'autocomplete="off" value="{text}" {joined}>')
+        elif kind == "QPushButton":
+            elements.append(f'<button class="button" type="button" {joined}>{text}</button>')
+        else:
+            raise SystemExit(f"{ui_path}: no web element for {kind} {name}")
+    page = open(template_path, encoding="utf-8").read()
+    page = page.replace("@FORM_WIDTH@", str(width)).replace("@FORM_HEIGHT@", str(height))
+    page = page.replace("@TITLE@", html.escape(text_of(form, "windowTitle")))
+    page = page.replace("<!-- FORM -->", "\n    ".join(elements))
+    with open(out_path, "w", encoding="utf-8") as out:
+        out.write(page)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:4])
