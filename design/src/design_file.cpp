@@ -9,6 +9,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "circuit_inputs_json.h"
 #include "kevris/design/core.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
@@ -147,17 +148,7 @@ Json ChoicesJson(const CircuitInputs& in) {
       j["core"] = in.core->lamination;
     j["stack_mm"] = in.core->stack_mm;
   }
-  j["arrangement"] = ArrangementName(in.arrangement);
-  j["grade"] = in.grade;
-  j["bobbin_wall_mm"] = in.bobbinWall_mm;
-  j["cheek_mm"] = in.cheek_mm;
-  j["clearance_mm"] = in.clearance_mm;
-  j["interlayer_mm"] = in.interlayer_mm;
-  j["between_windings_mm"] = in.betweenWindings_mm;
-  j["wrap_mm"] = in.wrap_mm;
-  j["permittivity"] = in.permittivity;
-  j["temperature_c"] = in.temperature_c;
-  j["mu_r"] = in.muR;
+  PutCircuitInputs(j, in);
   if (in.plateResistance_ohm) j["plate_resistance_ohm"] = *in.plateResistance_ohm;
   return j;
 }

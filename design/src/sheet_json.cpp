@@ -2,6 +2,7 @@
 // not exist (no core chosen, no plate resistance, no crossing) is null.
 #include <nlohmann/json.hpp>
 
+#include "circuit_inputs_json.h"
 #include "kevris/design/sheet.h"
 
 namespace kevris::design {
@@ -52,17 +53,7 @@ Json CoreJson(const CoreFigures& core) {
 
 Json InputsJson(const CircuitInputs& in) {
   Json j;
-  j["arrangement"] = ArrangementName(in.arrangement);
-  j["grade"] = in.grade;
-  j["bobbin_wall_mm"] = in.bobbinWall_mm;
-  j["cheek_mm"] = in.cheek_mm;
-  j["clearance_mm"] = in.clearance_mm;
-  j["interlayer_mm"] = in.interlayer_mm;
-  j["between_windings_mm"] = in.betweenWindings_mm;
-  j["wrap_mm"] = in.wrap_mm;
-  j["permittivity"] = in.permittivity;
-  j["temperature_c"] = in.temperature_c;
-  j["mu_r"] = in.muR;
+  PutCircuitInputs(j, in);
   j["plate_resistance_ohm"] = OrNull(in.plateResistance_ohm);
   return j;
 }
