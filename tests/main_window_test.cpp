@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -207,6 +208,11 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   QTest::mouseClick(form->Button2, Qt::LeftButton);
+  // With the circuit and its plot: the longest report.
+  kevris::design::CircuitInputs choices;
+  choices.core = kevris::design::CoreChoice{"", 32, 37.5};
+  choices.plateResistance_ohm = 2000;
+  window->SetChoices(choices);
   const QString pdf = folder.filePath("report.pdf");
   EXPECT_FALSE(WithBox([&] { window->ExportPdf(pdf); }, PressOk));
   QFile file(pdf);
@@ -221,6 +227,15 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   for (const char* expected : {"Требуемая мощность:165,067916255101", "2942,19470723657",
                                "0,300161534590208", "сердечник мал"})
     EXPECT_NE(text.indexOf(QString::fromUtf8(expected)), -1) << expected;
+  // One or two pages.
+  process.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  const QString info = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s*(\\d+)").match(info);
+  ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+  const int count = pages.captured(1).toInt();
+  EXPECT_GE(count, 1);
+  EXPECT_LE(count, 2);
 }
 
 TEST_F(MainWindow, AFailureMessageIsPlainTextAlways) {
