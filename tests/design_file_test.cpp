@@ -120,8 +120,17 @@ TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   bad.fields[kevris::Field::Edit1] = "\xFF";  // bytes that are no text cannot be kept as JSON
   EXPECT_THROW(WriteDesignFile(path, bad), DesignFileError);
   EXPECT_THROW(WriteDesignFile(Path("no/such/folder/x.kevris"), Example()), DesignFileError);
+  // A device or a folder is never replaced.
+  EXPECT_THROW(WriteDesignFile("/dev/null", Example()), DesignFileError);
+  EXPECT_THROW(WriteDesignFile(folder_.string(), Example()), DesignFileError);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(Read(path), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+  // Saving through a link replaces the file it names; the link stays a link.
+  fs::create_symlink(path, Path("link.kevris"));
+  WriteDesignFile(Path("link.kevris"), Example());
+  EXPECT_TRUE(fs::is_symlink(Path("link.kevris")));
 }
 
 TEST(DecimalSeparator, NumbersAndResultTextsConvertOthersStay) {

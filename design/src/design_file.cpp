@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -285,10 +287,21 @@ Design ReadDesignFile(const std::string& path) {
   return DesignFromJson(text, path);
 }
 
-void WriteDesignFile(const std::string& path, const Design& design) {
+void WriteDesignFile(const std::string& requested, const Design& design) {
   const auto fail = [&](const std::string& problem) -> DesignFileError {
-    return DesignFileError("Cannot save " + Quoted(path) + ": " + problem);
+    return DesignFileError("Cannot save " + Quoted(requested) + ": " + problem);
   };
+  // A link is followed, so the file it names is replaced and the link stays; anything but a
+  // regular file (a device, a folder) is never replaced by a rename.
+  std::string path = requested;
+  struct stat target {};
+  if (::stat(requested.c_str(), &target) == 0) {
+    if (!S_ISREG(target.st_mode)) throw fail("not a regular file");
+    if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
+      path = resolved;
+      std::free(resolved);
+    }
+  }
   std::string text;
   try {
     text = DesignToJson(design);
