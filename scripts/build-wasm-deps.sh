@@ -36,8 +36,12 @@ fi
 
 if [[ ! -f $prefix/lib/libgmp.a ]]; then
   cd "$src/gmp"
-  # The DFSG tarball leaves the manual out; configure still wants its Makefile.in.
-  [[ -f doc/Makefile.in ]] || { mkdir -p doc && : > doc/Makefile.in; }
+  # The DFSG tarball leaves the manual out; configure and make still visit its folder.
+  if [[ ! -f doc/Makefile.in ]]; then
+    mkdir -p doc
+    printf 'all install install-data install-exec check clean distclean uninstall:\n\t@:\n' \
+      > doc/Makefile.in
+  fi
   emconfigure ./configure --host=none --disable-assembly --disable-shared --enable-static \
     --prefix="$prefix" CFLAGS="-O2" >"$src/gmp-configure.log" 2>&1
   emmake make -j"$jobs" >"$src/gmp-make.log" 2>&1

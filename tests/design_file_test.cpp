@@ -1,6 +1,7 @@
 // Design files: a round trip keeps every text byte for byte; hostile files give one clear
 // message naming the file; a failed save leaves the old file as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,10 +121,12 @@ TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   bad.fields[kevris::Field::Edit1] = "\xFF";  // bytes that are no text cannot be kept as JSON
   EXPECT_THROW(WriteDesignFile(path, bad), DesignFileError);
   EXPECT_THROW(WriteDesignFile(Path("no/such/folder/x.kevris"), Example()), DesignFileError);
-  // A device or a folder is never replaced.
-  EXPECT_THROW(WriteDesignFile("/dev/null", Example()), DesignFileError);
+  // Anything but a regular file (a pipe, a device, a folder) is never replaced.
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_THROW(WriteDesignFile(Path("pipe"), Example()), DesignFileError);
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  fs::remove(Path("pipe"));
   EXPECT_THROW(WriteDesignFile(folder_.string(), Example()), DesignFileError);
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(Read(path), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 
