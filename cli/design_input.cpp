@@ -1,6 +1,7 @@
 #include "design_input.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,12 @@ double Figure(const std::string& option, const std::string& text, double least, 
   std::string dotted = text;
   for (char& c : dotted)
     if (c == ',') c = '.';
-  double value = 0;
-  const auto [end, error] = std::from_chars(dotted.data(), dotted.data() + dotted.size(), value);
-  if (error != std::errc() || end != dotted.data() + dotted.size() || !std::isfinite(value))
+  // strtod in the C locale kevris-cli runs in (it never calls setlocale).
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(dotted.c_str(), &end);
+  if (dotted.empty() || std::isspace(static_cast<unsigned char>(dotted[0])) || errno != 0 ||
+      end != dotted.c_str() + dotted.size() || !std::isfinite(value))
     UsageError("option --" + option + " needs a number, not '" + text + "'");
   if (value < least || (strictly && value == least))
     UsageError("option --" + option + " is out of range: '" + text + "'");

@@ -73,7 +73,7 @@ struct PowersOfTen {
   }
 
   const Extended& FiveTwelve(std::uint64_t k) const noexcept {
-    return k < fiveTwelves.size() ? fiveTwelves[k] : infinity;
+    return k < fiveTwelves.size() ? fiveTwelves[static_cast<std::size_t>(k)] : infinity;
   }
 };
 
