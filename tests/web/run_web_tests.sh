@@ -9,7 +9,7 @@ native=$3
 status=0
 
 echo "== kevris-cli on WebAssembly under node: the command-line suites"
-KEVRIS_CLI=$wasm_cli "$native/tests/cli_test" --gtest_filter='Cli.*' || status=1
+KEVRIS_CLI=$wasm_cli "$native/tests/cli_test" || status=1
 KEVRIS_CLI=$wasm_cli "$native/tests/sheet_test" || status=1
 
 echo "== the page's folder"
