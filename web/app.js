@@ -92,5 +92,6 @@ KevrisModule().then((module) => {
     link.click();
     URL.revokeObjectURL(link.href);
   });
+  document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark
   document.body.dataset.ready = "true";  // the calculations are loaded
 });
