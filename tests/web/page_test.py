@@ -4,7 +4,12 @@ clicking, Tab, the failure dialog, and the page at 200 % zoom.
 
     page_test.py URL
 """
+import json
+import os
+import shutil
 import sys
+import tempfile
+import time
 import unittest
 
 from selenium import webdriver
@@ -127,6 +132,46 @@ class Page(unittest.TestCase):
             self.driver.switch_to.active_element.send_keys(Keys.TAB)
             seen.append(self.driver.switch_to.active_element.get_attribute("id"))
         self.assertEqual(seen, TAB_ORDER)
+
+    def test_design_files_open_and_save(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        fields = {f"Edit{n}": "" for n in range(1, 18)}
+        fields.update({"Edit1": "100", "Edit2": "50", "Edit3": "0.95", "Edit4": "0.25",
+                       "Edit5": "1", "Edit7": "12", "Edit8": "10", "Edit12": "2"})
+        path = os.path.join(folder, "saved-in-english.kevris")
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump({"format": "kevris-design", "version": 1, "decimal_separator": ".",
+                       "fields": fields}, out)
+        chooser = self.element("DesignFile")
+        self.driver.execute_script("arguments[0].hidden = false", chooser)
+        chooser.send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit3") == "0,95")
+        self.element("Button1").click()
+        self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
+
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        self.element("SaveDesign").click()
+        saved = os.path.join(folder, "design.kevris")
+        for _ in range(100):
+            if os.path.exists(saved):
+                break
+            time.sleep(0.1)
+        with open(saved, encoding="utf-8") as text:
+            design = json.load(text)
+        self.assertEqual(design["decimal_separator"], ",")
+        self.assertEqual(design["fields"]["Edit3"], "0,95")
+        self.assertEqual(design["fields"]["Edit6"], "Требуемая мощность:165,067916255101")
+
+        broken = os.path.join(folder, "broken.kevris")
+        with open(broken, "w", encoding="utf-8") as out:
+            out.write("{\n  nonsense")
+        chooser.send_keys(broken)
+        WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
+        message = self.element("failureMessage").text
+        self.assertIn("broken.kevris", message)
+        self.assertIn("invalid JSON at line 2", message)
 
     def test_layout_and_zoom(self):
         rects = self.driver.execute_script("""
