@@ -24,13 +24,13 @@ void Show(QLineEdit* edit, const std::string& text) {
   edit->setCursorPosition(0);
 }
 
-}  // namespace
-
-static QFont WindowFont() {
+QFont WindowFont() {
   QFont windowFont(QStringLiteral("Arial"));
   windowFont.setPixelSize(kWindowFontPixels);
   return windowFont;
 }
+
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // The window font first, so that the controls are made with it and no font of a size the
@@ -115,22 +115,17 @@ QLineEdit* TForm1::EditField(kevris::Field field) const {
 }
 
 void TForm1::Button1Click() {
-  const std::string power = Text(Edit1), frequency = Text(Edit2), steelFill = Text(Edit3),
-                    copperFill = Text(Edit4), fluxDensity = Text(Edit5), coreArea = Text(Edit7),
-                    windowArea = Text(Edit8);
-  kevris::CalculateCore(
-      {power, frequency, steelFill, copperFill, fluxDensity, coreArea, windowArea},
-      [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
+  kevris::design::FieldTexts fields = Fields();
+  kevris::design::PressCore(fields, [this](kevris::Field field, const std::string& text) {
+    Show(EditField(field), text);
+  });
   emit Calculated();
 }
 
 void TForm1::Button2Click() {
-  const std::string currentDensity = Text(Edit17), valveLoad = Text(Edit10), load = Text(Edit11),
-                    parallel = Text(Edit12), coreArea = Text(Edit7), steelFill = Text(Edit3),
-                    fluxDensity = Text(Edit5), frequency = Text(Edit2), power = Text(Edit1);
-  kevris::CalculateWindings(
-      {currentDensity, valveLoad, load, parallel, coreArea, steelFill, fluxDensity, frequency,
-       power},
-      [this](kevris::Field field, const std::string& text) { Show(EditField(field), text); });
+  kevris::design::FieldTexts fields = Fields();
+  kevris::design::PressWindings(fields, [this](kevris::Field field, const std::string& text) {
+    Show(EditField(field), text);
+  });
   emit Calculated();
 }

@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include "kevris/design/core.h"
+#include "kevris/design/sheet.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "toolkit.h"
@@ -38,7 +39,6 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
 
   QSettings settings;
   SetLanguage(settings.value(QStringLiteral("language"), QStringLiteral("ru")).toString());
-  Retranslate();
   // The form's client area keeps its size; the menu bar stands above it.
   form_->setMinimumSize(form_->size());
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
@@ -72,9 +72,9 @@ void TMainWindow::BuildMenus() {
   pdfAction_ = fileMenu_->addAction(QString(), this, [this] {
     QString suggested = filePath_.isEmpty() ? QString() : filePath_;
     if (!suggested.isEmpty()) suggested = QFileInfo(suggested).completeBaseName() + ".pdf";
-    const QString path = QFileDialog::getSaveFileName(this, QString(), suggested,
-                                                      tr("Документы PDF (*.pdf)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QString(), suggested, tr("Документы PDF (*.pdf)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty()) ExportPdf(path);
   });
   pdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
@@ -100,10 +100,13 @@ void TMainWindow::BuildMenus() {
       }
     };
   };
-  sheetAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowSheet));
+  sheetAction_ =
+      designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowSheet));
   sheetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  wiresAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowWires));
-  coresAction_ = designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowCores));
+  wiresAction_ =
+      designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowWires));
+  coresAction_ =
+      designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowCores));
 
   languageMenu_ = menuBar()->addMenu(QString());
   auto* languages = new QActionGroup(this);
@@ -144,15 +147,10 @@ void TMainWindow::Retranslate() {
   if (module_) module_->Retranslate();
 }
 
-void TMainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) Retranslate();
-  QMainWindow::changeEvent(event);
-}
-
 void TMainWindow::UpdateTitle() {
   const QString name = form_->windowTitle();  // "Кеврис", or its translation
-  setWindowTitle(filePath_.isEmpty() ? name
-                                     : QFileInfo(filePath_).fileName() + QStringLiteral(" — ") + name);
+  setWindowTitle(
+      filePath_.isEmpty() ? name : QFileInfo(filePath_).fileName() + QStringLiteral(" — ") + name);
 }
 
 void TMainWindow::SetLanguage(const QString& language) {
@@ -162,16 +160,20 @@ void TMainWindow::SetLanguage(const QString& language) {
   QSettings().setValue(QStringLiteral("language"), chosen);
   const char from = kevris::DecimalSeparator(), to = SeparatorOf(chosen);
   // The numbers in the fields follow the language's decimal separator.
-  if (from != to) form_->SetFields(kevris::design::ConvertDecimalSeparator(form_->Fields(), from, to));
+  if (from != to)
+    form_->SetFields(kevris::design::ConvertDecimalSeparator(form_->Fields(), from, to));
   kevris::SetDecimalSeparator(to);
-  if (chosen == language_) return;
-  language_ = chosen;
-  if (chosen == QLatin1String("en")) {
-    if (translator_.isEmpty()) (void)translator_.load(QStringLiteral(":/i18n/kevris_en.qm"));
-    QCoreApplication::installTranslator(&translator_);
-  } else {
-    QCoreApplication::removeTranslator(&translator_);
+  if (chosen != language_) {
+    language_ = chosen;
+    if (chosen == QLatin1String("en")) {
+      if (translator_.isEmpty()) (void)translator_.load(QStringLiteral(":/i18n/kevris_en.qm"));
+      QCoreApplication::installTranslator(&translator_);
+    } else {
+      QCoreApplication::removeTranslator(&translator_);
+    }
   }
+  // The language changes only here, so the texts are set here, once (the LanguageChange events
+  // the translator posts are not needed).
   Retranslate();
 }
 
@@ -181,9 +183,7 @@ void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) { cho
 
 void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
   try {
-    const kevris::design::CoreFigures figures = kevris::design::FiguresOf(
-        core.lamination.empty() ? std::string("custom") : core.lamination, core.tongue_mm,
-        core.stack_mm, 1.0);
+    const kevris::design::CoreFigures figures = kevris::design::FiguresOf(core, 1.0);
     form_->Edit7->setText(QString::fromStdString(figures.scText));
     form_->Edit8->setText(QString::fromStdString(figures.soText));
     choices_.core = core;
@@ -250,8 +250,8 @@ bool TMainWindow::OpenDesign(const QString& path) {
     ShowFailure(failure);  // nothing changes
     return false;
   }
-  design.fields = kevris::design::ConvertDecimalSeparator(
-      design.fields, design.decimalSeparator, kevris::DecimalSeparator());
+  design.fields = kevris::design::ConvertDecimalSeparator(design.fields, design.decimalSeparator,
+                                                          kevris::DecimalSeparator());
   design.decimalSeparator = kevris::DecimalSeparator();
   form_->SetFields(design.fields);
   choices_ = design.choices;

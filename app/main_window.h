@@ -45,7 +45,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();

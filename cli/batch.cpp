@@ -122,7 +122,8 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
                                  " columns, found " + std::to_string(reader.Count()));
     }
     fields = base;
-    for (std::size_t c = 0; c < columnFields.size(); ++c) fields[columnFields[c]] = reader.Column(c);
+    for (std::size_t c = 0; c < columnFields.size(); ++c)
+      fields[columnFields[c]] = reader.Column(c);
     Press(buttons, fields, outcome);
 
     written.fill(nullptr);

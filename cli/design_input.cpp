@@ -40,9 +40,12 @@ void ApplySettings(const Options& options, design::Design& d) {
   const std::string* tongue = nullptr;
   const std::string* stack = nullptr;
   for (const auto& [name, value] : options.settings) {
-    if (name == "core") core = &value;
-    else if (name == "tongue") tongue = &value;
-    else if (name == "stack") stack = &value;
+    if (name == "core")
+      core = &value;
+    else if (name == "tongue")
+      tongue = &value;
+    else if (name == "stack")
+      stack = &value;
     else if (name == "arrangement") {
       const auto arrangement = design::ArrangementNamed(value);
       if (!arrangement) UsageError("--arrangement is P-S, P-S-P or P-S-P-S-P, not '" + value + "'");
@@ -50,26 +53,37 @@ void ApplySettings(const Options& options, design::Design& d) {
     } else if (name == "grade") {
       if (value != "1" && value != "2") UsageError("--grade is 1 or 2, not '" + value + "'");
       in.grade = value[0] - '0';
-    } else if (name == "mu-r") in.muR = Figure(name, value, 0, true);
-    else if (name == "plate-resistance") in.plateResistance_ohm = Figure(name, value, 0, false);
-    else if (name == "temperature") in.temperature_c = Figure(name, value, -273.15, false);
-    else if (name == "bobbin-wall") in.bobbinWall_mm = Figure(name, value, 0, false);
-    else if (name == "cheek") in.cheek_mm = Figure(name, value, 0, false);
-    else if (name == "clearance") in.clearance_mm = Figure(name, value, 0, false);
-    else if (name == "interlayer") in.interlayer_mm = Figure(name, value, 0, false);
-    else if (name == "between-windings") in.betweenWindings_mm = Figure(name, value, 0, false);
-    else if (name == "wrap") in.wrap_mm = Figure(name, value, 0, false);
-    else if (name == "permittivity") in.permittivity = Figure(name, value, 0, true);
-    else if (name == "note") d.note = value;
+    } else if (name == "mu-r")
+      in.muR = Figure(name, value, 0, true);
+    else if (name == "plate-resistance")
+      in.plateResistance_ohm = Figure(name, value, 0, false);
+    else if (name == "temperature")
+      in.temperature_c = Figure(name, value, -273.15, false);
+    else if (name == "bobbin-wall")
+      in.bobbinWall_mm = Figure(name, value, 0, false);
+    else if (name == "cheek")
+      in.cheek_mm = Figure(name, value, 0, false);
+    else if (name == "clearance")
+      in.clearance_mm = Figure(name, value, 0, false);
+    else if (name == "interlayer")
+      in.interlayer_mm = Figure(name, value, 0, false);
+    else if (name == "between-windings")
+      in.betweenWindings_mm = Figure(name, value, 0, false);
+    else if (name == "wrap")
+      in.wrap_mm = Figure(name, value, 0, false);
+    else if (name == "permittivity")
+      in.permittivity = Figure(name, value, 0, true);
+    else if (name == "note")
+      d.note = value;
   }
   if (core && tongue) UsageError("give --core or --tongue, not both");
   if (core) {
     const design::Lamination* lamination = design::FindLamination(*core);
     if (lamination == nullptr)
       UsageError("no core '" + *core + "' in the catalogue (see 'kevris-cli cores')");
-    in.core = design::CoreChoice{lamination->name, lamination->tongue_mm,
-                                 stack ? Figure("stack", *stack, 0, true)
-                                       : lamination->stacks_mm.front()};
+    in.core = design::CoreChoice{
+        lamination->name, lamination->tongue_mm,
+        stack ? Figure("stack", *stack, 0, true) : lamination->stacks_mm.front()};
   } else if (tongue) {
     if (!stack) UsageError("--tongue needs --stack");
     in.core = design::CoreChoice{"", Figure("tongue", *tongue, 0, true),
@@ -85,7 +99,6 @@ void ApplySettings(const Options& options, design::Design& d) {
 DesignInput LoadDesignInput(const Options& options) {
   DesignInput input;
   design::Design& d = input.design;
-  for (const InputField& field : kInputs) d.fields[field.field] = field.startText;
   if (options.designPath) {
     try {
       d = design::ReadDesignFile(*options.designPath);

@@ -24,24 +24,12 @@ const InputField* FindColumn(std::string_view name) {
 void Press(Buttons buttons, FieldTexts& fields, Outcome& outcome) {
   outcome.written.clear();
   outcome.failure.reset();
-  const FieldWriter write = [&](Field field, const std::string& text) {
-    fields[field] = text;
+  const FieldWriter record = [&](Field field, const std::string& text) {
     outcome.written.emplace_back(field, text);
   };
   try {
-    if (buttons != Buttons::Windings) {
-      CalculateCore(
-          {fields[Field::Edit1], fields[Field::Edit2], fields[Field::Edit3], fields[Field::Edit4],
-           fields[Field::Edit5], fields[Field::Edit7], fields[Field::Edit8]},
-          write);
-    }
-    if (buttons != Buttons::Core) {
-      CalculateWindings(
-          {fields[Field::Edit17], fields[Field::Edit10], fields[Field::Edit11],
-           fields[Field::Edit12], fields[Field::Edit7], fields[Field::Edit3], fields[Field::Edit5],
-           fields[Field::Edit2], fields[Field::Edit1]},
-          write);
-    }
+    if (buttons != Buttons::Windings) design::PressCore(fields, record);
+    if (buttons != Buttons::Core) design::PressWindings(fields, record);
   } catch (const Exception& failure) {
     outcome.failure = FailureDisplayText(failure.Message());
   }

@@ -145,9 +145,8 @@ Options ParseOptions(int argc, char** argv) {
     if (arg.substr(0, 2) != "--") {
       if (haveCommand) UsageError("unexpected argument '" + std::string(arg) + "'");
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
-          {"core", Command::Core},         {"windings", Command::Windings},
-          {"both", Command::Both},         {"sheet", Command::Sheet},
-          {"response", Command::Response}, {"wires", Command::Wires},
+          {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
+          {"sheet", Command::Sheet}, {"response", Command::Response}, {"wires", Command::Wires},
           {"cores", Command::Cores}};
       for (const auto& [word, command] : kCommands) {
         if (arg == word) {
@@ -190,8 +189,8 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (!haveCommand) UsageError("missing command");
 
-  const bool buttons = options.command == Command::Core ||
-                       options.command == Command::Windings || options.command == Command::Both;
+  const bool buttons = options.command == Command::Core || options.command == Command::Windings ||
+                       options.command == Command::Both;
   const bool tables = options.command == Command::Wires || options.command == Command::Cores;
   if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
   if (options.batch && options.savePath) UsageError("--save does not go with --batch");

@@ -26,7 +26,7 @@ std::string Si(double value, const char* unit) {
   static constexpr struct {
     double scale;
     const char* prefix;
-  } kPrefixes[] = {{1e9, "G"}, {1e6, "M"},  {1e3, "k"},  {1, ""},
+  } kPrefixes[] = {{1e9, "G"},  {1e6, "M"},  {1e3, "k"},  {1, ""},
                    {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}};
   for (const auto& p : kPrefixes) {
     if (std::fabs(value) >= p.scale || p.scale == 1e-12)
@@ -40,9 +40,9 @@ std::string WireLine(const char* label, const WireOption& wire, bool awg) {
       awg ? Format("AWG %s (%.4f mm)", design::AwgName(wire.awgGauge).c_str(), wire.nominal_mm)
           : (wire.strands > 1 ? Format("%d x %.3f mm", wire.strands, wire.nominal_mm)
                               : Format("%.3f mm", wire.nominal_mm));
-  return Format("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n",
-                label, size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2,
-                wire.ohmPerMetre20, wire.currentDensity);
+  return Format("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n", label,
+                size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2, wire.ohmPerMetre20,
+                wire.currentDensity);
 }
 
 std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
@@ -61,10 +61,10 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   const design::CircuitInputs& in = sheet.circuitInputs;
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
   const design::Circuit& c = *sheet.circuit;
-  std::string text = Format(
-      "Circuit on %s, tongue %.3f mm, stack %.3f mm, %s, grade %d wire\n",
-      sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
-      design::ArrangementName(in.arrangement).c_str(), in.grade);
+  std::string text =
+      Format("Circuit on %s, tongue %.3f mm, stack %.3f mm, %s, grade %d wire\n",
+             sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
+             design::ArrangementName(in.arrangement).c_str(), in.grade);
   text += Format(
       "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
       "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, mu_r %g, rp %s\n",
@@ -74,10 +74,11 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   text += Format("  turns %lld : %lld (ratio %.4f), winding width %.2f mm\n", c.primaryTurns,
                  c.secondaryTurns, c.ratio, c.windingWidth_mm);
   for (const design::Section& s : c.sections) {
-    text += Format("  %c %7lld turns, %5lld per layer, %4lld layers, build %.3f mm, MLT %.1f mm,"
-                   " %s\n",
-                   s.winding, s.turns, s.turnsPerLayer, s.layers, s.build_mm, s.meanTurn_mm,
-                   Si(s.resistance_ohm, "Ohm").c_str());
+    text += Format(
+        "  %c %7lld turns, %5lld per layer, %4lld layers, build %.3f mm, MLT %.1f mm,"
+        " %s\n",
+        s.winding, s.turns, s.turnsPerLayer, s.layers, s.build_mm, s.meanTurn_mm,
+        Si(s.resistance_ohm, "Ohm").c_str());
   }
   text += Format("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
                  c.availableBuild_mm, c.fits ? "fits" : "does not fit",
@@ -109,15 +110,13 @@ std::string SheetText(const design::DesignSheet& sheet) {
 
   text += Format("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
                  sheet.offeredPower,
-                 sheet.coreSufficient ? "the core is large enough"
-                                      : "the core is too small");
+                 sheet.coreSufficient ? "the core is large enough" : "the core is too small");
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
-  text += WindingBlock(
-      Format("Secondary (each of %g parallel)", sheet.parallel).c_str(),
-      sheet.windings.secondaryTurns, sheet.secondary);
-  text += Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
-                 sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
-                 sheet.assumedCopperFill);
+  text += WindingBlock(Format("Secondary (each of %g parallel)", sheet.parallel).c_str(),
+                       sheet.windings.secondaryTurns, sheet.secondary);
+  text +=
+      Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
+             sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill, sheet.assumedCopperFill);
 
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";

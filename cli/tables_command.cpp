@@ -29,13 +29,13 @@ int RunWires(const Options& options) {
   if (options.json) {
     Json j;
     for (const design::IecWireSize& size : iec) {
-      j["iec"].push_back({{"nominal_mm", size.nominal_mm},
-                          {"overall_grade1_mm", size.grade1_mm},
-                          {"overall_grade2_mm", size.grade2_mm},
-                          {"series", "R" + std::to_string(size.series)},
-                          {"copper_mm2", design::CopperArea(size.nominal_mm)},
-                          {"ohm_per_m_20c", design::kCopperResistivity20 /
-                                                design::CopperArea(size.nominal_mm)}});
+      j["iec"].push_back(
+          {{"nominal_mm", size.nominal_mm},
+           {"overall_grade1_mm", size.grade1_mm},
+           {"overall_grade2_mm", size.grade2_mm},
+           {"series", "R" + std::to_string(size.series)},
+           {"copper_mm2", design::CopperArea(size.nominal_mm)},
+           {"ohm_per_m_20c", design::kCopperResistivity20 / design::CopperArea(size.nominal_mm)}});
     }
     for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
       const design::WireOption wire = design::AwgWire(gauge);
@@ -71,12 +71,7 @@ int RunWires(const Options& options) {
 
 int RunCores(const Options& options) {
   const DesignInput input = LoadDesignInput(options);
-  // The steel fill weighs the cores: Edit3 where it holds a number, else a typical 0,95.
-  double steelFill = 0.95;
-  try {
-    steelFill = TextToNumber(input.design.fields[Field::Edit3]);
-  } catch (const Exception&) {
-  }
+  const double steelFill = design::SteelFillForTables(input.design.fields[Field::Edit3]);
   std::vector<design::CoreFigures> cores;
   try {
     cores = design::Catalogue(steelFill);
@@ -88,19 +83,22 @@ int RunCores(const Options& options) {
   if (options.json) {
     Json j = Json::array();
     for (const design::CoreFigures& core : cores) {
-      j.push_back({{"name", core.name},         {"tongue_mm", core.tongue_mm},
-                   {"stack_mm", core.stack_mm}, {"sc_cm2", core.sc_cm2},
-                   {"so_cm2", core.so_cm2},     {"offered", core.offered},
+      j.push_back({{"name", core.name},
+                   {"tongue_mm", core.tongue_mm},
+                   {"stack_mm", core.stack_mm},
+                   {"sc_cm2", core.sc_cm2},
+                   {"so_cm2", core.so_cm2},
+                   {"offered", core.offered},
                    {"steel_mass_kg", core.steelMass_kg}});
     }
     out.Write(j.dump(2) + "\n");
     out.Flush();
     return kExitSuccess;
   }
-  out.Write(Line(
-      "Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
-      "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
-      steelFill));
+  out.Write(
+      Line("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
+           "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
+           steelFill));
   for (const design::CoreFigures& core : cores) {
     out.Write(Line("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
                    core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,

@@ -177,7 +177,6 @@ TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
 TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
-  window->findChild<QAction*>();  // menus exist
   QAction* sheetAction = nullptr;
   for (QAction* action : window->findChildren<QAction*>())
     if (action->text() == "&Лист проекта") sheetAction = action;

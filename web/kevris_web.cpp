@@ -54,21 +54,14 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
   Json failure = nullptr;
   try {
     const Json in = Json::parse(request);
-    FieldTexts f = FieldsOf(in.at("fields"));
-    const kevris::FieldWriter write = [&](Field field, const std::string& text) {
-      f[field] = text;
+    FieldTexts fields = FieldsOf(in.at("fields"));
+    const kevris::FieldWriter record = [&](Field field, const std::string& text) {
       written.push_back({FieldName(field), text});
     };
-    if (in.at("buttons") == "core") {
-      kevris::CalculateCore({f[Field::Edit1], f[Field::Edit2], f[Field::Edit3], f[Field::Edit4],
-                             f[Field::Edit5], f[Field::Edit7], f[Field::Edit8]},
-                            write);
-    } else {
-      kevris::CalculateWindings({f[Field::Edit17], f[Field::Edit10], f[Field::Edit11],
-                                 f[Field::Edit12], f[Field::Edit7], f[Field::Edit3],
-                                 f[Field::Edit5], f[Field::Edit2], f[Field::Edit1]},
-                                write);
-    }
+    if (in.at("buttons") == "core")
+      kevris::design::PressCore(fields, record);
+    else
+      kevris::design::PressWindings(fields, record);
   } catch (const kevris::Exception& error) {
     failure = kevris::FailureDisplayText(error.Message());
   } catch (const std::exception& error) {

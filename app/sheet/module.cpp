@@ -52,8 +52,8 @@ class Module : public SheetModule {
   void ExportPdf(const QString& path) override {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly))
-      throw std::runtime_error("Cannot write '" + path.toStdString() + "': " +
-                               probe.errorString().toStdString());
+      throw std::runtime_error("Cannot write '" + path.toStdString() +
+                               "': " + probe.errorString().toStdString());
     probe.close();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -37,19 +37,13 @@ QString Figure(double value, int digits = 4) {
   return text;
 }
 
-QString Millimetres(double value) {
-  QString text = QString::number(value, 'f', 3);
-  if (kevris::DecimalSeparator() == ',') text.replace('.', ',');
-  return text;
-}
-
 QString Si(double value, const char* unit) {
   if (!std::isfinite(value)) return QStringLiteral("—");
   static constexpr struct {
     double scale;
     const char* prefix;
-  } kPrefixes[] = {{1e9, "Г"}, {1e6, "М"}, {1e3, "к"}, {1, ""}, {1e-3, "м"}, {1e-6, "мк"},
-                   {1e-9, "н"}, {1e-12, "п"}};
+  } kPrefixes[] = {{1e9, "Г"},  {1e6, "М"},   {1e3, "к"},  {1, ""},
+                   {1e-3, "м"}, {1e-6, "мк"}, {1e-9, "н"}, {1e-12, "п"}};
   for (const auto& p : kPrefixes) {
     if (std::fabs(value) >= p.scale || p.scale == 1e-12)
       return Figure(value / p.scale) + QStringLiteral(" ") + Tr(p.prefix) + Tr(unit);
@@ -71,19 +65,23 @@ QString WireRows(const QString& winding, const design::WireChoice& wire) {
                                   Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
                        : (w.strands > 1 ? QStringLiteral("%1 × %2 %3")
                                               .arg(w.strands)
-                                              .arg(Millimetres(w.nominal_mm), SheetReport::tr("мм"))
-                                        : Millimetres(w.nominal_mm) + QStringLiteral(" ") + SheetReport::tr("мм"));
+                                              .arg(Fixed(w.nominal_mm, 3), SheetReport::tr("мм"))
+                                        : Fixed(w.nominal_mm, 3) + QStringLiteral(" ") +
+                                              SheetReport::tr("мм"));
     return SheetReport::tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²")
-        .arg(size, Millimetres(w.grade1_mm), Millimetres(w.grade2_mm), Figure(w.copper_mm2),
+        .arg(size, Fixed(w.grade1_mm, 3), Fixed(w.grade2_mm, 3), Figure(w.copper_mm2),
              Figure(w.ohmPerMetre20), Figure(w.currentDensity, 3));
   };
   rows += Row(winding, SheetReport::tr("расчётный диаметр %1 мм при токе %2 А")
                            .arg(Figure(wire.required_mm, 6), Figure(wire.current_a)));
-  if (wire.belowSmallest) rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
+  if (wire.belowSmallest)
+    rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
   if (wire.iec) rows += Row(SheetReport::tr("МЭК 60317"), describe(*wire.iec, false));
-  if (wire.alternative) rows += Row(SheetReport::tr("на размер меньше"), describe(*wire.alternative, false));
+  if (wire.alternative)
+    rows += Row(SheetReport::tr("на размер меньше"), describe(*wire.alternative, false));
   if (wire.awg) rows += Row(QStringLiteral("AWG"), describe(*wire.awg, true));
-  if (!wire.iec) rows += Row(QString(), SheetReport::tr("стандартного провода такого диаметра нет"));
+  if (!wire.iec)
+    rows += Row(QString(), SheetReport::tr("стандартного провода такого диаметра нет"));
   return rows;
 }
 
@@ -93,43 +91,53 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
            Escape(sheet.circuitMissing) + QStringLiteral("</p>");
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
-  QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") + QStringLiteral("</h3><table>");
-  html += Row(SheetReport::tr("Допущения"),
-              SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
-                 "зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; "
-                 "εr = %9; %10 °C; μr = %11; Ri ламп %12")
-                  .arg(QString::fromStdString(design::ArrangementName(in.arrangement)))
-                  .arg(in.grade)
-                  .arg(Figure(in.bobbinWall_mm), Figure(in.cheek_mm), Figure(in.clearance_mm),
-                       Figure(in.interlayer_mm), Figure(in.betweenWindings_mm),
-                       Figure(in.wrap_mm), Figure(in.permittivity))
-                  .arg(Figure(in.temperature_c), Figure(in.muR),
-                       in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ом")
-                                              : SheetReport::tr("не задано")));
-  html += Row(SheetReport::tr("Витки"), QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
+  QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
+                 QStringLiteral("</h3><table>");
+  html += Row(
+      SheetReport::tr("Допущения"),
+      SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
+                      "зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; "
+                      "εr = %9; %10 °C; μr = %11; Ri ламп %12")
+          .arg(QString::fromStdString(design::ArrangementName(in.arrangement)))
+          .arg(in.grade)
+          .arg(Figure(in.bobbinWall_mm), Figure(in.cheek_mm), Figure(in.clearance_mm),
+               Figure(in.interlayer_mm), Figure(in.betweenWindings_mm), Figure(in.wrap_mm),
+               Figure(in.permittivity))
+          .arg(Figure(in.temperature_c), Figure(in.muR),
+               in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ом")
+                                      : SheetReport::tr("не задано")));
+  html += Row(SheetReport::tr("Витки"),
+              QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
   for (const design::Section& s : c.sections) {
-    html += Row(s.winding == 'P' ? SheetReport::tr("Секция первичной") : SheetReport::tr("Секция вторичной"),
-                SheetReport::tr("%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6")
-                    .arg(s.turns)
-                    .arg(s.turnsPerLayer)
-                    .arg(s.layers)
-                    .arg(Figure(s.build_mm), Figure(s.meanTurn_mm), Si(s.resistance_ohm, "Ом")));
+    html += Row(
+        s.winding == 'P' ? SheetReport::tr("Секция первичной")
+                         : SheetReport::tr("Секция вторичной"),
+        SheetReport::tr("%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6")
+            .arg(s.turns)
+            .arg(s.turnsPerLayer)
+            .arg(s.layers)
+            .arg(Figure(s.build_mm), Figure(s.meanTurn_mm), Si(s.resistance_ohm, "Ом")));
   }
   html += Row(SheetReport::tr("Толщина катушки"),
-              SheetReport::tr("%1 мм из %2 мм: %3").arg(Figure(c.neededBuild_mm), Figure(c.availableBuild_mm),
-                                          c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
-  html += Row(SheetReport::tr("Сопротивления"), QStringLiteral("R1 %1, R2 %2").arg(Si(c.r1_ohm, "Ом"), Si(c.r2_ohm, "Ом")));
+              SheetReport::tr("%1 мм из %2 мм: %3")
+                  .arg(Figure(c.neededBuild_mm), Figure(c.availableBuild_mm),
+                       c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
+  html += Row(SheetReport::tr("Сопротивления"),
+              QStringLiteral("R1 %1, R2 %2").arg(Si(c.r1_ohm, "Ом"), Si(c.r2_ohm, "Ом")));
   html += Row(SheetReport::tr("Потери в меди"), Si(c.copperLoss_w, "Вт"));
-  html += Row(SheetReport::tr("Вносимое затухание"), Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
+  html += Row(SheetReport::tr("Вносимое затухание"),
+              Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
   html += Row(SheetReport::tr("Индуктивность первичной"), Si(c.l1_h, "Гн"));
   html += Row(SheetReport::tr("Индуктивность рассеяния"), Si(c.leakage_h, "Гн"));
   html += Row(SheetReport::tr("Ёмкость первичной"), Si(c.capacitance_f, "Ф"));
   if (c.midbandGain) {
-    html += Row(SheetReport::tr("Полоса по −3 дБ"),
-                SheetReport::tr("%1 … %2").arg(c.fLow_hz ? Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
-                                  c.fHigh_hz ? Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
+    html += Row(
+        SheetReport::tr("Полоса по −3 дБ"),
+        SheetReport::tr("%1 … %2").arg(c.fLow_hz ? Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
+                                       c.fHigh_hz ? Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
   } else {
-    html += Row(SheetReport::tr("Полоса по −3 дБ"), SheetReport::tr("задайте внутреннее сопротивление ламп"));
+    html += Row(SheetReport::tr("Полоса по −3 дБ"),
+                SheetReport::tr("задайте внутреннее сопротивление ламп"));
   }
   return html + QStringLiteral("</table>");
 }
@@ -139,8 +147,10 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   QString html;
   if (forReport) {
-    html += QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
-    html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") + QStringLiteral("</h3><table>");
+    html +=
+        QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
+    html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") +
+            QStringLiteral("</h3><table>");
     static constexpr struct {
       Field field;
       const char* name;
@@ -169,24 +179,31 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
   html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
               .arg(Figure(sheet.requiredPower, 6), Figure(sheet.offeredPower, 6),
-                   sheet.coreSufficient ? SheetReport::tr("сердечник подходит") : SheetReport::tr("сердечник мал"));
+                   sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
+                                        : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") + QStringLiteral("</h3><table>");
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary);
   html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary);
   html += QStringLiteral("</table><p>");
-  html += SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
-              .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
-                   Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
+  html +=
+      SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
+          .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
+               Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
   html += QStringLiteral("</p>");
 
-  html += QStringLiteral("<h3>") + SheetReport::tr("Подходящие сердечники") + QStringLiteral("</h3>");
+  html +=
+      QStringLiteral("<h3>") + SheetReport::tr("Подходящие сердечники") + QStringLiteral("</h3>");
   if (sheet.candidates.empty()) {
-    html += QStringLiteral("<p>") + SheetReport::tr("В каталоге таких нет.") + QStringLiteral("</p>");
+    html +=
+        QStringLiteral("<p>") + SheetReport::tr("В каталоге таких нет.") + QStringLiteral("</p>");
   } else {
-    html += QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
-                .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"), SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"), SheetReport::tr("Мощность"));
+    html +=
+        QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
+            .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"),
+                 SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"),
+                 SheetReport::tr("Мощность"));
     std::size_t shown = 0;
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;
@@ -198,6 +215,12 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   }
   html += CircuitHtml(sheet);
   return html;
+}
+
+QString Fixed(double value, int decimals) {
+  QString text = QString::number(value, 'f', decimals);
+  if (kevris::DecimalSeparator() == ',') text.replace('.', ',');
+  return text;
 }
 
 QChart* ResponseChart(const design::Circuit& circuit) {
@@ -226,7 +249,8 @@ QChart* ResponseChart(const design::Circuit& circuit) {
   y->setTitleText(SheetReport::tr("Усиление, дБ"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(edges)}) {
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(edges)}) {
     series->attachAxis(x);
     series->attachAxis(y);
   }

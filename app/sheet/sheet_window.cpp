@@ -107,7 +107,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { ChoicesEdited(); });
   for (QComboBox* combo : {core_, arrangement_, grade_})
     QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { ChoicesEdited(); });
-  QObject::connect(plateResistance_, &QLineEdit::editingFinished, this, [this] { ChoicesEdited(); });
+  QObject::connect(plateResistance_, &QLineEdit::editingFinished, this,
+                   [this] { ChoicesEdited(); });
   QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(true); });
   QObject::connect(useCore_, &QPushButton::clicked, this, [this] { UseSelectedCore(); });
   QObject::connect(candidates_, &QTableWidget::cellDoubleClicked, this,
@@ -142,7 +143,8 @@ void SheetWindow::Retranslate() {
   core_->setItemText(1, tr("свой (ширина керна и набор)"));
   for (int i = 2; i < core_->count(); ++i) {
     const QStringList item = core_->itemData(i).toStringList();
-    core_->setItemText(i, tr("%1, набор %2 мм").arg(item[0], WindowLocale().toString(item[1].toDouble(), 'g', 6)));
+    core_->setItemText(
+        i, tr("%1, набор %2 мм").arg(item[0], WindowLocale().toString(item[1].toDouble(), 'g', 6)));
   }
   plateResistance_->setPlaceholderText(tr("не задано"));
   refresh_->setText(tr("Обновить"));
@@ -224,8 +226,7 @@ void SheetWindow::ChoicesEdited() {
   if (showing_) return;
   const design::CircuitInputs in = ReadChoices();
   const bool coreChanged = !(in.core == host_->Choices().core);
-  if (coreChanged && in.core)
-    host_->UseCore(*in.core);  // its Sc and So go into Edit7 and Edit8
+  if (coreChanged && in.core) host_->UseCore(*in.core);  // its Sc and So go into Edit7 and Edit8
   host_->SetChoices(in);
   Refresh(false);
 }
@@ -235,10 +236,7 @@ void SheetWindow::UseSelectedCore() {
   if (!sheet_ || row < 0 || row >= static_cast<int>(sheet_->candidates.size())) return;
   const design::CoreFigures& core = sheet_->candidates[static_cast<std::size_t>(row)];
   const design::CoreChoice choice{core.name, core.tongue_mm, core.stack_mm};
-  host_->UseCore(choice);
-  design::CircuitInputs in = host_->Choices();
-  in.core = choice;
-  host_->SetChoices(in);
+  host_->UseCore(choice);  // also makes it the sheet's core
   Refresh(true);
 }
 
@@ -259,18 +257,16 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
   int row = 0;
   for (const design::CoreFigures& core : sheet_->candidates) {
-    const QString cells[] = {QString::fromStdString(core.name),
-                             WindowLocale().toString(core.stack_mm, 'g', 6),
-                             QString::fromStdString(core.scText),
-                             QString::fromStdString(core.soText),
-                             WindowLocale().toString(core.offered, 'f', 2)};
+    const QString cells[] = {
+        QString::fromStdString(core.name), WindowLocale().toString(core.stack_mm, 'g', 6),
+        QString::fromStdString(core.scText), QString::fromStdString(core.soText),
+        WindowLocale().toString(core.offered, 'f', 2)};
     for (int column = 0; column < 5; ++column)
       candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
     ++row;
   }
-  SetChart(sheet_->circuit && !sheet_->circuit->response.empty()
-               ? ResponseChart(*sheet_->circuit)
-               : new QChart());
+  SetChart(sheet_->circuit && !sheet_->circuit->response.empty() ? ResponseChart(*sheet_->circuit)
+                                                                 : new QChart());
 }
 
 void SheetWindow::SetChart(QChart* chart) {

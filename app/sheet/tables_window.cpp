@@ -11,15 +11,10 @@
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "report.h"
 
 namespace kevris::app {
 namespace {
-
-QString Number(double value, int decimals) {
-  QString text = QString::number(value, 'f', decimals);
-  if (kevris::DecimalSeparator() == ',') text.replace('.', ',');
-  return text;
-}
 
 QTableWidget* Table(int columns) {
   auto* table = new QTableWidget(0, columns);
@@ -53,9 +48,10 @@ WireTableWindow::WireTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 
 void WireTableWindow::Retranslate() {
   setWindowTitle(tr("Таблица проводов — Кеврис"));
-  source_->setText(tr("Эмалированный медный провод по МЭК 60317-0-1 (наибольший диаметр в "
-                      "изоляции) и AWG по определяющей формуле; сопротивление отожжённой меди "
-                      "по МЭК 60028 при 20 °C."));
+  source_->setText(
+      tr("Эмалированный медный провод по МЭК 60317-0-1 (наибольший диаметр в "
+         "изоляции) и AWG по определяющей формуле; сопротивление отожжённой меди "
+         "по МЭК 60028 при 20 °C."));
   iec_->setHorizontalHeaderLabels({tr("Номинал, мм"), tr("Класс 1, мм"), tr("Класс 2, мм"),
                                    tr("Ряд"), tr("Сечение, мм²"), tr("Ом/м")});
   awg_->setHorizontalHeaderLabels({tr("AWG"), tr("Диаметр, мм"), tr("Сечение, мм²"), tr("Ом/м")});
@@ -65,17 +61,17 @@ void WireTableWindow::Retranslate() {
   for (const design::IecWireSize& size : sizes) {
     const double area = design::CopperArea(size.nominal_mm);
     SetRow(iec_, row++,
-           {Number(size.nominal_mm, 3), Number(size.grade1_mm, 3), Number(size.grade2_mm, 3),
-            QStringLiteral("R%1").arg(size.series), Number(area, 5),
-            Number(design::kCopperResistivity20 / area, 4)});
+           {Fixed(size.nominal_mm, 3), Fixed(size.grade1_mm, 3), Fixed(size.grade2_mm, 3),
+            QStringLiteral("R%1").arg(size.series), Fixed(area, 5),
+            Fixed(design::kCopperResistivity20 / area, 4)});
   }
   awg_->setRowCount(design::kAwgThinnest - design::kAwgThickest + 1);
   row = 0;
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
     SetRow(awg_, row++,
-           {QString::fromStdString(design::AwgName(gauge)), Number(wire.nominal_mm, 4),
-            Number(wire.copper_mm2, 5), Number(wire.ohmPerMetre20, 4)});
+           {QString::fromStdString(design::AwgName(gauge)), Fixed(wire.nominal_mm, 4),
+            Fixed(wire.copper_mm2, 5), Fixed(wire.ohmPerMetre20, 4)});
   }
 }
 
@@ -98,9 +94,10 @@ CoreTableWindow::CoreTableWindow(DesignHost* host)
 
 void CoreTableWindow::Retranslate() {
   setWindowTitle(tr("Таблица сердечников — Кеврис"));
-  source_->setText(tr("Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при "
-                      "плотности 7,65 г/см³ и коэффициенте заполнения из поля Edit3. Выберите "
-                      "сердечник, чтобы перенести его Sc и So в форму."));
+  source_->setText(
+      tr("Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при "
+         "плотности 7,65 г/см³ и коэффициенте заполнения из поля Edit3. Выберите "
+         "сердечник, чтобы перенести его Sc и So в форму."));
   table_->setHorizontalHeaderLabels({tr("Сердечник"), tr("Керн, мм"), tr("Набор, мм"),
                                      tr("Sc, см²"), tr("So, см²"), tr("Мощность"),
                                      tr("Сталь, кг")});
@@ -109,35 +106,23 @@ void CoreTableWindow::Retranslate() {
 }
 
 void CoreTableWindow::Fill() {
-  double steelFill = 0.95;
-  try {
-    steelFill = kevris::TextToNumber(host_->Fields()[Field::Edit3]);
-  } catch (const kevris::Exception&) {
-  }
-  const std::vector<design::CoreFigures> cores = design::Catalogue(steelFill);
-  table_->setRowCount(static_cast<int>(cores.size()));
+  cores_ = design::Catalogue(design::SteelFillForTables(host_->Fields()[Field::Edit3]));
+  table_->setRowCount(static_cast<int>(cores_.size()));
   int row = 0;
-  for (const design::CoreFigures& core : cores) {
+  for (const design::CoreFigures& core : cores_) {
     SetRow(table_, row++,
-           {QString::fromStdString(core.name), Number(core.tongue_mm, 2),
-            Number(core.stack_mm, 2), QString::fromStdString(core.scText),
-            QString::fromStdString(core.soText), Number(core.offered, 2),
-            Number(core.steelMass_kg, 3)});
+           {QString::fromStdString(core.name), Fixed(core.tongue_mm, 2), Fixed(core.stack_mm, 2),
+            QString::fromStdString(core.scText), QString::fromStdString(core.soText),
+            Fixed(core.offered, 2), Fixed(core.steelMass_kg, 3)});
   }
 }
 
 void CoreTableWindow::UseSelectedCore() {
   const int row = table_->currentRow();
-  if (row < 0) return;
-  const design::Lamination* lamination =
-      design::FindLamination(table_->item(row, 0)->text().toStdString());
-  if (lamination == nullptr) return;
-  const design::CoreChoice choice{lamination->name, lamination->tongue_mm,
-                                  design::Catalogue(1.0)[static_cast<std::size_t>(row)].stack_mm};
-  host_->UseCore(choice);
-  design::CircuitInputs in = host_->Choices();
-  in.core = choice;
-  host_->SetChoices(in);
+  if (row < 0 || row >= static_cast<int>(cores_.size())) return;
+  const design::CoreFigures& core = cores_[static_cast<std::size_t>(row)];
+  const design::CoreChoice choice{core.name, core.tongue_mm, core.stack_mm};
+  host_->UseCore(choice);  // also makes it the sheet's core
 }
 
 }  // namespace kevris::app

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
+#include "kevris/design/core.h"
 #include "sheet_module.h"
 
 class QTableWidget;
@@ -36,6 +38,7 @@ class CoreTableWindow : public QWidget {
  private:
   void UseSelectedCore();
   DesignHost* host_;
+  std::vector<design::CoreFigures> cores_;  // the rows of the table
   QLabel* source_;
   QTableWidget* table_;
   QPushButton* use_;

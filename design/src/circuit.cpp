@@ -4,13 +4,14 @@
 //      ch. 17 (winding capacitance).
 //  [R] F. Langford-Smith, Radiotron Designer's Handbook, 4th ed., 1953, ch. 5 (output
 //      transformer equivalent circuit, primary and leakage inductance, insertion loss).
+#include "kevris/design/circuit.h"
+
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
 
-#include "kevris/design/circuit.h"
 #include "kevris/design/wire.h"
 #include "response.h"
 
@@ -37,7 +38,10 @@ std::vector<SectionPlan> Plan(Arrangement arrangement, long long n1, long long n
     case Arrangement::PSP:
       return {{'P', n1 / 2}, {'S', n2}, {'P', n1 - n1 / 2}};
     case Arrangement::PSPSP:
-      return {{'P', n1 / 4}, {'S', n2 / 2}, {'P', n1 - 2 * (n1 / 4)}, {'S', n2 - n2 / 2},
+      return {{'P', n1 / 4},
+              {'S', n2 / 2},
+              {'P', n1 - 2 * (n1 / 4)},
+              {'S', n2 - n2 / 2},
               {'P', n1 / 4}};
   }
   return {};
@@ -94,9 +98,9 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   Circuit c;
   c.tongue_mm = T;
   c.stack_mm = h;
-  c.magneticPath_m = 6.0 * T * kMm;                   // [M] ch. 3: centreline of scrapless EI
+  c.magneticPath_m = 6.0 * T * kMm;  // [M] ch. 3: centreline of scrapless EI
   c.ironArea_m2 = T * h * w.steelFill * kMm * kMm;
-  c.windingWidth_mm = 1.5 * T - 2.0 * in.cheek_mm;   // window height less both cheeks
+  c.windingWidth_mm = 1.5 * T - 2.0 * in.cheek_mm;  // window height less both cheeks
   c.availableBuild_mm = T / 2.0 - in.bobbinWall_mm - in.clearance_mm;
   c.primaryTurns = WholeTurns(w.primaryTurns, "primary");
   c.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
@@ -148,8 +152,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
       // [M] ch. 17: a layer winding of L layers, C = (4/3) C_layer (L - 1) / L^2, with the
       // layers as plates MLT x b apart by the insulation and both enamel films.
       const double gap_m = (in.interlayer_mm + overall - bare) * kMm;
-      const double layerC = kEpsilon0 * in.permittivity * s.meanTurn_mm * kMm *
-                            c.windingWidth_mm * kMm / gap_m;
+      const double layerC =
+          kEpsilon0 * in.permittivity * s.meanTurn_mm * kMm * c.windingWidth_mm * kMm / gap_m;
       const double L = static_cast<double>(s.layers);
       s.capacitance_f = 4.0 / 3.0 * layerC * (L - 1.0) / (L * L);
       inversePrimaryC += 1.0 / s.capacitance_f;  // sections in series
@@ -168,9 +172,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   // [R] ch. 5: loss against an ideal transformer between the same source and load.
   c.sourceResistance_ohm = in.plateResistance_ohm.value_or(0.0);
   const double rp = c.sourceResistance_ohm;
-  c.insertionLoss_db =
-      20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
-                        (rp + c.loadReflected_ohm));
+  c.insertionLoss_db = 20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
+                                         (rp + c.loadReflected_ohm));
 
   // [R] ch. 5: L1 = mu0 N1^2 Ae / (le / mu_r).
   const double n1 = static_cast<double>(c.primaryTurns);

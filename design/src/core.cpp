@@ -1,9 +1,11 @@
+#include "kevris/design/core.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "kevris/calculations.h"
-#include "kevris/design/core.h"
+#include "kevris/failures.h"
 #include "kevris/number_text.h"
 
 namespace kevris::design {
@@ -77,6 +79,14 @@ CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm
   const double steel_cm3 = 6.0 * tongue_mm * tongue_mm * stack_mm / 1000.0;
   core.steelMass_kg = kSteelDensity * steel_cm3 * steelFill / 1000.0;
   return core;
+}
+
+double SteelFillForTables(const std::string& edit3) {
+  try {
+    return TextToNumber(edit3);
+  } catch (const Exception&) {
+    return 0.95;
+  }
 }
 
 std::vector<CoreFigures> Catalogue(double steelFill) {

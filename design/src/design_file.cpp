@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -87,9 +87,9 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   ChoicesReader r(json, file);
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
   static const char* const kKeys[] = {
-      "core", "tongue_mm", "stack_mm", "arrangement", "grade", "bobbin_wall_mm", "cheek_mm",
-      "clearance_mm", "interlayer_mm", "between_windings_mm", "wrap_mm", "permittivity",
-      "temperature_c", "mu_r", "plate_resistance_ohm"};
+      "core",           "tongue_mm",    "stack_mm",      "arrangement",   "grade",
+      "bobbin_wall_mm", "cheek_mm",     "clearance_mm",  "interlayer_mm", "between_windings_mm",
+      "wrap_mm",        "permittivity", "temperature_c", "mu_r",          "plate_resistance_ohm"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kKeys) known = known || item.key() == key;
@@ -104,8 +104,8 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
       if (lamination == nullptr) r.Fail("no core \"" + r.Text("core") + "\" in the catalogue");
       core.lamination = lamination->name;
       core.tongue_mm = lamination->tongue_mm;
-      core.stack_mm = r.Has("stack_mm") ? r.Number("stack_mm", 0, true)
-                                        : lamination->stacks_mm.front();
+      core.stack_mm =
+          r.Has("stack_mm") ? r.Number("stack_mm", 0, true) : lamination->stacks_mm.front();
     } else {
       if (!r.Has("tongue_mm") || !r.Has("stack_mm"))
         r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
@@ -230,7 +230,8 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
 
   Design design;
   const Json& separator = j.contains("decimal_separator") ? j["decimal_separator"] : Json(",");
-  if (separator != "," && separator != ".") throw fail("\"decimal_separator\" must be \",\" or \".\"");
+  if (separator != "," && separator != ".")
+    throw fail("\"decimal_separator\" must be \",\" or \".\"");
   design.decimalSeparator = separator.get<std::string>()[0];
 
   if (!j.contains("fields") || !j["fields"].is_object())
@@ -388,10 +389,8 @@ struct ResultText {
   std::string_view prefix, suffix;
 };
 constexpr ResultText kResultTexts[] = {
-    {Field::Edit6, "Требуемая мощность:", ""},
-    {Field::Edit13, "Первичка: ", " Витков"},
-    {Field::Edit14, "Вторичка: ", " Витков"},
-    {Field::Edit15, "Диаметр первички: ", " мм"},
+    {Field::Edit6, "Требуемая мощность:", ""},    {Field::Edit13, "Первичка: ", " Витков"},
+    {Field::Edit14, "Вторичка: ", " Витков"},     {Field::Edit15, "Диаметр первички: ", " мм"},
     {Field::Edit16, "Диаметр вторички: ", " мм"},
 };
 

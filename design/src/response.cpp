@@ -13,7 +13,7 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kHalfPower = 0.70710678118654752440;  // 1/sqrt(2): -3.01 dB
-constexpr double kStep = 1.023292992280754131;        // 10^(1/100): scan 100 points a decade
+constexpr double kStep = 1.023292992280754131;         // 10^(1/100): scan 100 points a decade
 constexpr double kLowestHz = 1e-6;
 constexpr double kHighestHz = 1e12;
 
@@ -35,15 +35,14 @@ double Bisect(const Circuit& c, double a, double b) {
 double RelativeGain(const Circuit& c, double frequency_hz) {
   const Complex s(0.0, 2.0 * std::numbers::pi * frequency_hz);
   const double loadR = c.loadReflected_ohm;
-  const Complex load = c.capacitance_f > 0 ? loadR / (1.0 + s * c.capacitance_f * loadR)
-                                           : Complex(loadR);
+  const Complex load =
+      c.capacitance_f > 0 ? loadR / (1.0 + s * c.capacitance_f * loadR) : Complex(loadR);
   const Complex seriesBranch = s * c.leakage_h + c.r2Reflected_ohm + load;
   const Complex magnetising = s * c.l1_h;
   const Complex shunt = magnetising * seriesBranch / (magnetising + seriesBranch);
   const Complex node = shunt / (c.sourceResistance_ohm + c.r1_ohm + shunt);
   const Complex out = node * load / seriesBranch;
-  const double midband =
-      loadR / (c.sourceResistance_ohm + c.r1_ohm + c.r2Reflected_ohm + loadR);
+  const double midband = loadR / (c.sourceResistance_ohm + c.r1_ohm + c.r2Reflected_ohm + loadR);
   return std::abs(out) / midband;
 }
 

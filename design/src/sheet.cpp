@@ -31,16 +31,16 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
 
   // The same chains on numbers: every quantity is the double behind the texts just written.
   const FieldTexts& f = sheet.fields;
-  sheet.core = EvaluateCore({Number(f, Field::Edit1), Number(f, Field::Edit2),
-                             Number(f, Field::Edit3), Number(f, Field::Edit4),
-                             Number(f, Field::Edit5), Number(f, Field::Edit7),
-                             Number(f, Field::Edit8)});
+  sheet.core =
+      EvaluateCore({Number(f, Field::Edit1), Number(f, Field::Edit2), Number(f, Field::Edit3),
+                    Number(f, Field::Edit4), Number(f, Field::Edit5), Number(f, Field::Edit7),
+                    Number(f, Field::Edit8)});
   const double valveLoad = Number(f, Field::Edit10), load = Number(f, Field::Edit11);
   sheet.parallel = Number(f, Field::Edit12);
-  sheet.windings = EvaluateWindings({Number(f, Field::Edit17), valveLoad, load, sheet.parallel,
-                                     Number(f, Field::Edit7), Number(f, Field::Edit3),
-                                     Number(f, Field::Edit5), Number(f, Field::Edit2),
-                                     Number(f, Field::Edit1)});
+  sheet.windings =
+      EvaluateWindings({Number(f, Field::Edit17), valveLoad, load, sheet.parallel,
+                        Number(f, Field::Edit7), Number(f, Field::Edit3), Number(f, Field::Edit5),
+                        Number(f, Field::Edit2), Number(f, Field::Edit1)});
   const double steelFill = Number(f, Field::Edit3);
   if (sheet.chosenCore) sheet.chosenCore = FiguresOf(*inputs.core, steelFill);
 

@@ -44,10 +44,14 @@ Json ChoiceJson(const WireChoice& choice) {
 }
 
 Json CoreJson(const CoreFigures& core) {
-  return Json{{"name", core.name},         {"tongue_mm", core.tongue_mm},
-              {"stack_mm", core.stack_mm}, {"sc_cm2", core.sc_cm2},
-              {"so_cm2", core.so_cm2},     {"sc_text", core.scText},
-              {"so_text", core.soText},    {"offered", core.offered},
+  return Json{{"name", core.name},
+              {"tongue_mm", core.tongue_mm},
+              {"stack_mm", core.stack_mm},
+              {"sc_cm2", core.sc_cm2},
+              {"so_cm2", core.so_cm2},
+              {"sc_text", core.scText},
+              {"so_text", core.soText},
+              {"offered", core.offered},
               {"steel_mass_kg", core.steelMass_kg}};
 }
 
@@ -112,8 +116,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
 std::string SheetJson(const DesignSheet& sheet) {
   Json j;
   Json fields;
-  for (int n = 1; n <= kFieldCount; ++n)
-    fields[FieldName(FieldAt(n))] = sheet.fields[FieldAt(n)];
+  for (int n = 1; n <= kFieldCount; ++n) fields[FieldName(FieldAt(n))] = sheet.fields[FieldAt(n)];
   j["fields"] = fields;
   j["core_power"] = {{"required", sheet.requiredPower},
                      {"offered", sheet.offeredPower},

@@ -1,8 +1,8 @@
+#include "kevris/design/wire.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "kevris/design/wire.h"
 
 namespace kevris::design {
 namespace {
@@ -27,9 +27,9 @@ double EnamelIncrease(double nominal_mm, int grade) {
   };
   if (nominal_mm <= sizes.front().nominal_mm) return increase(sizes.front());
   if (nominal_mm >= sizes.back().nominal_mm) return increase(sizes.back());
-  const auto upper = std::lower_bound(
-      sizes.begin(), sizes.end(), nominal_mm,
-      [](const IecWireSize& s, double d) { return s.nominal_mm < d; });
+  const auto upper =
+      std::lower_bound(sizes.begin(), sizes.end(), nominal_mm,
+                       [](const IecWireSize& s, double d) { return s.nominal_mm < d; });
   const auto lower = upper - 1;
   const double t = (nominal_mm - lower->nominal_mm) / (upper->nominal_mm - lower->nominal_mm);
   return increase(*lower) + t * (increase(*upper) - increase(*lower));
@@ -50,9 +50,7 @@ double CopperResistivity(double celsius) {
   return kCopperResistivity20 * (1.0 + kCopperTemperatureCoefficient20 * (celsius - 20.0));
 }
 
-double CopperArea(double diameter_mm) {
-  return std::numbers::pi / 4.0 * diameter_mm * diameter_mm;
-}
+double CopperArea(double diameter_mm) { return std::numbers::pi / 4.0 * diameter_mm * diameter_mm; }
 
 WireOption AwgWire(int gauge) {
   WireOption option;

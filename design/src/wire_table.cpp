@@ -1,9 +1,9 @@
 // IEC 60317-0-1:2013, table of enamelled round copper wire: nominal conductor diameter and
 // maximum overall diameter for grade 1 and grade 2, mm. R20 sizes, and the R40 sizes between
 // them up to 0.475 mm.
-#include "kevris/design/wire.h"
-
 #include <array>
+
+#include "kevris/design/wire.h"
 
 namespace kevris::design {
 namespace {

@@ -31,24 +31,24 @@ struct CoreChoice {
 struct CircuitInputs {
   std::optional<CoreChoice> core;
   Arrangement arrangement = Arrangement::PS;
-  int grade = 2;                  // enamel grade of the wire (overall diameter)
+  int grade = 2;  // enamel grade of the wire (overall diameter)
   double bobbinWall_mm = 1.5;
   double cheek_mm = 1.5;
-  double clearance_mm = 1.0;      // between the coil and the outer leg
-  double interlayer_mm = 0.05;    // insulation between layers
+  double clearance_mm = 1.0;    // between the coil and the outer leg
+  double interlayer_mm = 0.05;  // insulation between layers
   double betweenWindings_mm = 0.2;
-  double wrap_mm = 0.3;           // outer wrap
-  double permittivity = 3.0;      // relative, of the insulation
-  double temperature_c = 20.0;    // of the windings
-  double muR = 1000.0;            // relative permeability of the assembled core (depends on the
-                                  // steel, the flux density and the gap of the stack)
+  double wrap_mm = 0.3;         // outer wrap
+  double permittivity = 3.0;    // relative, of the insulation
+  double temperature_c = 20.0;  // of the windings
+  double muR = 1000.0;          // relative permeability of the assembled core (depends on the
+                                // steel, the flux density and the gap of the stack)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate
   bool operator==(const CircuitInputs&) const = default;
 };
 
 // What the circuit needs from the design sheet.
 struct WindingData {
-  double primaryTurns = 0;    // N1 and N2 as computed (rounded to whole turns here)
+  double primaryTurns = 0;  // N1 and N2 as computed (rounded to whole turns here)
   double secondaryTurns = 0;
   int parallel = 1;           // secondary windings wound side by side, connected in parallel
   double primaryBare_mm = 0;  // the chosen wires: bare and overall diameter, strands
@@ -83,11 +83,11 @@ struct ResponsePoint {
 
 struct Circuit {
   double tongue_mm = 0, stack_mm = 0;
-  double magneticPath_m = 0;  // le = 6T
-  double ironArea_m2 = 0;     // Ae = T h kc
+  double magneticPath_m = 0;   // le = 6T
+  double ironArea_m2 = 0;      // Ae = T h kc
   double windingWidth_mm = 0;  // b
   double availableBuild_mm = 0;
-  double neededBuild_mm = 0;   // infinite where a section's wire is wider than the bobbin
+  double neededBuild_mm = 0;  // infinite where a section's wire is wider than the bobbin
   bool fits = false;
   long long primaryTurns = 0, secondaryTurns = 0;
   double ratio = 0;  // N1/N2
@@ -101,10 +101,10 @@ struct Circuit {
   double l1_h = 0, leakage_h = 0, capacitance_f = 0;
   int interfaces = 1;
   // Only with the plate resistance:
-  std::optional<double> midbandGain;  // R'L / (rp + R1 + R2' + R'L)
+  std::optional<double> midbandGain;                        // R'L / (rp + R1 + R2' + R'L)
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
-  std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz
+  std::vector<ResponsePoint> response;                      // 1 Hz to 1 MHz
 };
 
 // Throws std::invalid_argument with a readable reason for inputs no coil can be built from.

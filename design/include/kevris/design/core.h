@@ -39,8 +39,11 @@ struct CoreFigures {
 
 // Figures of a core with tongue T and stack h; the steel mass is 7.65 g/cm^3 x 6T^2 x h x the
 // steel fill factor. Texts use the current decimal separator. Throws EOverflow on absurd sizes.
-CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm,
-                      double steelFill);
+CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm, double steelFill);
+
+// The steel fill the catalogue tables weigh the cores with: the number in the Edit3 text where it
+// holds one, else a typical 0,95.
+double SteelFillForTables(const std::string& edit3);
 
 // Every lamination with each of its stacks.
 std::vector<CoreFigures> Catalogue(double steelFill);

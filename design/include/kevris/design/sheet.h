@@ -21,12 +21,12 @@ struct DesignSheet {
   double requiredPower = 0;  // Preq
   double offeredPower = 0;   // S = Sc So
   bool coreSufficient = false;
-  double parallel = 0;  // Edit12
-  WireChoice primary;   // at I1 = U1 / Ra
-  WireChoice secondary;  // per parallel winding, at sqrt(P / RL) / parallel
+  double parallel = 0;        // Edit12
+  WireChoice primary;         // at I1 = U1 / Ra
+  WireChoice secondary;       // per parallel winding, at sqrt(P / RL) / parallel
   double copperArea_mm2 = 0;  // bare copper of all turns in the chosen IEC wires
   double windowArea_mm2 = 0;
-  double copperFill = 0;      // copperArea / windowArea
+  double copperFill = 0;         // copperArea / windowArea
   double assumedCopperFill = 0;  // Edit4
   std::vector<CoreFigures> candidates;
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it

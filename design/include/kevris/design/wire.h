@@ -28,10 +28,10 @@ std::string AwgName(int gauge);  // "0000", "00", "0", "1", ... "44"
 
 // Annealed copper, IEC 60028: resistivity at 20 degC and its temperature coefficient there.
 // AWG 30 is then about 0.339 Ohm/m at 20 degC.
-constexpr double kCopperResistivity20 = 1.0 / 58.0;  // Ohm mm^2 / m
+constexpr double kCopperResistivity20 = 1.0 / 58.0;          // Ohm mm^2 / m
 constexpr double kCopperTemperatureCoefficient20 = 0.00393;  // 1/K
-double CopperResistivity(double celsius);  // Ohm mm^2 / m
-double CopperArea(double diameter_mm);     // mm^2
+double CopperResistivity(double celsius);                    // Ohm mm^2 / m
+double CopperArea(double diameter_mm);                       // mm^2
 
 // One wire offered for a winding: `strands` of one size in parallel.
 struct WireOption {
@@ -39,9 +39,9 @@ struct WireOption {
   double grade1_mm = 0;  // maximum overall diameter, grade 1
   double grade2_mm = 0;  // and grade 2
   int strands = 1;
-  int awgGauge = 0;     // for an AWG option
-  double copper_mm2 = 0;  // all strands
-  double ohmPerMetre20 = 0;  // all strands in parallel, at 20 degC
+  int awgGauge = 0;           // for an AWG option
+  double copper_mm2 = 0;      // all strands
+  double ohmPerMetre20 = 0;   // all strands in parallel, at 20 degC
   double currentDensity = 0;  // A/mm^2 at the winding's current
   double Overall(int grade) const { return grade == 1 ? grade1_mm : grade2_mm; }
 };
@@ -52,8 +52,8 @@ struct WireChoice {
   std::optional<WireOption> iec;          // smallest standard nominal at or above the required
   std::optional<WireOption> alternative;  // the next standard size below it
   std::optional<WireOption> awg;          // thinnest gauge at or above the required
-  bool belowSmallest = false;  // the required diameter is under 0.050 mm
-  bool stranded = false;       // over 2.5 mm: several strands of one size
+  bool belowSmallest = false;             // the required diameter is under 0.050 mm
+  bool stranded = false;                  // over 2.5 mm: several strands of one size
 };
 
 // Chooses standard wire for a computed diameter carrying `current_a`. The chosen size never gives
