@@ -39,6 +39,13 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
 
   QSettings settings;
   SetLanguage(settings.value(QStringLiteral("language"), QStringLiteral("ru")).toString());
+  // What New gives is the design with nothing to save; every change from here on is asked about.
+  savedDesign_ = CurrentDesign();
+  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
+    QObject::connect(form_->EditField(static_cast<kevris::Field>(n)), &QLineEdit::textChanged,
+                     this, &TMainWindow::UpdateModified);
+  }
+  UpdateModified();
   // The form's client area keeps its size; the menu bar stands above it.
   form_->setMinimumSize(form_->size());
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
@@ -149,9 +156,14 @@ void TMainWindow::Retranslate() {
 
 void TMainWindow::UpdateTitle() {
   const QString name = form_->windowTitle();  // "Кеврис", or its translation
-  setWindowTitle(
-      filePath_.isEmpty() ? name : QFileInfo(filePath_).fileName() + QStringLiteral(" — ") + name);
+  // "[*]" is where the platform shows its modified mark.
+  setWindowTitle(filePath_.isEmpty()
+                     ? name + QStringLiteral("[*]")
+                     : QFileInfo(filePath_).fileName() + QStringLiteral("[*] — ") + name);
+  UpdateModified();
 }
+
+void TMainWindow::UpdateModified() { setWindowModified(IsModified()); }
 
 void TMainWindow::SetLanguage(const QString& language) {
   const QString chosen = language == QLatin1String("en") ? language : QStringLiteral("ru");
@@ -179,7 +191,10 @@ void TMainWindow::SetLanguage(const QString& language) {
 
 FieldTexts TMainWindow::Fields() const { return form_->Fields(); }
 
-void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) { choices_ = choices; }
+void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) {
+  choices_ = choices;
+  UpdateModified();
+}
 
 void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
   try {
@@ -189,7 +204,18 @@ void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
     choices_.core = core;
   } catch (const std::exception& failure) {
     ShowFailure(failure);
+    return;
   }
+  // The results on the form belong to the new core at once, as if both buttons were pressed;
+  // after a failing core calculation the windings would rest on a stale current density, so
+  // they are left for the user to recalculate.
+  try {
+    form_->Button1Click();
+    form_->Button2Click();
+  } catch (...) {
+    kevris::toolkit::Application::Instance().HandleException();
+  }
+  UpdateModified();
 }
 
 void TMainWindow::ShowFailure(const std::exception& failure) {
@@ -206,8 +232,7 @@ Design TMainWindow::CurrentDesign() const {
 }
 
 bool TMainWindow::IsModified() const {
-  if (!savedDesign_) return false;
-  Design saved = *savedDesign_;
+  Design saved = savedDesign_;
   saved.fields = kevris::design::ConvertDecimalSeparator(saved.fields, saved.decimalSeparator,
                                                          kevris::DecimalSeparator());
   saved.decimalSeparator = kevris::DecimalSeparator();
@@ -216,8 +241,10 @@ bool TMainWindow::IsModified() const {
 
 bool TMainWindow::MaySetDesignAside() {
   if (!IsModified()) return true;
-  QMessageBox ask(QMessageBox::Question, windowTitle(),
-                  tr("Сохранить изменения в проекте «%1»?").arg(QFileInfo(filePath_).fileName()),
+  const QString name =
+      filePath_.isEmpty() ? tr("Без имени") : QFileInfo(filePath_).fileName();
+  QMessageBox ask(QMessageBox::Question, form_->windowTitle(),
+                  tr("Сохранить изменения в проекте «%1»?").arg(name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   ask.setTextFormat(Qt::PlainText);
   ask.setDefaultButton(QMessageBox::Save);
@@ -237,7 +264,7 @@ void TMainWindow::NewDesign() {
   choices_ = {};
   note_.clear();
   filePath_.clear();
-  savedDesign_.reset();
+  savedDesign_ = CurrentDesign();
   UpdateTitle();
   if (module_) module_->DesignChanged();
 }
@@ -290,7 +317,10 @@ bool TMainWindow::SaveDesignAs(const QString& chosen) {
   return true;
 }
 
-void TMainWindow::ExportPdf(const QString& path) {
+void TMainWindow::ExportPdf(const QString& chosen) {
+  QString path = chosen;
+  if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+    path += QStringLiteral(".pdf");
   try {
     Module()->ExportPdf(path);
   } catch (const std::exception& failure) {

@@ -50,6 +50,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   void BuildMenus();
   void Retranslate();
   void UpdateTitle();
+  void UpdateModified();
   void AddRecent(const QString& path);
   void RebuildRecentMenu();
   bool MaySetDesignAside();  // asks about unsaved changes; false when the user cancels
@@ -59,7 +60,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
 
   TForm1* form_;
   QString filePath_;
-  std::optional<kevris::design::Design> savedDesign_;  // as last opened or saved
+  kevris::design::Design savedDesign_;  // as last made new, opened or saved
   kevris::design::CircuitInputs choices_;
   QString note_;
   QString language_ = QStringLiteral("ru");

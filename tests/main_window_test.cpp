@@ -89,7 +89,7 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, MenuBarStandsAboveTheFormsClientArea) {
-  EXPECT_EQ(window->windowTitle(), "Кеврис");
+  EXPECT_EQ(window->windowTitle(), "Кеврис[*]");
   EXPECT_EQ(form->size(), QSize(890, 682));
   EXPECT_EQ(form->geometry().top(), window->menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(window->height(), 682 + window->menuBar()->height());
@@ -104,12 +104,12 @@ TEST_F(MainWindow, SaveNewOpenKeepsEveryText) {
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   const kevris::design::FieldTexts worked = form->Fields();
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("example")));
-  EXPECT_EQ(window->windowTitle(), "example.kevris — Кеврис");
+  EXPECT_EQ(window->windowTitle(), "example.kevris[*] — Кеврис");
   EXPECT_FALSE(window->IsModified());
 
   window->NewDesign();
   EXPECT_EQ(form->Fields(), kevris::design::FieldTexts::StartTexts());
-  EXPECT_EQ(window->windowTitle(), "Кеврис");
+  EXPECT_EQ(window->windowTitle(), "Кеврис[*]");
 
   ASSERT_TRUE(window->OpenDesign(folder.filePath("example.kevris")));
   EXPECT_EQ(form->Fields(), worked);
@@ -136,7 +136,7 @@ TEST_F(MainWindow, ABadFileShowsTheLibrarysMessageAndChangesNothing) {
   EXPECT_NE(text.indexOf("bad.kevris"), -1);
   EXPECT_EQ(title, kevris::toolkit::Application::Instance().Title());
   EXPECT_EQ(form->Edit1->text(), "77");
-  EXPECT_EQ(window->windowTitle(), "Кеврис");
+  EXPECT_EQ(window->windowTitle(), "Кеврис[*]");
 }
 
 TEST_F(MainWindow, UnsavedChangesToASavedDesignAskFirst) {
@@ -148,16 +148,48 @@ TEST_F(MainWindow, UnsavedChangesToASavedDesignAskFirst) {
   EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
                       [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
   EXPECT_EQ(form->Edit1->text(), "");
-  // A design never saved or opened is not asked about.
+}
+
+TEST_F(MainWindow, ADesignNeverSavedIsAskedAboutAndMarkedModified) {
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_FALSE(WithBox([&] { window->NewDesign(); }, PressOk));  // nothing to lose yet
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_TRUE(window->isWindowModified());
+  QString question;
+  EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
+                      [&](QMessageBox* box) {
+                        question = box->text();
+                        box->button(QMessageBox::Cancel)->click();
+                      }));
+  EXPECT_EQ(question, "Сохранить изменения в проекте «Без имени»?");
+  EXPECT_EQ(form->Edit9->text(), "120");
+  // Quitting asks too; Cancel keeps the window open.
+  EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->close()); },
+                      [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
+                      [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
+  EXPECT_EQ(form->Edit9->text(), "");
+  EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(MainWindow, SavingClearsTheModifiedMark) {
   Type(form->Edit1, "5");
-  EXPECT_FALSE(WithBox([&] { window->NewDesign(); }, PressOk));
+  EXPECT_TRUE(window->isWindowModified());
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("five")));
+  EXPECT_FALSE(window->isWindowModified());
+  Type(form->Edit1, "6");
+  EXPECT_TRUE(window->isWindowModified());
+  Type(form->Edit1, "5");
+  EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
   TypeWorkedExample();
   window->SetLanguage("en");
   EXPECT_EQ(form->Label1->text(), "Enter the output power of the amplifier");
-  EXPECT_EQ(window->windowTitle(), "Kevris");
+  EXPECT_EQ(window->windowTitle(), "Kevris[*]");
   EXPECT_EQ(form->Edit3->text(), "0.95");
   EXPECT_EQ(form->Edit7->text(), "12");
   EXPECT_FALSE(WithBox([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); }, PressOk));
@@ -200,7 +232,26 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   EXPECT_EQ(form->Edit8->text(), "9,1875");
   ASSERT_TRUE(window->Choices().core);
   EXPECT_EQ(window->Choices().core->lamination, "EI-105");
+  // The results follow the core at once, as both buttons would write them.
+  kevris::design::FieldTexts expected = form->Fields();
+  kevris::design::CalculateBoth(expected);
+  EXPECT_EQ(form->Fields(), expected);
+  EXPECT_NE(form->Edit9->text(), "120");
+  EXPECT_NE(form->Edit13->text(), "Первичка: 2942,19470723657 Витков");
   sheet->close();
+}
+
+TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
+  // Without the other inputs the core calculation fails as the button would.
+  QString text;
+  EXPECT_TRUE(WithBox([&] { window->UseCore(kevris::design::CoreChoice{"EI-105", 35, 35}); },
+                      [&](QMessageBox* box) {
+                        text = box->text();
+                        PressOk(box);
+                      }));
+  EXPECT_EQ(text, "'' is not a valid floating point value.");
+  EXPECT_EQ(form->Edit7->text(), "12,25");
+  EXPECT_EQ(form->Edit13->text(), "");
 }
 
 TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
@@ -235,6 +286,30 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   const int count = pages.captured(1).toInt();
   EXPECT_GE(count, 1);
   EXPECT_LE(count, 2);
+}
+
+TEST_F(MainWindow, AFailedPdfExportLeavesTheOldFileAndWritesNothing) {
+  const QString pdf = folder.filePath("old.pdf");
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the report printed last week");
+  }
+  // An empty form has no sheet: the box shows and the file stays as it was.
+  EXPECT_TRUE(WithBox([&] { window->ExportPdf(pdf); }, PressOk));
+  QFile kept(pdf);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "the report printed last week");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.pdf"});
+}
+
+TEST_F(MainWindow, APdfNameWithoutItsEndingGetsIt) {
+  TypeWorkedExample();
+  EXPECT_FALSE(WithBox([&] { window->ExportPdf(folder.filePath("bench")); }, PressOk));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"bench.pdf"});
+  QFile file(folder.filePath("bench.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.read(5), "%PDF-");
 }
 
 TEST_F(MainWindow, AFailureMessageIsPlainTextAlways) {

@@ -1,8 +1,9 @@
 // The sheet module's entry point: its windows, the PDF report and printing.
-#include <QFile>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QtCharts/QChartView>
@@ -15,6 +16,8 @@
 
 namespace kevris::app {
 namespace {
+
+constexpr int kPdfDotsPerInch = 1200;  // as a high-resolution printer
 
 class Module : public SheetModule {
  public:
@@ -49,26 +52,34 @@ class Module : public SheetModule {
     if (cores_) cores_->Retranslate();
   }
 
+  // The report is built before anything is written (a sheet that cannot be built throws here),
+  // then written to a temporary file beside `path` that replaces it only when complete: a
+  // failure leaves the file that was there as it was.
   void ExportPdf(const QString& path) override {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-      throw std::runtime_error("Cannot write '" + path.toStdString() +
-                               "': " + probe.errorString().toStdString());
-    probe.close();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("kevris"));
-    Report(printer);
-    if (QFile(path).size() == 0)
-      throw std::runtime_error("Cannot write '" + path.toStdString() + "'");
+    const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
+    const auto cannot = [&](const QString& reason) {
+      return std::runtime_error("Cannot write '" + path.toStdString() +
+                                "': " + reason.toStdString());
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw cannot(file.errorString());
+    {
+      QPdfWriter writer(&file);
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      writer.setResolution(kPdfDotsPerInch);
+      writer.setTitle(QStringLiteral("kevris"));
+      writer.setCreator(QStringLiteral("kevris"));
+      Report(sheet, writer);
+    }  // the writer ends the document here
+    if (file.error() != QFileDevice::NoError) throw cannot(file.errorString());
+    if (!file.commit()) throw cannot(file.errorString());
   }
 
   void Print() override {
+    const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, host_->MainWidget());
-    if (dialog.exec() == QDialog::Accepted) Report(printer);
+    if (dialog.exec() == QDialog::Accepted) Report(sheet, printer);
   }
 
  private:
@@ -79,8 +90,7 @@ class Module : public SheetModule {
   }
 
   // The report: text as text (the printer gets real glyphs), the plot as a picture.
-  void Report(QPrinter& printer) {
-    const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
+  static void Report(const design::DesignSheet& sheet, QPagedPaintDevice& device) {
     QTextDocument document;
     QString html = SheetHtml(sheet, true);
     if (sheet.circuit && !sheet.circuit->response.empty()) {
@@ -92,7 +102,7 @@ class Module : public SheetModule {
       html += QStringLiteral("<p><img src=\"kevris:plot\" width=\"640\"></p>");
     }
     document.setHtml(html);
-    document.print(&printer);
+    document.print(&device);
   }
 
   DesignHost* host_;

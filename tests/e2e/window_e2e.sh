@@ -110,6 +110,7 @@ check "box closed" "" "$(xdotool search --onlyvisible --name '^kevris$' || true)
 type_into $Edit1 50
 click $Button1
 check "Edit6 after the box" "Требуемая мощность:82,5339581275507" "$(read_field $Edit6)"
+check "modified mark in the title" "Кеврис*" "$(xdotool getwindowname "$window")"
 type_into $Edit1 100
 click $Button1
 Edit12="776 160 65 26"
@@ -187,12 +188,21 @@ xdotool key --clearmodifiers alt  # Alt alone takes the keyboard to the menu bar
 sleep 0.3
 xdotool key --clearmodifiers Right Right Down Down Return  # Язык → English
 sleep 0.5
-check "English title" "Kevris" "$(xdotool getwindowname "$window" | sed 's/^e2e.kevris — //')"
+check "English title" "Kevris" "$(xdotool getwindowname "$window" | sed 's/^e2e.kevris\*\{0,1\} — //')"
 type_into $Edit1 100
 type_into $Edit3 0.95
 type_into $Edit4 0.25
 click $Button1
 check "English: 0.95 accepted" "Требуемая мощность:165.067916255101" "$(read_field $Edit6)"
+
+# Quitting with unsaved changes asks first; Escape cancels and the window stays.
+type_into $Edit2 40
+shortcut ctrl+q
+question=$(xdotool search --sync --onlyvisible --name '^Kevris$' | head -n 1)
+check "quit asks" "yes" "$([[ -n $question ]] && echo yes || echo no)"
+xdotool key --clearmodifiers Escape
+sleep 0.3
+check "still open after Cancel" "yes" "$(xdotool search --onlyvisible --name 'e2e.kevris' >/dev/null && echo yes || echo no)"
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
