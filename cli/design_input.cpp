@@ -8,30 +8,22 @@
 
 #include "io.h"
 #include "kevris/design/core.h"
+#include "kevris/design/inputs.h"
 
 namespace kevris::cli {
 namespace {
 
-[[noreturn]] void DesignError(const std::string& message) {
-  std::fprintf(stderr, "kevris-cli: %s\n", message.c_str());
-  std::exit(kExitUsage);
-}
-
-// An engineering figure: '.' or ',' as the decimal separator, nothing else around it.
-double Figure(const std::string& option, const std::string& text, double least, bool strictly) {
-  std::string dotted = text;
-  for (char& c : dotted)
-    if (c == ',') c = '.';
-  // strtod in the C locale kevris-cli runs in (it never calls setlocale).
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(dotted.c_str(), &end);
-  if (dotted.empty() || std::isspace(static_cast<unsigned char>(dotted[0])) || errno != 0 ||
-      end != dotted.c_str() + dotted.size() || !std::isfinite(value))
-    UsageError("option --" + option + " needs a number, not '" + text + "'");
-  if (value < least || (strictly && value == least))
-    UsageError("option --" + option + " is out of range: '" + text + "'");
-  return value;
+// An engineering figure: the design library's one rule for figures, and the range of its input.
+double Figure(const std::string& option, const std::string& text) {
+  const std::optional<double> value = design::ReadFigure(text);
+  if (!value)
+    UsageError("option --" + option + " needs a number, not '" + design::Printable(text) + "'");
+  const design::InputRange& range = *design::RangeOfOption(option);
+  if (!design::InRange(range, *value)) {
+    UsageError("option --" + option + " is out of range: '" + design::Printable(text) +
+               "' (" + design::RangeText(range) + ")");
+  }
+  return *value;
 }
 
 void ApplySettings(const Options& options, design::Design& d) {
@@ -48,31 +40,32 @@ void ApplySettings(const Options& options, design::Design& d) {
       stack = &value;
     else if (name == "arrangement") {
       const auto arrangement = design::ArrangementNamed(value);
-      if (!arrangement) UsageError("--arrangement is P-S, P-S-P or P-S-P-S-P, not '" + value + "'");
+      if (!arrangement) UsageError("--arrangement is P-S, P-S-P or P-S-P-S-P, not '" + design::Printable(value) +
+                   "'");
       in.arrangement = *arrangement;
     } else if (name == "grade") {
-      if (value != "1" && value != "2") UsageError("--grade is 1 or 2, not '" + value + "'");
+      if (value != "1" && value != "2") UsageError("--grade is 1 or 2, not '" + design::Printable(value) + "'");
       in.grade = value[0] - '0';
     } else if (name == "mu-r")
-      in.muR = Figure(name, value, 0, true);
+      in.muR = Figure(name, value);
     else if (name == "plate-resistance")
-      in.plateResistance_ohm = Figure(name, value, 0, false);
+      in.plateResistance_ohm = Figure(name, value);
     else if (name == "temperature")
-      in.temperature_c = Figure(name, value, -273.15, false);
+      in.temperature_c = Figure(name, value);
     else if (name == "bobbin-wall")
-      in.bobbinWall_mm = Figure(name, value, 0, false);
+      in.bobbinWall_mm = Figure(name, value);
     else if (name == "cheek")
-      in.cheek_mm = Figure(name, value, 0, false);
+      in.cheek_mm = Figure(name, value);
     else if (name == "clearance")
-      in.clearance_mm = Figure(name, value, 0, false);
+      in.clearance_mm = Figure(name, value);
     else if (name == "interlayer")
-      in.interlayer_mm = Figure(name, value, 0, false);
+      in.interlayer_mm = Figure(name, value);
     else if (name == "between-windings")
-      in.betweenWindings_mm = Figure(name, value, 0, false);
+      in.betweenWindings_mm = Figure(name, value);
     else if (name == "wrap")
-      in.wrap_mm = Figure(name, value, 0, false);
+      in.wrap_mm = Figure(name, value);
     else if (name == "permittivity")
-      in.permittivity = Figure(name, value, 0, true);
+      in.permittivity = Figure(name, value);
     else if (name == "note")
       d.note = value;
   }
@@ -80,17 +73,18 @@ void ApplySettings(const Options& options, design::Design& d) {
   if (core) {
     const design::Lamination* lamination = design::FindLamination(*core);
     if (lamination == nullptr)
-      UsageError("no core '" + *core + "' in the catalogue (see 'kevris-cli cores')");
+      UsageError("no core '" + design::Printable(*core) +
+                 "' in the catalogue (see 'kevris-cli cores')");
     in.core = design::CoreChoice{
         lamination->name, lamination->tongue_mm,
-        stack ? Figure("stack", *stack, 0, true) : lamination->stacks_mm.front()};
+        stack ? Figure("stack", *stack) : lamination->stacks_mm.front()};
   } else if (tongue) {
     if (!stack) UsageError("--tongue needs --stack");
-    in.core = design::CoreChoice{"", Figure("tongue", *tongue, 0, true),
-                                 Figure("stack", *stack, 0, true)};
+    in.core = design::CoreChoice{"", Figure("tongue", *tongue),
+                                 Figure("stack", *stack)};
   } else if (stack) {
     if (!in.core) UsageError("--stack needs --core or --tongue");
-    in.core->stack_mm = Figure("stack", *stack, 0, true);
+    in.core->stack_mm = Figure("stack", *stack);
   }
 }
 
@@ -103,7 +97,7 @@ DesignInput LoadDesignInput(const Options& options) {
     try {
       d = design::ReadDesignFile(*options.designPath);
     } catch (const design::DesignFileError& error) {
-      DesignError(error.what());
+      Refuse(error.what());
     }
     // kevris-cli reads and writes numbers with a decimal comma.
     d.fields = design::ConvertDecimalSeparator(d.fields, d.decimalSeparator, ',');

@@ -116,6 +116,11 @@ const SettingOption* FindSetting(std::string_view name) {
 
 }  // namespace
 
+void Refuse(const std::string& problem) {
+  std::fprintf(stderr, "kevris-cli: %s\n", problem.c_str());
+  std::exit(kExitUsage);
+}
+
 void UsageError(const std::string& problem) {
   std::fprintf(stderr, "kevris-cli: %s\n%s", problem.c_str(), kUsage);
   std::exit(kExitUsage);

@@ -30,6 +30,9 @@ struct Options {
 Options ParseOptions(int argc, char** argv);
 
 [[noreturn]] void UsageError(const std::string& problem);
+// Input the command cannot use, though the command line itself is right: the message alone,
+// status 2.
+[[noreturn]] void Refuse(const std::string& problem);
 
 // The circuit and core options kevris-cli takes, with what each means.
 struct SettingOption {

@@ -47,8 +47,8 @@ int RunResponse(const Options& options) {
   DesignInput input = LoadDesignInput(options);
   design::DesignSheet sheet;
   if (!MakeSheetOrReport(input, sheet)) return kExitCalculationFailed;
-  if (!sheet.circuit) UsageError("response needs the circuit: " + sheet.circuitMissing);
-  if (sheet.circuit->response.empty()) UsageError("response needs --plate-resistance");
+  if (!sheet.circuit) Refuse("response needs the circuit, not estimated: " + sheet.circuitMissing);
+  if (sheet.circuit->response.empty()) Refuse("response needs --plate-resistance");
   Output& out = StandardOutput();
   char line[64];
   for (const design::ResponsePoint& point : sheet.circuit->response) {

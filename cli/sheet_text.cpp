@@ -12,12 +12,16 @@ using design::WireOption;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-  char buffer[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  return buffer;
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
 }
 
 // Engineering notation with an SI prefix: 0.00031 H -> "310 mH".
@@ -114,9 +118,13 @@ std::string SheetText(const design::DesignSheet& sheet) {
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
   text += WindingBlock(Format("Secondary (each of %g parallel)", sheet.parallel).c_str(),
                        sheet.windings.secondaryTurns, sheet.secondary);
-  text +=
-      Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
-             sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill, sheet.assumedCopperFill);
+  if (sheet.copperFillMissing.empty()) {
+    text += Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
+                   sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
+                   sheet.assumedCopperFill);
+  } else {
+    text += "\nCopper fill: not estimated: " + sheet.copperFillMissing + "\n";
+  }
 
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";

@@ -1,11 +1,13 @@
 // wires and cores: the standard wire tables and the core catalogue.
 #include <cstdio>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "design_input.h"
 #include "io.h"
 #include "kevris/design/core.h"
+#include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
@@ -16,9 +18,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Line(const char* format, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
+  const int length = std::snprintf(nullptr, 0, format, values...);
+  std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::snprintf(line.data(), line.size() + 1, format, values...);
+  return line;
 }
 
 }  // namespace
@@ -71,7 +74,15 @@ int RunWires(const Options& options) {
 
 int RunCores(const Options& options) {
   const DesignInput input = LoadDesignInput(options);
-  const double steelFill = design::SteelFillForTables(input.design.fields[Field::Edit3]);
+  // Edit3 weighs the cores when it holds a steel fill; any other number would give masses that
+  // are not (negative, or beyond any stack).
+  const std::string& edit3 = input.design.fields[Field::Edit3];
+  if (const std::optional<double> fill = design::ReadFigure(edit3);
+      fill && !design::IsSteelFill(*fill)) {
+    Refuse("the steel fill (Edit3) weighs the cores: it must be above 0 and at most 1, not '" +
+           design::Printable(edit3) + "'");
+  }
+  const double steelFill = design::SteelFillForTables(edit3);
   std::vector<design::CoreFigures> cores;
   try {
     cores = design::Catalogue(steelFill);

@@ -101,19 +101,57 @@ TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
   EXPECT_NEAR(c.response.back().frequency_hz, 1e6, 1e-6);
 }
 
+// Inputs no coil can be built from, or out of the models' ranges, give a reason and no circuit:
+// never an infinite build, a NaN response or a turn count cast from a double out of range.
 TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
-  CircuitInputs in = HandInputs();
-  WindingData wide = HandCoil();
-  wide.primaryOverall_mm = 50;  // wider than the bobbin
-  const Circuit c = EvaluateCircuit(in, wide);
-  EXPECT_FALSE(c.fits);
-  EXPECT_TRUE(std::isinf(c.neededBuild_mm));
-
-  in.core.reset();
-  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
-  WindingData none = HandCoil();
-  none.secondaryTurns = 0.2;
-  EXPECT_THROW(EvaluateCircuit(HandInputs(), none), std::invalid_argument);
+  struct Case {
+    const char* what;
+    void (*change)(CircuitInputs&, WindingData&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no core", [](CircuitInputs& in, WindingData&) { in.core.reset(); }, "no core chosen"},
+      {"no secondary turns", [](CircuitInputs&, WindingData& w) { w.secondaryTurns = 0.2; },
+       "a winding has no turns"},
+      {"wire wider than the bobbin", [](CircuitInputs&, WindingData& w) { w.primaryOverall_mm = 50; },
+       "the primary's wire, 1 side by side, is wider than the winding width"},
+      {"a thousand windings side by side",
+       [](CircuitInputs&, WindingData& w) { w.parallel = 1000; },
+       "the secondary's wire, 1000 side by side, is wider than the winding width"},
+      {"cheeks wider than the window", [](CircuitInputs& in, WindingData&) { in.cheek_mm = 30; },
+       "the bobbin's cheeks leave no winding width on this core"},
+      {"a huge cheek", [](CircuitInputs& in, WindingData&) { in.cheek_mm = 1e30; },
+       "cheek_mm must be from 0 to 100 (a bobbin cheek), not 1e+30"},
+      {"a 1 mm core", [](CircuitInputs& in, WindingData&) { in.core = CoreChoice{"", 1, 1}; },
+       "the bobbin's cheeks leave no winding width on this core"},
+      {"a huge core", [](CircuitInputs& in, WindingData&) { in.core = CoreChoice{"", 1e200, 1e200}; },
+       "tongue_mm must be above 0, at most 1000 (a lamination's tongue), not 1e+200"},
+      {"wall and clearance fill the window",
+       [](CircuitInputs& in, WindingData&) { in.bobbinWall_mm = 14; },
+       "the bobbin wall and the clearance leave no room for a winding on this core"},
+      {"below the copper model", [](CircuitInputs& in, WindingData&) { in.temperature_c = -273.15; },
+       "temperature_c must be from -60 to 250 (the copper model), not -273.15"},
+      {"mu_r beyond steel", [](CircuitInputs& in, WindingData&) { in.muR = 1e308; },
+       "mu_r must be from 1 to 1000000 (an assembled core's relative permeability), not 1e+308"},
+      {"interlayer of a metre",
+       [](CircuitInputs& in, WindingData&) { in.interlayer_mm = 1e308; },
+       "interlayer_mm must be from 0 to 10 (insulation between layers), not 1e+308"},
+      {"turns beyond any coil", [](CircuitInputs&, WindingData& w) { w.primaryTurns = 1e300; },
+       "no coil can be wound with that many primary turns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CircuitInputs in = HandInputs();
+    in.plateResistance_ohm = 2000;
+    WindingData w = HandCoil();
+    c.change(in, w);
+    try {
+      EvaluateCircuit(in, w);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::invalid_argument& failure) {
+      EXPECT_STREQ(failure.what(), c.reason);
+    }
+  }
 }
 
 }  // namespace

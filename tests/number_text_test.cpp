@@ -217,6 +217,16 @@ TEST_F(NumberToTextTest, HeaderExamplesHold) {
   EXPECT_EQ(NumberToText(1.0 / 3), "0,333333333333333");
   EXPECT_EQ(NumberToText(0.00001), "1E-5");
   EXPECT_EQ(NumberToText(1e15), "1E15");
+  EXPECT_EQ(NumberToText(INFINITY), "INF");
+  EXPECT_EQ(NumberToText(NAN), "NAN");
+}
+
+// Infinities and NaN never turn into digits (a core area of 1e200 mm x 1e200 mm would
+// otherwise reach Edit7 as a plausible number).
+TEST_F(NumberToTextTest, WhatIsNotFiniteIsNeverDigits) {
+  EXPECT_EQ(NumberToText(-INFINITY), "-INF");
+  EXPECT_EQ(NumberToText(-NAN), "NAN");
+  EXPECT_EQ(NumberToText(1e200 * 1e200 / 100.0), "INF");
 }
 
 // Every text NumberToText writes reads back to a double that writes the same text: the text a

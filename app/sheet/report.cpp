@@ -187,10 +187,15 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary);
   html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary);
   html += QStringLiteral("</table><p>");
-  html +=
-      SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
-          .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
-               Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
+  if (sheet.copperFillMissing.empty()) {
+    html +=
+        SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
+            .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
+                 Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
+  } else {
+    html += SheetReport::tr("Заполнение окна медью не оценено: %1")
+                .arg(QString::fromStdString(sheet.copperFillMissing).toHtmlEscaped());
+  }
   html += QStringLiteral("</p>");
 
   html +=

@@ -217,6 +217,9 @@ inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
 
 std::string NumberToText(double value) {
   if (value == 0) return "0";
+  // Never digits for what is not a number: the runtime library's names for them.
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   detail::WorkingPrecisionScope scope;
 
   // Decimal exponent E with |v| = 0.d1d2... * 10^E, first estimated from the binary exponent

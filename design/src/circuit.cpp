@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <complex>
+#include <algorithm>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
 
+#include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
 #include "response.h"
 
@@ -21,7 +23,6 @@ namespace {
 constexpr double kMu0 = 4e-7 * std::numbers::pi;  // H/m
 constexpr double kEpsilon0 = 8.8541878128e-12;    // F/m
 constexpr double kMm = 1e-3;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long long kMostTurns = 100'000'000;
 
 struct SectionPlan {
@@ -68,6 +69,24 @@ long long WholeTurns(double turns, const char* which) {
 
 double Parallel(double a, double b) { return a * b / (a + b); }
 
+// Every figure a finite number, or no circuit: the reason names the first that is not.
+void CheckFinite(const Circuit& c) {
+  const std::pair<const char*, double> figures[] = {
+      {"the coil's build", c.neededBuild_mm},    {"R1", c.r1_ohm},
+      {"R2", c.r2_ohm},                          {"R2'", c.r2Reflected_ohm},
+      {"R'L", c.loadReflected_ohm},              {"the copper loss", c.copperLoss_w},
+      {"the insertion loss", c.insertionLoss_db}, {"L1", c.l1_h},
+      {"the leakage inductance", c.leakage_h},   {"the capacitance", c.capacitance_f},
+      {"the mean turn", c.meanTurnCoil_mm}};
+  for (const auto& [name, value] : figures)
+    if (!std::isfinite(value))
+      throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
+  for (const Section& s : c.sections)
+    if (!std::isfinite(s.build_mm) || !std::isfinite(s.meanTurn_mm) ||
+        !std::isfinite(s.resistance_ohm) || !std::isfinite(s.capacitance_f))
+      throw std::invalid_argument("a section's figures are beyond the range of numbers");
+}
+
 }  // namespace
 
 std::string ArrangementName(Arrangement arrangement) {
@@ -90,6 +109,8 @@ std::optional<Arrangement> ArrangementNamed(std::string_view name) {
 
 Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   if (!in.core) throw std::invalid_argument("no core chosen");
+  if (const std::string problem = OutOfRange(in); !problem.empty())
+    throw std::invalid_argument(problem);
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
   if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
     throw std::invalid_argument("the core needs a positive tongue and stack");
@@ -102,6 +123,11 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   c.ironArea_m2 = T * h * w.steelFill * kMm * kMm;
   c.windingWidth_mm = 1.5 * T - 2.0 * in.cheek_mm;  // window height less both cheeks
   c.availableBuild_mm = T / 2.0 - in.bobbinWall_mm - in.clearance_mm;
+  if (!(c.windingWidth_mm > 0))
+    throw std::invalid_argument("the bobbin's cheeks leave no winding width on this core");
+  if (!(c.availableBuild_mm > 0))
+    throw std::invalid_argument(
+        "the bobbin wall and the clearance leave no room for a winding on this core");
   c.primaryTurns = WholeTurns(w.primaryTurns, "primary");
   c.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
   if (c.primaryTurns == 0 || c.secondaryTurns == 0)
@@ -128,12 +154,17 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     const double bare = primary ? w.primaryBare_mm : w.secondaryBare_mm;
     // Strands and parallel windings lie side by side across the winding width.
     const int across = primary ? w.primaryStrands : w.parallel * w.secondaryStrands;
-    s.turnsPerLayer = static_cast<long long>(std::floor(c.windingWidth_mm / (across * overall)));
+    // Capped where a layer could hold more than any coil has turns, so the count stays a
+    // whole number a long long holds.
+    const double perLayer = std::floor(c.windingWidth_mm / (across * overall));
+    if (!(perLayer >= 1)) {
+      throw std::invalid_argument(std::string(primary ? "the primary's" : "the secondary's") +
+                                  " wire, " + std::to_string(across) +
+                                  " side by side, is wider than the winding width");
+    }
+    s.turnsPerLayer = static_cast<long long>(std::min(perLayer, static_cast<double>(kMostTurns)));
     if (s.turns == 0) {
       s.layers = 0;
-    } else if (s.turnsPerLayer <= 0) {
-      s.layers = 0;
-      s.build_mm = kInfinity;
     } else {
       s.layers = (s.turns + s.turnsPerLayer - 1) / s.turnsPerLayer;
       s.build_mm = static_cast<double>(s.layers) * overall +
@@ -185,6 +216,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
                 (k * in.betweenWindings_mm * kMm + sumBuilds * kMm / 3.0) /
                 (c.windingWidth_mm * kMm * k * k);
 
+  CheckFinite(c);
+
   if (in.plateResistance_ohm) {
     const double series = rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
     c.midbandGain = c.loadReflected_ohm / series;
@@ -197,6 +230,9 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
       const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
       c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f))});
     }
+    for (const ResponsePoint& point : c.response)
+      if (!std::isfinite(point.gain_db))
+        throw std::invalid_argument("the response is beyond the range of numbers");
   }
   return c;
 }

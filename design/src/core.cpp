@@ -71,8 +71,10 @@ CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm
   core.stack_mm = stack_mm;
   // The areas travel as the texts a user would type into Edit7 and Edit8, so the offered power
   // is exactly what the window shows for them.
-  core.scText = NumberToText(tongue_mm * stack_mm / 100.0);
-  core.soText = NumberToText(0.75 * tongue_mm * tongue_mm / 100.0);
+  const double sc = tongue_mm * stack_mm / 100.0, so = 0.75 * tongue_mm * tongue_mm / 100.0;
+  if (!std::isfinite(sc) || !std::isfinite(so)) throw EOverflow();
+  core.scText = NumberToText(sc);
+  core.soText = NumberToText(so);
   core.sc_cm2 = TextToNumber(core.scText);
   core.so_cm2 = TextToNumber(core.soText);
   core.offered = EvaluateCore({1, 50, 1, 1, 1, core.sc_cm2, core.so_cm2}).actualPower;
@@ -83,11 +85,14 @@ CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm
 
 double SteelFillForTables(const std::string& edit3) {
   try {
-    return TextToNumber(edit3);
+    const double fill = TextToNumber(edit3);
+    if (IsSteelFill(fill)) return fill;
   } catch (const Exception&) {
-    return 0.95;
   }
+  return 0.95;
 }
+
+bool IsSteelFill(double fill) { return fill > 0 && fill <= 1; }
 
 std::vector<CoreFigures> Catalogue(double steelFill) {
   std::vector<CoreFigures> cores;

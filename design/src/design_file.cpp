@@ -12,7 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "circuit_inputs_json.h"
+#include "file_io.h"
+#include <functional>
+#include <vector>
+
 #include "kevris/design/core.h"
+#include "kevris/design/inputs.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 
@@ -64,12 +69,14 @@ class ChoicesReader {
     throw DesignFileError(Quoted(file_) + ": " + problem);
   }
   bool Has(const char* key) const { return json_.contains(key); }
-  double Number(const char* key, double least, bool strictly) const {
+  // A figure in its input's range.
+  double Number(const char* key) const {
     const Json& value = json_.at(key);
     if (!value.is_number()) Fail(std::string("choice \"") + key + "\" must be a number");
     const double number = value.get<double>();
-    if (!std::isfinite(number) || number < least || (strictly && number == least))
-      Fail(std::string("choice \"") + key + "\" is out of range");
+    const InputRange& range = *RangeOfKey(key);
+    if (!InRange(range, number))
+      Fail(std::string("choice \"") + key + "\" is out of range (" + RangeText(range) + ")");
     return number;
   }
   std::string Text(const char* key) const {
@@ -93,7 +100,7 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kKeys) known = known || item.key() == key;
-    if (!known) r.Fail("unknown choice \"" + item.key() + "\"");
+    if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
   }
   CircuitInputs in;
   if (r.Has("core") || r.Has("tongue_mm") || r.Has("stack_mm")) {
@@ -101,16 +108,17 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     if (r.Has("core")) {
       if (r.Has("tongue_mm")) r.Fail("give \"core\" or \"tongue_mm\", not both");
       const Lamination* lamination = FindLamination(r.Text("core"));
-      if (lamination == nullptr) r.Fail("no core \"" + r.Text("core") + "\" in the catalogue");
+      if (lamination == nullptr)
+        r.Fail("no core \"" + Printable(r.Text("core")) + "\" in the catalogue");
       core.lamination = lamination->name;
       core.tongue_mm = lamination->tongue_mm;
       core.stack_mm =
-          r.Has("stack_mm") ? r.Number("stack_mm", 0, true) : lamination->stacks_mm.front();
+          r.Has("stack_mm") ? r.Number("stack_mm") : lamination->stacks_mm.front();
     } else {
       if (!r.Has("tongue_mm") || !r.Has("stack_mm"))
         r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
-      core.tongue_mm = r.Number("tongue_mm", 0, true);
-      core.stack_mm = r.Number("stack_mm", 0, true);
+      core.tongue_mm = r.Number("tongue_mm");
+      core.stack_mm = r.Number("stack_mm");
     }
     in.core = core;
   }
@@ -120,24 +128,23 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     in.arrangement = *arrangement;
   }
   if (r.Has("grade")) {
-    const double grade = r.Number("grade", 1, false);
+    const Json& grade = json.at("grade");
     if (grade != 1 && grade != 2) r.Fail("choice \"grade\" must be 1 or 2");
-    in.grade = static_cast<int>(grade);
+    in.grade = grade.get<int>();
   }
-  const auto length = [&](const char* key, double& value) {
-    if (r.Has(key)) value = r.Number(key, 0, false);
+  const auto figure = [&](const char* key, double& value) {
+    if (r.Has(key)) value = r.Number(key);
   };
-  length("bobbin_wall_mm", in.bobbinWall_mm);
-  length("cheek_mm", in.cheek_mm);
-  length("clearance_mm", in.clearance_mm);
-  length("interlayer_mm", in.interlayer_mm);
-  length("between_windings_mm", in.betweenWindings_mm);
-  length("wrap_mm", in.wrap_mm);
-  if (r.Has("permittivity")) in.permittivity = r.Number("permittivity", 0, true);
-  if (r.Has("mu_r")) in.muR = r.Number("mu_r", 0, true);
-  if (r.Has("temperature_c")) in.temperature_c = r.Number("temperature_c", -273.15, false);
-  if (r.Has("plate_resistance_ohm"))
-    in.plateResistance_ohm = r.Number("plate_resistance_ohm", 0, false);
+  figure("bobbin_wall_mm", in.bobbinWall_mm);
+  figure("cheek_mm", in.cheek_mm);
+  figure("clearance_mm", in.clearance_mm);
+  figure("interlayer_mm", in.interlayer_mm);
+  figure("between_windings_mm", in.betweenWindings_mm);
+  figure("wrap_mm", in.wrap_mm);
+  figure("permittivity", in.permittivity);
+  figure("mu_r", in.muR);
+  figure("temperature_c", in.temperature_c);
+  if (r.Has("plate_resistance_ohm")) in.plateResistance_ohm = r.Number("plate_resistance_ohm");
   return in;
 }
 
@@ -191,19 +198,48 @@ std::string DesignToJson(const Design& design) {
   return j.dump(2) + "\n";
 }
 
-Design DesignFromJson(std::string_view text, const std::string& name) {
-  const auto fail = [&](const std::string& problem) -> DesignFileError {
-    return DesignFileError(Quoted(name) + ": " + problem);
-  };
-  if (text.size() > kMaxDesignFileBytes) throw fail("larger than 1 MiB, not a design file");
-  if (const std::size_t bad = InvalidUtf8At(text); bad != std::string_view::npos) {
-    const auto [line, column] = LineAndColumn(text, bad);
-    throw fail("not UTF-8 text (line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ")");
+namespace {
+
+// Keys met twice in one object: JSON leaves them to the reader, and taking the last would drop
+// what the first said without a word.
+class DuplicateKeys {
+ public:
+  bool operator()(int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
+    using Event = nlohmann::detail::parse_event_t;
+    const auto level = static_cast<std::size_t>(depth);
+    if (event == Event::object_start) {
+      if (seen_.size() <= level) seen_.resize(level + 1);
+      seen_[level].clear();
+    } else if (event == Event::key && level >= 1) {  // a key one level below its object
+      if (seen_.size() < level) seen_.resize(level);
+      std::vector<std::string>& keys = seen_[level - 1];
+      const std::string& key = parsed.get_ref<const std::string&>();
+      for (const std::string& earlier : keys)
+        if (earlier == key)
+          throw DesignFileError("the key \"" + Printable(key) + "\" is given twice");
+      keys.push_back(key);
+    }
+    return true;
   }
-  Json j;
+
+ private:
+  std::vector<std::vector<std::string>> seen_;
+};
+
+Json Parse(std::string_view text, const std::function<DesignFileError(const std::string&)>& fail) {
+  // JSON has no NUL byte outside a string's escapes; the parser would take one for the end.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const auto [line, column] = LineAndColumn(text, nul);
+    throw fail("a NUL byte at line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ": not a design file");
+  }
   try {
-    j = Json::parse(text);
+    DuplicateKeys duplicates;
+    return Json::parse(text, [&](int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
+      return duplicates(depth, event, parsed);
+    });
+  } catch (const DesignFileError& error) {
+    throw fail(error.what());
   } catch (const Json::parse_error& error) {
     const auto [line, column] = LineAndColumn(text, error.byte == 0 ? 0 : error.byte - 1);
     std::string reason = error.what();
@@ -211,7 +247,15 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
       reason = reason.substr(colon + 2);
     throw fail("invalid JSON at line " + std::to_string(line) + ", column " +
                std::to_string(column) + ": " + reason);
+  } catch (const Json::out_of_range&) {
+    throw fail("a number beyond the range of a double (about 1.8e308)");
+  } catch (const Json::exception& error) {
+    throw fail(std::string("invalid JSON: ") + error.what());
   }
+}
+
+Design DesignFromParsed(Json& j, const std::string& name,
+                        const std::function<DesignFileError(const std::string&)>& fail) {
   if (!j.is_object() || !j.contains("format") || j["format"] != kDesignFormat)
     throw fail("not a kevris design file");
   if (!j.contains("version") || !j["version"].is_number_integer() || j["version"] < 1)
@@ -225,7 +269,7 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
                                         "fields", "choices", "note"};
     bool known = false;
     for (const char* key : kKeys) known = known || item.key() == key;
-    if (!known) throw fail("unknown key \"" + item.key() + "\"");
+    if (!known) throw fail("unknown key \"" + Printable(item.key()) + "\"");
   }
 
   Design design;
@@ -240,7 +284,7 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
   for (const auto& item : fields.items()) {
     bool known = false;
     for (int n = 1; n <= kFieldCount; ++n) known = known || item.key() == FieldName(FieldAt(n));
-    if (!known) throw fail("unknown field \"" + item.key() + "\"");
+    if (!known) throw fail("unknown field \"" + Printable(item.key()) + "\"");
   }
   for (int n = 1; n <= kFieldCount; ++n) {
     const std::string key = FieldName(FieldAt(n));
@@ -256,94 +300,43 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
   return design;
 }
 
-Design ReadDesignFile(const std::string& path) {
-  const auto fail = [&](const std::string& problem) -> DesignFileError {
-    return DesignFileError("Cannot open " + Quoted(path) + ": " + problem);
+}  // namespace
+
+Design DesignFromJson(std::string_view text, const std::string& name) {
+  const std::function<DesignFileError(const std::string&)> fail = [&](const std::string& problem) {
+    return DesignFileError(Quoted(name) + ": " + problem);
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw fail(std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw fail("it is a folder");
+  if (text.size() > kMaxDesignFileBytes) throw fail("larger than 1 MiB, not a design file");
+  if (const std::size_t bad = InvalidUtf8At(text); bad != std::string_view::npos) {
+    const auto [line, column] = LineAndColumn(text, bad);
+    throw fail("not UTF-8 text (line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ")");
   }
+  Json j = Parse(text, fail);
+  try {
+    return DesignFromParsed(j, name, fail);
+  } catch (const Json::exception& error) {
+    throw fail(std::string("unexpected content: ") + error.what());
+  }
+}
+
+Design ReadDesignFile(const std::string& path) {
   std::string text;
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw fail(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > kMaxDesignFileBytes) {
-      ::close(fd);
-      throw DesignFileError(Quoted(path) + ": larger than 1 MiB, not a design file");
-    }
+  try {
+    text = ReadWholeFile(path, kMaxDesignFileBytes);
+  } catch (const FileError& error) {
+    throw DesignFileError("Cannot open " + Quoted(path) + ": " + error.what());
+  } catch (const TooLarge&) {
+    throw DesignFileError(Quoted(path) + ": larger than 1 MiB, not a design file");
   }
-  ::close(fd);
   return DesignFromJson(text, path);
 }
 
-void WriteDesignFile(const std::string& requested, const Design& design) {
-  const auto fail = [&](const std::string& problem) -> DesignFileError {
-    return DesignFileError("Cannot save " + Quoted(requested) + ": " + problem);
-  };
-  // A link is followed, so the file it names is replaced and the link stays; anything but a
-  // regular file (a device, a folder) is never replaced by a rename.
-  std::string path = requested;
-  struct stat target {};
-  if (::stat(requested.c_str(), &target) == 0) {
-    if (!S_ISREG(target.st_mode)) throw fail("not a regular file");
-    if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
-      path = resolved;
-      std::free(resolved);
-    }
-  }
-  std::string text;
+void WriteDesignFile(const std::string& path, const Design& design) {
   try {
-    text = DesignToJson(design);
-  } catch (const DesignFileError& error) {
-    throw fail(error.what());
-  }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw fail(std::strerror(errno));
-  // The file gets the mode the old one had, or what the umask leaves of rw-rw-rw-.
-  struct stat old {};
-  mode_t mode = 0666;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  const auto abandon = [&](int error) -> DesignFileError {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return fail(std::strerror(error));
-  };
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw abandon(n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) throw abandon(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw fail(std::strerror(error));
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw fail(std::strerror(error));
+    WriteWholeFile(path, DesignToJson(design));
+  } catch (const std::runtime_error& error) {  // FileError, or DesignFileError of the texts
+    throw DesignFileError("Cannot save " + Quoted(path) + ": " + error.what());
   }
 }
 

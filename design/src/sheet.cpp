@@ -60,6 +60,11 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
     sheet.copperArea_mm2 = std::nan("");
   }
   sheet.copperFill = sheet.copperArea_mm2 / sheet.windowArea_mm2;
+  if (!sheet.primary.iec || !sheet.secondary.iec)
+    sheet.copperFillMissing = "no standard wire for a winding";
+  else if (!std::isfinite(sheet.copperFill) || !(sheet.windowArea_mm2 > 0))
+    sheet.copperFillMissing = "the window area (Edit8) leaves no fill to compare";
+  if (!sheet.copperFillMissing.empty()) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
   sheet.assumedCopperFill = Number(f, Field::Edit4);
   sheet.candidates = CandidateCores(sheet.requiredPower, steelFill);
 

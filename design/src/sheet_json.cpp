@@ -127,10 +127,12 @@ std::string SheetJson(const DesignSheet& sheet) {
   j["parallel"] = sheet.parallel;
   j["primary_wire"] = ChoiceJson(sheet.primary);
   j["secondary_wire"] = ChoiceJson(sheet.secondary);
-  j["copper_fill"] = {{"fraction", sheet.copperFill},
+  const bool fill = sheet.copperFillMissing.empty();
+  j["copper_fill"] = {{"fraction", fill ? Json(sheet.copperFill) : Json(nullptr)},
                       {"assumed", sheet.assumedCopperFill},
-                      {"copper_mm2", sheet.copperArea_mm2},
-                      {"window_mm2", sheet.windowArea_mm2}};
+                      {"copper_mm2", fill ? Json(sheet.copperArea_mm2) : Json(nullptr)},
+                      {"window_mm2", sheet.windowArea_mm2},
+                      {"missing", fill ? Json(nullptr) : Json(sheet.copperFillMissing)}};
   Json candidates = Json::array();
   for (const CoreFigures& core : sheet.candidates) candidates.push_back(CoreJson(core));
   j["candidate_cores"] = candidates;

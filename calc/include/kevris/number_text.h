@@ -11,6 +11,7 @@
 //   NumberToText(1.0 / 3)  == "0,333333333333333"
 //   NumberToText(0.00001)  == "1E-5"
 //   NumberToText(1e15)     == "1E15"
+//   NumberToText(INFINITY) == "INF"        NumberToText(NAN) == "NAN"
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ double TextToNumber(std::string_view text);
 std::int32_t TextToWholeNumber(std::string_view text);
 
 // General format with at most 15 significant digits; scientific beyond 1E15 and below 1E-4.
+// A value that is not finite is "INF", "-INF" or "NAN", never digits.
 std::string NumberToText(double value);
 
 }  // namespace kevris

@@ -87,7 +87,7 @@ struct Circuit {
   double ironArea_m2 = 0;      // Ae = T h kc
   double windingWidth_mm = 0;  // b
   double availableBuild_mm = 0;
-  double neededBuild_mm = 0;  // infinite where a section's wire is wider than the bobbin
+  double neededBuild_mm = 0;
   bool fits = false;
   long long primaryTurns = 0, secondaryTurns = 0;
   double ratio = 0;  // N1/N2
@@ -107,7 +107,8 @@ struct Circuit {
   std::vector<ResponsePoint> response;                      // 1 Hz to 1 MHz
 };
 
-// Throws std::invalid_argument with a readable reason for inputs no coil can be built from.
+// Throws std::invalid_argument with a readable reason for inputs no coil can be built from, or
+// out of their ranges (inputs.h), or that would give a figure beyond the range of numbers.
 Circuit EvaluateCircuit(const CircuitInputs& inputs, const WindingData& windings);
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.

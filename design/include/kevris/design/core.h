@@ -42,8 +42,10 @@ struct CoreFigures {
 CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm, double steelFill);
 
 // The steel fill the catalogue tables weigh the cores with: the number in the Edit3 text where it
-// holds one, else a typical 0,95.
+// holds a steel fill, else a typical 0,95.
 double SteelFillForTables(const std::string& edit3);
+// Above 0, at most 1: a fraction of the stack's height that is steel.
+bool IsSteelFill(double fill);
 
 // Every lamination with each of its stacks.
 std::vector<CoreFigures> Catalogue(double steelFill);

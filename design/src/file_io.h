@@ -1,0 +1,31 @@
+// Whole files in and out, for design files: read in one pass and only when nothing changed it
+// meanwhile; written so that the name always holds the whole old or the whole new file.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kevris::design {
+
+// The reason a file could not be read or written, without the file's name.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a regular file of at most `most` bytes. Opens without blocking (a FIFO with no writer
+// is refused, not waited on) and reads again when the file changed while it was read; throws
+// FileError, or TooLarge for a file over `most`.
+struct TooLarge {};
+std::string ReadWholeFile(const std::string& path, std::size_t most);
+
+// Replaces `path` with `content`. A link is followed and stays (a dangling one gets its target
+// written, a loop is refused); a device or folder is never replaced. The new file keeps the
+// old one's permission bits (never set-user-ID, set-group-ID or sticky) and, where the process
+// may, its owner. Written unnamed (O_TMPFILE) where the filesystem allows, so a crash leaves
+// nothing; elsewhere under a short ".kevris-save-" name that later saves in that folder remove.
+void WriteWholeFile(const std::string& path, std::string_view content);
+
+}  // namespace kevris::design

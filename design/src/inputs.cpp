@@ -1,0 +1,141 @@
+#include "kevris/design/inputs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kevris::design {
+namespace {
+
+// The ranges: geometry a hand-wound bobbin can have, and the copper model's temperature range
+// (IEC 60028 resistivity, linear from -60 to 250 degC; below about -234.5 degC it would
+// give negative resistance).
+constexpr InputRange kRanges[] = {
+    {"tongue_mm", "tongue", 0, 1000, true, "a lamination's tongue"},
+    {"stack_mm", "stack", 0, 2000, true, "a stack of laminations"},
+    {"bobbin_wall_mm", "bobbin-wall", 0, 100, false, "a bobbin wall"},
+    {"cheek_mm", "cheek", 0, 100, false, "a bobbin cheek"},
+    {"clearance_mm", "clearance", 0, 100, false, "the clearance to the outer leg"},
+    {"interlayer_mm", "interlayer", 0, 10, false, "insulation between layers"},
+    {"between_windings_mm", "between-windings", 0, 50, false, "insulation between windings"},
+    {"wrap_mm", "wrap", 0, 50, false, "the outer wrap"},
+    {"permittivity", "permittivity", 1, 100, false, "an insulation's relative permittivity"},
+    {"temperature_c", "temperature", -60, 250, false, "the copper model"},
+    {"mu_r", "mu-r", 1, 1e6, false, "an assembled core's relative permeability"},
+    {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false, "output valves' plate resistance"},
+};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<double> ReadFigure(std::string_view text) {
+  std::string dotted;
+  std::size_t i = 0, digits = 0;
+  const auto take = [&](char c) { dotted += c; ++i; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) take(text[i]);
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i]), ++digits;
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    dotted += '.';
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i]), ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    take(text[i]);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) take(text[i]);
+    std::size_t exponentDigits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i]), ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // The grammar above is what strtod reads in the C locale kevris runs in (no setlocale):
+  // decimal only, so strtod's hexadecimal, "inf" and "nan" never reach it.
+  errno = 0;
+  const double value = std::strtod(dotted.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::span<const InputRange> InputRanges() { return kRanges; }
+
+const InputRange* RangeOfKey(std::string_view key) {
+  for (const InputRange& range : kRanges)
+    if (range.key == key) return &range;
+  return nullptr;
+}
+
+const InputRange* RangeOfOption(std::string_view option) {
+  for (const InputRange& range : kRanges)
+    if (range.option == option) return &range;
+  return nullptr;
+}
+
+bool InRange(const InputRange& range, double value) {
+  return std::isfinite(value) && value >= range.least && value <= range.most &&
+         !(range.leastExcluded && value == range.least);
+}
+
+std::string RangeText(const InputRange& range) {
+  return (range.leastExcluded ? "above " + Number(range.least) + ", at most "
+                              : "from " + Number(range.least) + " to ") +
+         Number(range.most);
+}
+
+std::string OutOfRange(const CircuitInputs& in) {
+  const std::pair<std::string_view, std::optional<double>> values[] = {
+      {"tongue_mm", in.core ? std::optional(in.core->tongue_mm) : std::nullopt},
+      {"stack_mm", in.core ? std::optional(in.core->stack_mm) : std::nullopt},
+      {"bobbin_wall_mm", in.bobbinWall_mm},
+      {"cheek_mm", in.cheek_mm},
+      {"clearance_mm", in.clearance_mm},
+      {"interlayer_mm", in.interlayer_mm},
+      {"between_windings_mm", in.betweenWindings_mm},
+      {"wrap_mm", in.wrap_mm},
+      {"permittivity", in.permittivity},
+      {"temperature_c", in.temperature_c},
+      {"mu_r", in.muR},
+      {"plate_resistance_ohm", in.plateResistance_ohm},
+  };
+  for (const auto& [key, value] : values) {
+    const InputRange& range = *RangeOfKey(key);
+    if (value && !InRange(range, *value))
+      return std::string(key) + " must be " + RangeText(range) + " (" + std::string(range.why) +
+             "), not " + Number(*value);
+  }
+  return {};
+}
+
+std::string Printable(std::string_view text, std::size_t most) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (shown.size() >= most && (byte & 0xC0) != 0x80) {  // never inside a UTF-8 character
+      shown += "...";
+      break;
+    }
+    if (byte == 0) {
+      shown += "\\0";
+    } else if (byte == '\n') {
+      shown += "\\n";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
+}  // namespace kevris::design
