@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +49,26 @@ class DesignFileTest : public ::testing::Test {
     d.choices.plateResistance_ohm = 2000;
     d.note = "первый вариант";
     return d;
+  }
+  // The file `good` with one more member at the start of "choices".
+  static std::string WithChoice(const std::string& good, const std::string& member) {
+    std::string text = good;
+    const std::size_t choices = text.find("\"choices\": {");
+    text.insert(choices + 12, member + ",");
+    return text;
+  }
+  static std::string WithValue(const std::string& good, const std::string& key,
+                               const std::string& value) {
+    std::string text = good;
+    const std::size_t start = text.find("\"" + key + "\": ") + key.size() + 4;
+    text.replace(start, text.find_first_of(",\n", start) - start, value);
+    return text;
+  }
+  static std::string CoreNamed(const std::string& good, const std::string& name) {
+    std::string text = good;
+    const std::size_t core = text.find("\"EI-105\"");
+    text.replace(core, 8, "\"" + name + "\"");
+    return text;
   }
   fs::path folder_;
 };
@@ -96,6 +120,21 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"fields", "{\"format\":\"kevris-design\",\"version\":1,\"fields\":{}}",
        "field \"Edit1\" is missing"},
       {"choice", arrangement, "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P"},
+      {"beyond double", "1e400", "a number beyond the range of a double"},
+      {"beyond double inside", WithValue(good, "mu_r", "1e999"),
+       "a number beyond the range of a double"},
+      {"trailing after NUL", good + std::string(1, '\0') + "junk{{", "a NUL byte at line"},
+      {"duplicate key", WithChoice(good, "\"core\": \"EI-96\""),
+       "the key \"core\" is given twice"},
+      {"duplicate top key", good.substr(0, good.rfind('}')) + ",\"choices\": {}}",
+       "the key \"choices\" is given twice"},
+      {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"),
+       "unknown choice \"c\\0x\""},
+      {"core with NUL", CoreNamed(good, "EI-96\\u0000x"), "no core \"EI-96\\0x\" in the catalogue"},
+      {"below the copper model", WithValue(good, "temperature_c", "-273.15"),
+       "choice \"temperature_c\" is out of range (from -60 to 250)"},
+      {"mu_r far too large", WithValue(good, "mu_r", "1e308"),
+       "choice \"mu_r\" is out of range (from 1 to 1000000)"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.name + ".kevris", c.text);
@@ -111,6 +150,51 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
   for (const std::string& path : {Path("none.kevris"), folder_.string()}) {
     EXPECT_THROW(ReadDesignFile(path), DesignFileError) << path;
   }
+}
+
+// A FIFO with no writer would block open() for ever; it is refused at once.
+TEST_F(DesignFileTest, APipeIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Path("pipe.kevris").c_str(), 0600), 0);
+  try {
+    ReadDesignFile(Path("pipe.kevris"));
+    ADD_FAILURE() << "a pipe was read";
+  } catch (const DesignFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+        << error.what();
+  }
+}
+
+// A file rewritten while it is read is never taken as a mixture of two versions: each read
+// gives one whole version or a message.
+TEST_F(DesignFileTest, AFileRewrittenWhileReadIsNeverMixed) {
+  Design a = Example(), b = Example();
+  a.note = std::string(200000, 'a');
+  b.note = std::string(150000, 'b');
+  const std::string textA = DesignToJson(a), textB = DesignToJson(b);
+  const std::string path = Write("busy.kevris", textA);
+  std::atomic<bool> stop = false;
+  std::thread writer([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string& text = i % 2 ? textA : textB;
+      const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+      // In two pieces, as an editor writing a large file does.
+      (void)!::write(fd, text.data(), text.size() / 2);
+      (void)!::write(fd, text.data() + text.size() / 2, text.size() - text.size() / 2);
+      ::close(fd);
+    }
+  });
+  int whole = 0;
+  for (int i = 0; i < 300; ++i) {
+    try {
+      const Design read = ReadDesignFile(path);
+      EXPECT_TRUE(read == a || read == b) << "a mixture was read";
+      ++whole;
+    } catch (const DesignFileError&) {
+    }
+  }
+  stop = true;
+  writer.join();
+  RecordProperty("whole reads", whole);
 }
 
 TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
@@ -134,6 +218,57 @@ TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   fs::create_symlink(path, Path("link.kevris"));
   WriteDesignFile(Path("link.kevris"), Example());
   EXPECT_TRUE(fs::is_symlink(Path("link.kevris")));
+}
+
+TEST_F(DesignFileTest, LinksDanglingOrLoopingAreFollowedOrRefused) {
+  // A dangling link gets its target written and stays a link.
+  fs::create_symlink("target.kevris", Path("dangling.kevris"));
+  WriteDesignFile(Path("dangling.kevris"), Example());
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.kevris")));
+  EXPECT_EQ(ReadDesignFile(Path("target.kevris")), Example());
+  // A loop is refused, and both links stay as they were.
+  fs::create_symlink("loop-b.kevris", Path("loop-a.kevris"));
+  fs::create_symlink("loop-a.kevris", Path("loop-b.kevris"));
+  try {
+    WriteDesignFile(Path("loop-a.kevris"), Example());
+    ADD_FAILURE() << "a loop was saved through";
+  } catch (const DesignFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("the links form a loop"), std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("loop-a.kevris")));
+  EXPECT_TRUE(fs::is_symlink(Path("loop-b.kevris")));
+}
+
+TEST_F(DesignFileTest, SavingKeepsPermissionsButNeverSetIdBitsAndKeepsTheOwner) {
+  const std::string path = Write("owned.kevris", "old");
+  ASSERT_EQ(::chmod(path.c_str(), 06754), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);  // nobody's file
+  }
+  WriteDesignFile(path, Example());
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0754u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+  }
+}
+
+// The longest name a folder takes saves like any other, and nothing is left beside it; a
+// temporary file left by a save that died is removed by the next save in its folder.
+TEST_F(DesignFileTest, LongNamesSaveAndLeftoversGo) {
+  const std::string longName(255 - 7, 'n');
+  const std::string path = Path(longName + ".kevris");
+  WriteDesignFile(path, Example());
+  EXPECT_EQ(ReadDesignFile(path), Example());
+  Write(".kevris-save-dead01", "left by a save that was killed");
+  WriteDesignFile(path, Example());
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{longName + ".kevris"});
 }
 
 TEST(DecimalSeparator, NumbersAndResultTextsConvertOthersStay) {

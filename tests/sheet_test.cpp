@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -123,6 +124,99 @@ TEST(Sheet, DesignFilesOnTheCommandLine) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("'" + path + "'"), std::string::npos) << missing.err;
+}
+
+// Every figure the sheet prints is finite, or its part says why it is not estimated; options
+// out of their ranges, or not decimal numbers, are refused with status 2 and no output.
+TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
+  struct Case {
+    std::vector<std::string> options;
+    int exitCode;
+    std::string says;  // on standard error for a refusal, in the sheet otherwise
+  };
+  const std::vector<Case> cases = {
+      {{"--tongue", "1e200", "--stack", "1e200"}, 2,
+       "option --tongue is out of range: '1e200' (above 0, at most 1000)"},
+      {{"--core", "EI-96", "--cheek", "1e30"}, 2, "option --cheek is out of range"},
+      {{"--tongue", "1", "--stack", "1"}, 0,
+       "Circuit: not estimated: the bobbin's cheeks leave no winding width on this core"},
+      {{"--core", "EI-96", "--edit12", "1000"}, 0,
+       "Circuit: not estimated: the secondary's wire, 1000 side by side, is wider than the "
+       "winding width"},
+      {{"--core", "EI-96", "--mu-r", "1e308"}, 2, "option --mu-r is out of range"},
+      {{"--core", "EI-96", "--temperature", "1e308"}, 2, "option --temperature is out of range"},
+      {{"--core", "EI-96", "--temperature", "-273,15"}, 2,
+       "option --temperature is out of range: '-273,15' (from -60 to 250)"},
+      {{"--core", "EI-96", "--interlayer", "1e308"}, 2, "option --interlayer is out of range"},
+      {{"--core", "EI-96", "--between-windings", "1e308"}, 2,
+       "option --between-windings is out of range"},
+      {{"--core", "EI-96", "--mu-r", "0x10"}, 2, "option --mu-r needs a number, not '0x10'"},
+      {{"--core", "EI-96", "--mu-r", "0x1p4"}, 2, "option --mu-r needs a number, not '0x1p4'"},
+      {{"--core", "EI-96", "--mu-r", "inf"}, 2, "option --mu-r needs a number, not 'inf'"},
+      {{"--core", "EI-96", "--mu-r", "1e-320"}, 2, "option --mu-r is out of range: '1e-320'"},
+      {{"--core", "EI-96", "--mu-r", "2,5e3"}, 0, "mu_r 2500"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sheet"};
+    args.insert(args.end(), kExample.begin(), kExample.end());
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--plate-resistance", "2000"});
+    const ProcessResult r = Cli(args);
+    SCOPED_TRACE(c.options[1]);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos)
+        << r.out << r.err;
+    for (const char* bad : {"nan", "inf ", "inf\n", "-nan"})
+      EXPECT_EQ(r.out.find(bad), std::string::npos) << bad << " in\n" << r.out;
+  }
+  // The flux density of a millionth of a tesla: turns no wire reaches, so no fill and no
+  // circuit, each with its reason.
+  std::vector<std::string> args = {"sheet"};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  args[10] = "1e-6";  // --flux-density
+  const ProcessResult low = Cli(args);
+  EXPECT_EQ(low.exitCode, 0) << low.err;
+  EXPECT_NE(low.out.find("Copper fill: not estimated: no standard wire for a winding"),
+            std::string::npos);
+}
+
+TEST(Sheet, ResponseWithoutACircuitSaysWhatIsMissing) {
+  std::vector<std::string> args = {"response"};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  const ProcessResult r = Cli(args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "kevris-cli: response needs the circuit, not estimated: no core chosen (a catalogue "
+            "core, or a custom tongue and stack)\n");
+  args.insert(args.end(), {"--core", "EI-96", "--cheek", "30", "--plate-resistance", "2000"});
+  const ProcessResult cheek = Cli(args);
+  EXPECT_EQ(cheek.exitCode, 2);
+  EXPECT_EQ(cheek.out, "");
+  EXPECT_NE(cheek.err.find("no winding width"), std::string::npos) << cheek.err;
+}
+
+TEST(Sheet, DesignFileWithANumberBeyondADoubleIsRefusedByName) {
+  const std::string path = "/tmp/kevris-huge-" + std::to_string(::getpid()) + ".kevris";
+  FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs("1e400", file);
+  std::fclose(file);
+  const ProcessResult r = Cli({"sheet", "--design", path});
+  std::remove(path.c_str());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "kevris-cli: '" + path + "': a number beyond the range of a double (about 1.8e308)\n");
+}
+
+TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
+  for (const char* fill : {"-1", "0", "1e300", "1,5"}) {
+    const ProcessResult r = Cli({"cores", "--steel-fill", fill});
+    EXPECT_EQ(r.exitCode, 2) << fill;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("must be above 0 and at most 1, not '" + std::string(fill) + "'"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(Cli({"cores", "--steel-fill", "0,9"}).exitCode, 0);
 }
 
 TEST(Sheet, Tables) {
