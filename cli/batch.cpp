@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io.h"
+#include "kevris/design/inputs.h"
 
 namespace kevris::cli {
 namespace {
@@ -59,6 +60,8 @@ class ColumnReader {
 
   std::size_t Count() const { return count_; }
   const std::string& Column(std::size_t index) const { return columns_[index]; }
+  // The column's text moved out: a long one is never held twice.
+  std::string TakeColumn(std::size_t index) { return std::move(columns_[index]); }
   bool Blank() const { return count_ == 1 && !columns_.empty() && columns_[0].empty(); }
 
   static constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
@@ -102,9 +105,10 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
   long lineNumber = 0;
   if (reader.NextLine(ColumnReader::kKeepAll, [&](std::size_t, const std::string& name) {
         const InputField* input = FindColumn(name);
-        if (input == nullptr) BatchError(1, "unknown column '" + name + "'");
+        if (input == nullptr) BatchError(1, "unknown column '" + design::Printable(name) + "'");
         for (Field seen : columnFields)
-          if (seen == input->field) BatchError(1, "column '" + name + "' given twice");
+          if (seen == input->field)
+            BatchError(1, "column '" + design::Printable(name) + "' given twice");
         columnFields.push_back(input->field);
       })) {
     lineNumber = 1;
@@ -123,8 +127,10 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
     }
     fields = base;
     for (std::size_t c = 0; c < columnFields.size(); ++c)
-      fields[columnFields[c]] = reader.Column(c);
+      fields[columnFields[c]] = reader.TakeColumn(c);
     Press(buttons, fields, outcome);
+    // The case's texts are done with; a long one leaves memory before its message is written.
+    for (Field field : columnFields) std::string().swap(fields[field]);
 
     written.fill(nullptr);
     for (const auto& [field, text] : outcome.written)
@@ -134,9 +140,10 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
       if (const std::string* text = written[static_cast<std::size_t>(field)]) row += *text;
       row += '\t';
     }
-    if (outcome.failure) row += *outcome.failure;
-    row += '\n';
+    // The message goes out after the row, not through it: it can be as long as the line.
     out.Write(row);
+    if (outcome.failure) out.Write(*outcome.failure);
+    out.Write("\n");
   }
   out.Flush();
   return kExitSuccess;

@@ -30,8 +30,8 @@ void Press(Buttons buttons, FieldTexts& fields, Outcome& outcome) {
   try {
     if (buttons != Buttons::Windings) design::PressCore(fields, record);
     if (buttons != Buttons::Core) design::PressWindings(fields, record);
-  } catch (const Exception& failure) {
-    outcome.failure = FailureDisplayText(failure.Message());
+  } catch (Exception& failure) {
+    outcome.failure = FailureDisplayText(failure.TakeMessage());
   }
 }
 

@@ -21,14 +21,19 @@ namespace {
 }  // namespace
 
 void Output::Write(std::string_view text) {
+  if (text.size() >= kBufferSize) {  // a large text goes out as it is, never copied
+    Flush();
+    WriteAll(text);
+    return;
+  }
   buffer_.append(text);
   if (buffer_.size() >= kBufferSize) Flush();
 }
 
-void Output::Flush() {
+void Output::WriteAll(std::string_view text) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       OutputFailed(errno);
@@ -36,6 +41,10 @@ void Output::Flush() {
     if (n == 0) OutputFailed(EIO);
     done += static_cast<std::size_t>(n);
   }
+}
+
+void Output::Flush() {
+  WriteAll(buffer_);
   buffer_.clear();
 }
 

@@ -25,6 +25,7 @@ class Output {
   void Flush();
 
  private:
+  void WriteAll(std::string_view text);
   std::string buffer_;
 };
 Output& StandardOutput();

@@ -216,6 +216,34 @@ TEST(CliStreams, ALineOfManyTabsIsRejectedWithoutHoldingIt) {
   EXPECT_LT(header.maxResidentKiB, 100 * 1024);
 }
 
+// With the default SIGPIPE a broken pipe ends kevris-cli by the signal, as --help says.
+TEST(CliStreams, ABrokenPipeWithTheDefaultSigpipeEndsByTheSignal) {
+  const ProcessResult r = Shell(
+      "trap - PIPE; { printf 'Edit1\\n'; for i in $(seq 200000); do echo 1; done; } | "
+      "$CLI core --batch | head -c 1 >/dev/null; echo ${PIPESTATUS[1]}");
+  EXPECT_EQ(r.out, "141\n");
+  EXPECT_NE(Shell("$CLI --help").out.find("by SIGPIPE like any Unix tool (141 in the shell)"),
+            std::string::npos);
+}
+
+// A case's long text is held once while its message is made and written: the peak stays within
+// twice the longest line. A long unknown column name is cut in its message.
+TEST(CliStreams, ALongColumnIsNeverHeldMoreThanTwice) {
+  constexpr int kLineMiB = 50;
+  const ProcessResult kept = Shell(
+      "{ printf 'Edit1\\n'; head -c " + std::to_string(kLineMiB << 20) +
+      " /dev/zero | tr '\\0' 7; echo; } | $CLI core --batch | wc -c");
+  EXPECT_EQ(kept.exitCode, 0) << kept.err;
+  // The header, the row's three empty results and the message quoting the text.
+  EXPECT_EQ(kept.out, std::to_string(25 + 3 + (kLineMiB << 20) + 40) + "\n");
+  EXPECT_LT(kept.maxResidentKiB, 2 * (kLineMiB << 10) + 16 * 1024);
+
+  const ProcessResult name =
+      Shell("{ head -c 1000000 /dev/zero | tr '\\0' x; echo; } | $CLI core --batch");
+  EXPECT_EQ(name.exitCode, 2);
+  EXPECT_EQ(name.err, "kevris-cli: line 1: unknown column '" + std::string(200, 'x') + "...'\n");
+}
+
 TEST(CliStreams, EmptyLinesAreNotCases) {
   const std::string header = "Edit1\tEdit2\tEdit3\tEdit4\tEdit5\n";
   const std::string row = "100\t50\t0,95\t0,25\t1\n";

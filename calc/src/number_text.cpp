@@ -99,12 +99,24 @@ Extended ScaleByPowerOfTen(Extended value, std::int64_t power) {
 
 inline bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// The message is built in one allocation, with room for the full stop the display adds: a
+// field text can be as long as a line of a batch, and its message must not hold it twice.
+[[noreturn]] void ThrowQuoting(std::string_view text, std::string_view problem) {
+  std::string message;
+  message.reserve(text.size() + problem.size() + 3);
+  message += '\'';
+  message += text;
+  message += '\'';
+  message += problem;
+  throw EConvertError(std::move(message));
+}
+
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  ThrowQuoting(text, " is not a valid floating point value");
 }
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  ThrowQuoting(text, " is not a valid integer value");
 }
 
 }  // namespace

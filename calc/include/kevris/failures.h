@@ -13,6 +13,8 @@ class Exception : public std::exception {
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
+  // The message moved out, for a handler that consumes the failure (it is left empty).
+  std::string TakeMessage() noexcept { return std::move(message_); }
 
  private:
   std::string message_;
@@ -54,8 +56,8 @@ class EOverflow : public EMathError {
 // The text a failure is shown with: its message, with "." appended when the message is not empty
 // and its last character sorts after "." (every message above ends that way), as the window's
 // message box shows it.
-inline std::string FailureDisplayText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+inline std::string FailureDisplayText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
   return message;
 }
 
