@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "io.h"
+#include "kevris/design/inputs.h"
 
 namespace kevris::cli {
 
@@ -75,6 +76,8 @@ void PrintHelp() {
     char line[200];
     std::snprintf(line, sizeof line, "  --%-17s %s\n", setting.name, setting.meaning);
     help += line;
+    if (const design::InputRange* range = design::RangeOfOption(setting.name))
+      help += std::string(22, ' ') + design::RangeText(*range) + "\n";
   }
   help +=
       "  --json            sheet, wires, cores: JSON for programs\n"
