@@ -10,8 +10,11 @@ CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
 all: build
 
+# What a target installs follows its purpose: `make run` never fetches the test, web or
+# packaging tools.
+DEPS ?= run
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS)
 
 configure: deps
 	cmake --preset $(PRESET) $(CMAKE_ARGS)
@@ -27,6 +30,7 @@ run: build
 	  $(BUILD_DIR)/app/kevris; \
 	fi
 
+test: DEPS = test
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -34,12 +38,14 @@ clean:
 	rm -rf build
 
 # A Debian package of the release build, in build/release.
+package: DEPS = package
 package: deps
 	cmake --preset release $(CMAKE_ARGS)
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack
 
 # Every test under AddressSanitizer, LeakSanitizer and UBSan (fuzzing excepted: it has its own).
+test-asan: DEPS = test
 test-asan: deps
 	cmake --preset asan $(CMAKE_ARGS)
 	cmake --build --preset asan -j $(JOBS)
@@ -47,10 +53,12 @@ test-asan: deps
 
 # Each libFuzzer target for FUZZ_SECONDS (clang).
 FUZZ_SECONDS ?= 60
+fuzz: DEPS = fuzz
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Benchmarks of the release build; the table goes to build/bench/results.md.
+bench: DEPS = test
 bench: deps
 	cmake --preset release -DKEVRIS_BUILD_BENCHMARKS=ON $(CMAKE_ARGS)
 	cmake --build --preset release -j $(JOBS)
@@ -58,6 +66,7 @@ bench: deps
 
 # The web page and kevris-cli.js on WebAssembly: GMP and MPFR are built once from the
 # distribution's sources (build/web-deps), the page lands in build/web.
+web: DEPS += web
 web: deps
 	bash scripts/build-wasm-deps.sh build/web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web $(CMAKE_ARGS)
@@ -69,5 +78,6 @@ web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 # The page in headless Chromium, and kevris-cli.js under node on the command-line tests.
+test-web: DEPS = test web
 test-web: web build
 	bash tests/web/run_web_tests.sh build/web build/wasm/cli/kevris-cli build/$(PRESET)

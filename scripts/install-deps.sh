@@ -3,7 +3,10 @@
 # are installed; on other systems the script names them and stops.
 set -euo pipefail
 
-packages=(
+# What each purpose needs (Debian names): `make run` only builds and starts the window; the
+# tests, the web page, the package and fuzzing each add their own tools.
+#   install-deps.sh [run|test|web|package|fuzz]...   (default: run)
+run_packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config
   # calculation library
@@ -14,23 +17,41 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
   # response plot, translations
   qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
+)
+test_packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # tests of the real window: X server, input, clipboard, screenshots
+  # tests of the real window: X server, input, clipboard, screenshots, PDF text
   xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
-  # packaging and its checks
-  dpkg-dev file desktop-file-utils appstream
-  # the web page: emscripten, fonts as WOFF2, headless Chromium driven by Selenium
-  emscripten woff2 chromium chromium-driver python3-selenium
 )
+package_packages=(dpkg-dev file desktop-file-utils appstream)
+web_packages=(emscripten woff2 chromium chromium-driver python3-selenium)
 # Fuzzing only runs where clang with its runtime is present; a system without them still builds.
-optional=(clang libclang-rt-dev)
+fuzz_packages=(clang libclang-rt-dev)
+
+packages=()
+optional=()
+purposes=("$@")
+((${#purposes[@]})) || purposes=(run)
+for purpose in "${purposes[@]}"; do
+  case $purpose in
+    run) packages+=("${run_packages[@]}") ;;
+    # The test suite builds the package and runs the fuzz targets briefly too.
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}")
+          optional+=("${fuzz_packages[@]}") ;;
+    package) packages+=("${run_packages[@]}" "${package_packages[@]}") ;;
+    web) packages+=("${run_packages[@]}" "${web_packages[@]}") ;;
+    fuzz) packages+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown purpose '$purpose' (run, test, web, package, fuzz)" >&2
+       exit 2 ;;
+  esac
+done
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
 missing_optional=()
-for package in "${optional[@]}"; do installed "$package" || missing_optional+=("$package"); done
+for package in "${optional[@]+"${optional[@]}"}"; do installed "$package" || missing_optional+=("$package"); done
 if ((${#missing[@]} == 0 && ${#missing_optional[@]} == 0)); then
   exit 0
 fi
