@@ -236,7 +236,9 @@ TEST(CliStreams, ALongColumnIsNeverHeldMoreThanTwice) {
   EXPECT_EQ(kept.exitCode, 0) << kept.err;
   // The header, the row's three empty results and the message quoting the text.
   EXPECT_EQ(kept.out, std::to_string(25 + 3 + (kLineMiB << 20) + 40) + "\n");
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer keeps freed memory in quarantine, resident
   EXPECT_LT(kept.maxResidentKiB, 2 * (kLineMiB << 10) + 16 * 1024);
+#endif
 
   const ProcessResult name =
       Shell("{ head -c 1000000 /dev/zero | tr '\\0' x; echo; } | $CLI core --batch");
