@@ -90,6 +90,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 kevris::design::FieldTexts TForm1::Fields() const {
   kevris::design::FieldTexts fields;
+  fields.format = format_;
   for (int n = 1; n <= kevris::design::kFieldCount; ++n)
     fields[static_cast<kevris::Field>(n)] = Text(EditField(static_cast<kevris::Field>(n)));
   return fields;

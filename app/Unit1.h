@@ -21,8 +21,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   // The edit field a calculation writes a result into.
   QLineEdit* EditField(kevris::Field field) const;
 
+  // The texts with the format the form reads and writes numbers in.
   kevris::design::FieldTexts Fields() const;
-  void SetFields(const kevris::design::FieldTexts& fields);
+  void SetFields(const kevris::design::FieldTexts& fields);  // the texts as they are
+  kevris::NumberFormat Format() const { return format_; }
+  void SetFormat(kevris::NumberFormat format) { format_ = format; }
 
   // Texts of labels and buttons in the current language; the fields keep theirs.
   void Retranslate();
@@ -36,4 +39,5 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
  private:
   void FitLabels();
+  kevris::NumberFormat format_ = kevris::kDecimalComma;
 };

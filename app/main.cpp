@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kevris/number_text.h"
 #include "main_window.h"
 #include "toolkit.h"
 
@@ -27,14 +26,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // No floating-point mode to set: every arithmetic step is emulated and checked in software.
-  // The separator starts as the user's locale has it...
-  kevris::SetDecimalSeparator(kevris::LocaleDecimalSeparator());
+  // No number format either: the window's language gives it (a decimal comma in Russian, where
+  // the hints are written with one, whatever the locale), and the right button reads back what
+  // the left one wrote because both take the form's format, never the locale's.
   kevris::toolkit::Application application(argc, argv);
-  // ...and is set by the window's language for the whole run: a decimal comma in Russian, where
-  // the window's hints are written with one, whatever the locale. The right button must read
-  // back what the left one wrote, so nothing re-reads the locale later, not even when the
-  // system settings change.
-  kevris::SetDecimalSeparator(',');
   QCoreApplication::setOrganizationName(QStringLiteral("kevris"));
   QCoreApplication::setApplicationName(QStringLiteral("kevris"));
 

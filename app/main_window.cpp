@@ -24,7 +24,9 @@ constexpr int kLeft = 264, kTop = 134;
 constexpr int kMostRecent = 8;
 const char kFileFilter[] = QT_TRANSLATE_NOOP("TMainWindow", "Проекты kevris (*.kevris)");
 
-char SeparatorOf(const QString& language) { return language == QLatin1String("en") ? '.' : ','; }
+kevris::NumberFormat FormatOf(const QString& language) {
+  return language == QLatin1String("en") ? kevris::kDecimalPoint : kevris::kDecimalComma;
+}
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -170,11 +172,10 @@ void TMainWindow::SetLanguage(const QString& language) {
   russianAction_->setChecked(chosen == QLatin1String("ru"));
   englishAction_->setChecked(chosen == QLatin1String("en"));
   QSettings().setValue(QStringLiteral("language"), chosen);
-  const char from = kevris::DecimalSeparator(), to = SeparatorOf(chosen);
   // The numbers in the fields follow the language's decimal separator.
-  if (from != to)
-    form_->SetFields(kevris::design::ConvertDecimalSeparator(form_->Fields(), from, to));
-  kevris::SetDecimalSeparator(to);
+  const kevris::NumberFormat to = FormatOf(chosen);
+  if (!(form_->Format() == to)) form_->SetFields(form_->Fields().WithFormat(to));
+  form_->SetFormat(to);
   if (chosen != language_) {
     language_ = chosen;
     if (chosen == QLatin1String("en")) {
@@ -198,7 +199,8 @@ void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) {
 
 void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
   try {
-    const kevris::design::CoreFigures figures = kevris::design::FiguresOf(core, 1.0);
+    const kevris::design::CoreFigures figures =
+        kevris::design::FiguresOf(core, 1.0, form_->Format());
     form_->Edit7->setText(QString::fromStdString(figures.scText));
     form_->Edit8->setText(QString::fromStdString(figures.soText));
     choices_.core = core;
@@ -225,7 +227,6 @@ void TMainWindow::ShowFailure(const std::exception& failure) {
 Design TMainWindow::CurrentDesign() const {
   Design design;
   design.fields = form_->Fields();
-  design.decimalSeparator = kevris::DecimalSeparator();
   design.choices = choices_;
   design.note = note_.toStdString();
   return design;
@@ -233,9 +234,7 @@ Design TMainWindow::CurrentDesign() const {
 
 bool TMainWindow::IsModified() const {
   Design saved = savedDesign_;
-  saved.fields = kevris::design::ConvertDecimalSeparator(saved.fields, saved.decimalSeparator,
-                                                         kevris::DecimalSeparator());
-  saved.decimalSeparator = kevris::DecimalSeparator();
+  saved.fields = saved.fields.WithFormat(form_->Format());
   return !(saved == CurrentDesign());
 }
 
@@ -260,7 +259,7 @@ bool TMainWindow::MaySetDesignAside() {
 
 void TMainWindow::NewDesign() {
   if (!MaySetDesignAside()) return;
-  form_->SetFields(FieldTexts::StartTexts());
+  form_->SetFields(FieldTexts::StartTexts(form_->Format()));
   choices_ = {};
   note_.clear();
   filePath_.clear();
@@ -277,9 +276,7 @@ bool TMainWindow::OpenDesign(const QString& path) {
     ShowFailure(failure);  // nothing changes
     return false;
   }
-  design.fields = kevris::design::ConvertDecimalSeparator(design.fields, design.decimalSeparator,
-                                                          kevris::DecimalSeparator());
-  design.decimalSeparator = kevris::DecimalSeparator();
+  design.fields = design.fields.WithFormat(form_->Format());
   form_->SetFields(design.fields);
   choices_ = design.choices;
   note_ = QString::fromStdString(design.note);

@@ -11,10 +11,8 @@
 
 namespace {
 
-const bool kComma = (kevris::SetDecimalSeparator(','), true);
-
 void BM_TextToNumber(benchmark::State& state, const char* text) {
-  for (auto _ : state) benchmark::DoNotOptimize(kevris::TextToNumber(text));
+  for (auto _ : state) benchmark::DoNotOptimize(kevris::TextToNumber(text, kevris::kDecimalComma));
 }
 BENCHMARK_CAPTURE(BM_TextToNumber, short, "0,95");
 BENCHMARK_CAPTURE(BM_TextToNumber, fifteen_digits, "2,54823595718813");
@@ -26,7 +24,7 @@ void BM_TextToWholeNumber(benchmark::State& state) {
 BENCHMARK(BM_TextToWholeNumber);
 
 void BM_NumberToText(benchmark::State& state, double value) {
-  for (auto _ : state) benchmark::DoNotOptimize(kevris::NumberToText(value));
+  for (auto _ : state) benchmark::DoNotOptimize(kevris::NumberToText(value, kevris::kDecimalComma));
 }
 BENCHMARK_CAPTURE(BM_NumberToText, fraction, 2.5482359571881316);
 BENCHMARK_CAPTURE(BM_NumberToText, integer, 120.0);
@@ -38,14 +36,14 @@ const kevris::FieldWriter kDiscard = [](kevris::Field, const std::string& text) 
 
 void BM_CalculateCore(benchmark::State& state) {
   for (auto _ : state)
-    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, kDiscard);
+    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, kDiscard, kevris::kDecimalComma);
 }
 BENCHMARK(BM_CalculateCore);
 
 void BM_CalculateWindings(benchmark::State& state) {
   for (auto _ : state)
     kevris::CalculateWindings(
-        {"2,54823595718813", "5000", "8", "2", "12", "0,95", "1", "50", "100"}, kDiscard);
+        {"2,54823595718813", "5000", "8", "2", "12", "0,95", "1", "50", "100"}, kDiscard, kevris::kDecimalComma);
 }
 BENCHMARK(BM_CalculateWindings);
 
@@ -58,9 +56,9 @@ void BM_FullBothCase(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   };
   for (auto _ : state) {
-    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, keep);
+    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, keep, kevris::kDecimalComma);
     kevris::CalculateWindings({currentDensity, "5000", "8", "2", "12", "0,95", "1", "50", "100"},
-                              kDiscard);
+                              kDiscard, kevris::kDecimalComma);
   }
 }
 BENCHMARK(BM_FullBothCase);

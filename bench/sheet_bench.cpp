@@ -23,7 +23,6 @@ FieldTexts Example() {
 }
 
 void BM_SheetWithResponse(benchmark::State& state) {
-  kevris::SetDecimalSeparator(',');
   const FieldTexts fields = Example();
   CircuitInputs in;
   in.core = CoreChoice{"", 32, 37.5};
@@ -34,7 +33,6 @@ void BM_SheetWithResponse(benchmark::State& state) {
 BENCHMARK(BM_SheetWithResponse)->Unit(benchmark::kMicrosecond);
 
 void BM_SheetJson(benchmark::State& state) {
-  kevris::SetDecimalSeparator(',');
   CircuitInputs in;
   in.core = CoreChoice{"", 32, 37.5};
   in.plateResistance_ohm = 2000;

@@ -99,9 +99,8 @@ DesignInput LoadDesignInput(const Options& options) {
     } catch (const design::DesignFileError& error) {
       Refuse(error.what());
     }
-    // kevris-cli reads and writes numbers with a decimal comma.
-    d.fields = design::ConvertDecimalSeparator(d.fields, d.decimalSeparator, ',');
-    d.decimalSeparator = ',';
+    // kevris-cli reads and writes numbers with a decimal comma, as the window does.
+    d.fields = d.fields.WithFormat(kDecimalComma);
   }
   for (const auto& [field, text] : options.fieldTexts) d.fields[field] = text;
   ApplySettings(options, d);
@@ -109,7 +108,7 @@ DesignInput LoadDesignInput(const Options& options) {
 }
 
 void SaveDesign(const std::string& path, design::Design design) {
-  design.decimalSeparator = ',';
+  design.fields = design.fields.WithFormat(kDecimalComma);
   try {
     design::WriteDesignFile(path, design);
   } catch (const design::DesignFileError& error) {

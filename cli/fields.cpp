@@ -4,9 +4,16 @@
 
 namespace kevris::cli {
 
+std::vector<const InputField*> InputFields() {
+  std::vector<const InputField*> inputs;
+  for (const InputField& info : design::FieldTable())
+    if (info.input) inputs.push_back(&info);
+  return inputs;
+}
+
 const InputField* FindInput(std::string_view name) {
-  for (const InputField& input : kInputs)
-    if (name == input.option || name == input.alias) return &input;
+  for (const InputField* input : InputFields())
+    if (name == input->option || name == input->alias) return input;
   return nullptr;
 }
 
@@ -16,8 +23,8 @@ const InputField* FindColumn(std::string_view name) {
     lowered += name.substr(4);
     return FindInput(lowered);
   }
-  for (const InputField& input : kInputs)
-    if (name == input.alias) return &input;
+  for (const InputField* input : InputFields())
+    if (name == input->alias) return input;
   return nullptr;
 }
 

@@ -9,13 +9,10 @@
 
 #include "commands.h"
 #include "io.h"
-#include "kevris/number_text.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
   using namespace kevris::cli;
-  // The window's texts and hints use a decimal comma; so do we, whatever the locale says.
-  kevris::SetDecimalSeparator(',');
   HoldClosedStandardDescriptors();
 
   const Options options = ParseOptions(argc, argv);

@@ -56,11 +56,12 @@ void PrintHelp() {
       "  cores      the core catalogue (scrapless EI laminations)\n"
       "\n"
       "Fields (--editN TEXT or --editN=TEXT; TEXT is taken byte for byte):\n";
-  for (const InputField& input : kInputs) {
+  for (const InputField* input : InputFields()) {
+    const std::string option(input->option), alias(input->alias), start(input->startText);
     char line[200];
-    std::snprintf(line, sizeof line, "  --%-7s --%-16s %s%s%s%s\n", input.option, input.alias,
-                  input.meaning, *input.startText ? " [\"" : "", input.startText,
-                  *input.startText ? "\"]" : "");
+    std::snprintf(line, sizeof line, "  --%-7s --%-16s %s%s%s%s\n", option.c_str(), alias.c_str(),
+                  std::string(input->meaning).c_str(), start.empty() ? "" : " [\"",
+                  start.c_str(), start.empty() ? "" : "\"]");
     help += line;
   }
   help +=

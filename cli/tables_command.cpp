@@ -82,10 +82,10 @@ int RunCores(const Options& options) {
     Refuse("the steel fill (Edit3) weighs the cores: it must be above 0 and at most 1, not '" +
            design::Printable(edit3) + "'");
   }
-  const double steelFill = design::SteelFillForTables(edit3);
+  const double steelFill = design::SteelFillForTables(edit3, kDecimalComma);
   std::vector<design::CoreFigures> cores;
   try {
-    cores = design::Catalogue(steelFill);
+    cores = design::Catalogue(steelFill, kDecimalComma);
   } catch (const Exception& failure) {
     std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
     return kExitCalculationFailed;

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double value;
   std::memcpy(&value, data, sizeof value);
   if (!std::isfinite(value)) return 0;
-  kevris::SetDecimalSeparator(',');
-  const std::string text = kevris::NumberToText(value);
+  const std::string text = kevris::NumberToText(value, kevris::kDecimalComma);
 
   // Shape: [-]digits[,digits][E[-]digits], no leading zero digit before an exponent.
   std::size_t digits = 0;
@@ -45,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   double back;
   try {
-    back = kevris::TextToNumber(text);
+    back = kevris::TextToNumber(text, kevris::kDecimalComma);
   } catch (const kevris::EOverflow&) {
     // Only the largest doubles round up, at 15 digits, past the largest double.
     if (std::fabs(value) < 1.797693134862315e308) std::abort();
     return 0;
   }
   if (value != 0 && std::fabs(back - value) > std::fabs(value) * 1e-14) std::abort();
-  if (kevris::NumberToText(back) != text) std::abort();
+  if (kevris::NumberToText(back, kevris::kDecimalComma) != text) std::abort();
   return 0;
 }

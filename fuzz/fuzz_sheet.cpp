@@ -22,7 +22,6 @@ void CheckFinite(double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kevris::SetDecimalSeparator(',');
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // Seventeen field texts, then the circuit inputs as figure texts, separated by tabs.
   std::vector<std::string> parts;

@@ -10,11 +10,10 @@
 #include "kevris/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kevris::SetDecimalSeparator(',');
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   double value;
   try {
-    value = kevris::TextToNumber(text);
+    value = kevris::TextToNumber(text, kevris::kDecimalComma);
   } catch (const kevris::EConvertError& e) {
     if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value")
       std::abort();
@@ -24,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!std::isfinite(value)) std::abort();
   // Spaces around a number change nothing.
-  if (kevris::TextToNumber(" " + std::string(text) + " ") != value) std::abort();
-  const std::string shown = kevris::NumberToText(value);
-  if (kevris::NumberToText(kevris::TextToNumber(shown)) != shown) std::abort();
+  if (kevris::TextToNumber(" " + std::string(text) + " ", kevris::kDecimalComma) != value) std::abort();
+  const std::string shown = kevris::NumberToText(value, kevris::kDecimalComma);
+  if (kevris::NumberToText(kevris::TextToNumber(shown, kevris::kDecimalComma)) != shown) std::abort();
   return 0;
 }

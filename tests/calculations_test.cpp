@@ -35,21 +35,20 @@ struct Outcome {
     Capture([&](const FieldWriter& write) {
       CalculateCore({c.power, c.frequency, c.steelFill, c.copperFill, c.fluxDensity, c.coreArea,
                      c.windowArea},
-                    write);
+                    write, kDecimalComma);
     });
   }
   explicit Outcome(const WindingCase& c) {
     Capture([&](const FieldWriter& write) {
       CalculateWindings({c.currentDensity, c.valveLoad, c.load, c.parallel, c.coreArea, c.steelFill,
                          c.fluxDensity, c.frequency, c.power},
-                        write);
+                        write, kDecimalComma);
     });
   }
 
  private:
   template <class F>
   void Capture(F calculate) {
-    SetDecimalSeparator(',');
     try {
       calculate([&](Field f, const std::string& text) { written.emplace_back(f, text); });
     } catch (const Exception& e) {

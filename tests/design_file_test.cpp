@@ -271,23 +271,23 @@ TEST_F(DesignFileTest, LongNamesSaveAndLeftoversGo) {
   EXPECT_EQ(names, std::vector<std::string>{longName + ".kevris"});
 }
 
-TEST(DecimalSeparator, NumbersAndResultTextsConvertOthersStay) {
-  kevris::SetDecimalSeparator(',');
+TEST(FieldTextsFormat, NumbersAndResultTextsConvertOthersStay) {
   FieldTexts fields = FieldTexts::StartTexts();
   fields[kevris::Field::Edit3] = "0,95";
   fields[kevris::Field::Edit4] = "0.25";  // not a number with a comma: left for the user
   fields[kevris::Field::Edit5] = "abc,d";
   fields[kevris::Field::Edit6] = "Требуемая мощность:165,067916255101";
   fields[kevris::Field::Edit15] = "Диаметр первички: 0,300161534590208 мм";
-  const FieldTexts dotted = ConvertDecimalSeparator(fields, ',', '.');
+  const FieldTexts dotted = fields.WithFormat(kevris::kDecimalPoint);
   EXPECT_EQ(dotted[kevris::Field::Edit3], "0.95");
   EXPECT_EQ(dotted[kevris::Field::Edit4], "0.25");
   EXPECT_EQ(dotted[kevris::Field::Edit5], "abc,d");
   EXPECT_EQ(dotted[kevris::Field::Edit6], "Требуемая мощность:165.067916255101");
   EXPECT_EQ(dotted[kevris::Field::Edit15], "Диаметр первички: 0.300161534590208 мм");
   EXPECT_EQ(dotted[kevris::Field::Edit7], "12");
-  EXPECT_EQ(kevris::DecimalSeparator(), ',');
-  EXPECT_EQ(ConvertDecimalSeparator(dotted, '.', ',')[kevris::Field::Edit6],
+  EXPECT_EQ(dotted.format, kevris::kDecimalPoint);
+  EXPECT_EQ(fields.format, kevris::kDecimalComma);  // the original is left as it was
+  EXPECT_EQ(dotted.WithFormat(kevris::kDecimalComma)[kevris::Field::Edit6],
             fields[kevris::Field::Edit6]);
 }
 

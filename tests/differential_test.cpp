@@ -225,7 +225,6 @@ class Differential : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!kX87) GTEST_SKIP() << "long double is not the x87 extended format here";
-    SetDecimalSeparator(',');
   }
 };
 
@@ -236,10 +235,10 @@ TEST_F(Differential, TextToNumberMatchesNativeExtended) {
     SCOPED_TRACE(text);
     const double native = NativeTextToNumber(text);
     if (!std::isfinite(native)) {
-      EXPECT_ANY_THROW(TextToNumber(text));
+      EXPECT_ANY_THROW(TextToNumber(text, kDecimalComma));
       continue;
     }
-    EXPECT_EQ(Bits(TextToNumber(text)), Bits(native));
+    EXPECT_EQ(Bits(TextToNumber(text, kDecimalComma)), Bits(native));
   }
 }
 
@@ -259,7 +258,7 @@ TEST_F(Differential, NumberToTextDigitsMatchNativeExtended) {
     }
     std::string significant = std::to_string(kept);
     while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
-    const std::string text = NumberToText(v);
+    const std::string text = NumberToText(v, kDecimalComma);
     SCOPED_TRACE(text);
     // The text carries exactly those significant digits.
     std::string shown;
@@ -282,19 +281,19 @@ TEST_F(Differential, BothChainsMatchNativeExtendedInEveryQuantity) {
                       valveLoad = texts.Realistic(500, 20000, 1), load = texts.Realistic(2, 16, 1),
                       parallel = texts.Realistic(1, 4, 0);
     SCOPED_TRACE(power + " " + frequency + " " + steel + " " + copper + " " + flux);
-    const CoreInputs core{TextToNumber(power),     TextToNumber(frequency), TextToNumber(steel),
-                          TextToNumber(copper),    TextToNumber(flux),      TextToNumber(coreArea),
-                          TextToNumber(windowArea)};
+    const CoreInputs core{TextToNumber(power, kDecimalComma),     TextToNumber(frequency, kDecimalComma), TextToNumber(steel, kDecimalComma),
+                          TextToNumber(copper, kDecimalComma),    TextToNumber(flux, kDecimalComma),      TextToNumber(coreArea, kDecimalComma),
+                          TextToNumber(windowArea, kDecimalComma)};
     EXPECT_EQ(Bits(core.power), Bits(NativeTextToNumber(power)));
     EXPECT_EQ(Bits(core.steelFill), Bits(NativeTextToNumber(steel)));
     ExpectSameQuantities([&] { return EvaluateCore(core); }, [&] { return NativeCore(core); });
     if (core.fluxDensity == 0) continue;  // no current density to carry over
 
     // The winding chain reads the current density back from its 15-digit text.
-    const WindingInputs windings{TextToNumber(NumberToText(EvaluateCore(core).currentDensity)),
-                                 TextToNumber(valveLoad),
-                                 TextToNumber(load),
-                                 TextToNumber(parallel),
+    const WindingInputs windings{TextToNumber(NumberToText(EvaluateCore(core).currentDensity, kDecimalComma), kDecimalComma),
+                                 TextToNumber(valveLoad, kDecimalComma),
+                                 TextToNumber(load, kDecimalComma),
+                                 TextToNumber(parallel, kDecimalComma),
                                  core.coreArea,
                                  core.steelFill,
                                  core.fluxDensity,

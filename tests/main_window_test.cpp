@@ -35,7 +35,6 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     QSettings().clear();
-    kevris::SetDecimalSeparator(',');
     window = std::make_unique<TMainWindow>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

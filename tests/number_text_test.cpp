@@ -15,10 +15,7 @@
 namespace kevris {
 namespace {
 
-class CommaSeparator : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator(','); }
-};
+class CommaSeparator : public ::testing::Test {};
 
 std::uint64_t Bits(double v) {
   std::uint64_t bits;
@@ -66,9 +63,9 @@ TEST_F(TextToNumberTest, ReadsValidTexts) {
   };
   for (const ParsedCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Bits(TextToNumber(c.text)), Bits(c.value));
+    EXPECT_EQ(Bits(TextToNumber(c.text, kDecimalComma)), Bits(c.value));
   }
-  EXPECT_TRUE(std::signbit(TextToNumber("-0")));
+  EXPECT_TRUE(std::signbit(TextToNumber("-0", kDecimalComma)));
 }
 
 TEST_F(TextToNumberTest, RejectsTextsThatAreNotNumbers) {
@@ -79,7 +76,7 @@ TEST_F(TextToNumberTest, RejectsTextsThatAreNotNumbers) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     try {
-      TextToNumber(text);
+      TextToNumber(text, kDecimalComma);
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid floating point value");
@@ -92,14 +89,14 @@ TEST_F(TextToNumberTest, TextWithNulByteIsRejectedWhole) {
       "12\0"
       "3",
       4);
-  EXPECT_THROW(TextToNumber(text), EConvertError);
+  EXPECT_THROW(TextToNumber(text, kDecimalComma), EConvertError);
 }
 
 TEST_F(TextToNumberTest, ValueBeyondTheDoubleRangeOverflows) {
   for (const char* text : {"1E400", "-1E400", "1,7976931348623159E308", "1E0500"}) {
     SCOPED_TRACE(text);
     try {
-      TextToNumber(text);
+      TextToNumber(text, kDecimalComma);
       ADD_FAILURE() << "accepted";
     } catch (const EOverflow& e) {
       EXPECT_STREQ(e.what(), "Floating point overflow");
@@ -107,30 +104,15 @@ TEST_F(TextToNumberTest, ValueBeyondTheDoubleRangeOverflows) {
   }
 }
 
-TEST(DecimalSeparator, FollowsTheProcessWideSetting) {
-  SetDecimalSeparator('.');
-  EXPECT_EQ(TextToNumber("0.95"), 0.95);
-  EXPECT_THROW(TextToNumber("0,95"), EConvertError);
-  EXPECT_EQ(NumberToText(-1.5), "-1.5");
-  SetDecimalSeparator(',');
-  EXPECT_EQ(TextToNumber("0,95"), 0.95);
-  EXPECT_EQ(NumberToText(-1.5), "-1,5");
+// The format travels with each call: two formats side by side never disturb each other.
+TEST(NumberFormatTest, EachCallReadsAndWritesItsOwnSeparator) {
+  EXPECT_EQ(TextToNumber("0.95", kDecimalPoint), 0.95);
+  EXPECT_THROW(TextToNumber("0,95", kDecimalPoint), EConvertError);
+  EXPECT_EQ(NumberToText(-1.5, kDecimalPoint), "-1.5");
+  EXPECT_EQ(TextToNumber("0,95", kDecimalComma), 0.95);
+  EXPECT_THROW(TextToNumber("0.95", kDecimalComma), EConvertError);
+  EXPECT_EQ(NumberToText(-1.5, kDecimalComma), "-1,5");
 }
-
-TEST(DecimalSeparator, LocaleSymbolComesFromTheEnvironment) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string savedValue = saved ? saved : "";
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(LocaleDecimalSeparator(), '.');
-  setenv("LC_ALL", "no_such_locale.UTF-8", 1);
-  EXPECT_EQ(LocaleDecimalSeparator(), '.');  // an unusable locale gives "."
-  if (saved)
-    setenv("LC_ALL", savedValue.c_str(), 1);
-  else
-    unsetenv("LC_ALL");
-}
-
-// ---- TextToWholeNumber -------------------------------------------------------------------
 
 TEST(TextToWholeNumberTest, ReadsThirtyTwoBitWholeNumbers) {
   const struct {
@@ -202,31 +184,31 @@ TEST_F(NumberToTextTest, WritesGeneralFormatWithFifteenDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(NumberToText(c.value), c.text);
+    EXPECT_EQ(NumberToText(c.value, kDecimalComma), c.text);
   }
 }
 
 // The worked examples in number_text.h.
 TEST_F(NumberToTextTest, HeaderExamplesHold) {
-  EXPECT_EQ(TextToNumber("0,95"), 0.95);
-  EXPECT_EQ(TextToNumber("  12  "), 12);
-  EXPECT_EQ(TextToNumber("-,5"), -0.5);
-  EXPECT_EQ(TextToNumber("1E"), 1);
+  EXPECT_EQ(TextToNumber("0,95", kDecimalComma), 0.95);
+  EXPECT_EQ(TextToNumber("  12  ", kDecimalComma), 12);
+  EXPECT_EQ(TextToNumber("-,5", kDecimalComma), -0.5);
+  EXPECT_EQ(TextToNumber("1E", kDecimalComma), 1);
   EXPECT_EQ(TextToWholeNumber("+50"), 50);
   EXPECT_THROW(TextToWholeNumber("50 "), EConvertError);
-  EXPECT_EQ(NumberToText(1.0 / 3), "0,333333333333333");
-  EXPECT_EQ(NumberToText(0.00001), "1E-5");
-  EXPECT_EQ(NumberToText(1e15), "1E15");
-  EXPECT_EQ(NumberToText(INFINITY), "INF");
-  EXPECT_EQ(NumberToText(NAN), "NAN");
+  EXPECT_EQ(NumberToText(1.0 / 3, kDecimalComma), "0,333333333333333");
+  EXPECT_EQ(NumberToText(0.00001, kDecimalComma), "1E-5");
+  EXPECT_EQ(NumberToText(1e15, kDecimalComma), "1E15");
+  EXPECT_EQ(NumberToText(INFINITY, kDecimalComma), "INF");
+  EXPECT_EQ(NumberToText(NAN, kDecimalComma), "NAN");
 }
 
 // Infinities and NaN never turn into digits (a core area of 1e200 mm x 1e200 mm would
 // otherwise reach Edit7 as a plausible number).
 TEST_F(NumberToTextTest, WhatIsNotFiniteIsNeverDigits) {
-  EXPECT_EQ(NumberToText(-INFINITY), "-INF");
-  EXPECT_EQ(NumberToText(-NAN), "NAN");
-  EXPECT_EQ(NumberToText(1e200 * 1e200 / 100.0), "INF");
+  EXPECT_EQ(NumberToText(-INFINITY, kDecimalComma), "-INF");
+  EXPECT_EQ(NumberToText(-NAN, kDecimalComma), "NAN");
+  EXPECT_EQ(NumberToText(1e200 * 1e200 / 100.0, kDecimalComma), "INF");
 }
 
 // Every text NumberToText writes reads back to a double that writes the same text: the text a
@@ -239,9 +221,9 @@ TEST_F(NumberToTextTest, TextIsAFixedPointOfReadingBack) {
     const std::uint64_t b = bits(random);
     std::memcpy(&v, &b, sizeof v);
     if (!std::isfinite(v)) continue;
-    const std::string text = NumberToText(v);
+    const std::string text = NumberToText(v, kDecimalComma);
     SCOPED_TRACE(text);
-    EXPECT_EQ(NumberToText(TextToNumber(text)), text);
+    EXPECT_EQ(NumberToText(TextToNumber(text, kDecimalComma), kDecimalComma), text);
   }
 }
 
@@ -252,7 +234,7 @@ TEST_F(NumberToTextTest, NoBinaryExponentGivesALeadingZero) {
     const double near = std::pow(10.0, power);
     for (double v : {std::nextafter(near, 0.0), near, std::nextafter(near, DBL_MAX)}) {
       if (v == 0 || !std::isfinite(v)) continue;
-      const std::string text = NumberToText(v);
+      const std::string text = NumberToText(v, kDecimalComma);
       SCOPED_TRACE(text);
       EXPECT_TRUE(text[0] != '0' || text.rfind("0,", 0) == 0) << text;
       EXPECT_EQ(text.find("0E"), std::string::npos);
@@ -284,9 +266,9 @@ TEST_F(TextToNumberTest, LongAndHostileTextsGiveAValueOrAConvertError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 12));
     if (c.valid) {
-      EXPECT_NO_THROW(TextToNumber(c.text));
+      EXPECT_NO_THROW(TextToNumber(c.text, kDecimalComma));
     } else {
-      EXPECT_THROW(TextToNumber(c.text), EConvertError);
+      EXPECT_THROW(TextToNumber(c.text, kDecimalComma), EConvertError);
     }
     EXPECT_THROW(TextToWholeNumber(c.text + "x"), EConvertError);
   }

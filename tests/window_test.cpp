@@ -22,7 +22,6 @@ kevris::toolkit::Application* application = nullptr;
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    kevris::SetDecimalSeparator(',');
     form = std::make_unique<TForm1>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -258,7 +257,7 @@ TEST_F(Window, DecimalCommaSurvivesASettingsChange) {
   QApplication::sendEvent(form.get(), &localeChange);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication::processEvents();
-  EXPECT_EQ(kevris::DecimalSeparator(), ',');
+  EXPECT_EQ(form->Format(), kevris::kDecimalComma);
   Type(form->Edit10, "5000");
   Type(form->Edit11, "8");
   EXPECT_FALSE(Click(form->Button2).shown);

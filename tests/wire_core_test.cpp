@@ -79,8 +79,7 @@ TEST(WireChoice, SmallestStandardAtOrAboveAndTheNextBelow) {
 }
 
 TEST(CoreCatalogue, FiguresAsTheWindowTakesThem) {
-  kevris::SetDecimalSeparator(',');
-  const CoreFigures ei120 = FiguresOf("EI-120", 40, 40, 0.95);
+  const CoreFigures ei120 = FiguresOf("EI-120", 40, 40, 0.95, kevris::kDecimalComma);
   EXPECT_EQ(ei120.scText, "16");
   EXPECT_EQ(ei120.soText, "12");
   EXPECT_EQ(ei120.offered, 192);
@@ -96,12 +95,11 @@ TEST(CoreCatalogue, FiguresAsTheWindowTakesThem) {
   EXPECT_DOUBLE_EQ(inch->stacks_mm[0], 38.1);
   EXPECT_DOUBLE_EQ(inch->stacks_mm[1], 63.5);
   // Inch sizes give texts of 15 digits at most, as a user would type them.
-  EXPECT_EQ(FiguresOf("EI-75in", 19.05, 19.05, 1).scText, "3,629025");
+  EXPECT_EQ(FiguresOf("EI-75in", 19.05, 19.05, 1, kevris::kDecimalComma).scText, "3,629025");
 }
 
 TEST(CoreCatalogue, CandidatesOfferAtLeastTheRequiredPowerSmallestFirst) {
-  kevris::SetDecimalSeparator(',');
-  const std::vector<CoreFigures> cores = CandidateCores(165.067916255101, 0.95);
+  const std::vector<CoreFigures> cores = CandidateCores(165.067916255101, 0.95, kevris::kDecimalComma);
   ASSERT_FALSE(cores.empty());
   bool ei105at53 = false;
   for (std::size_t i = 0; i < cores.size(); ++i) {

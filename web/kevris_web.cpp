@@ -39,8 +39,8 @@ FieldTexts FieldsOf(const Json& fields) {
 
 Json FieldsJson(const FieldTexts& texts) {
   Json fields = Json::object();
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
-    fields[FieldName(static_cast<Field>(n))] = texts[static_cast<Field>(n)];
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable())
+    fields[std::string(info.name)] = texts[info.field];
   return fields;
 }
 
@@ -49,7 +49,6 @@ Json FieldsJson(const FieldTexts& texts) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
-  kevris::SetDecimalSeparator(',');
   Json written = Json::array();
   Json failure = nullptr;
   try {
@@ -72,11 +71,9 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
 
 // A design file's text -> {"fields": {...}} with a decimal comma, or {"error": message}.
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text) {
-  kevris::SetDecimalSeparator(',');
   try {
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
-    design.fields =
-        kevris::design::ConvertDecimalSeparator(design.fields, design.decimalSeparator, ',');
+    design.fields = design.fields.WithFormat(kevris::kDecimalComma);
     return Answer({{"fields", FieldsJson(design.fields)}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
@@ -88,7 +85,6 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
   try {
     kevris::design::Design design;
     design.fields = FieldsOf(Json::parse(request).at("fields"));
-    design.decimalSeparator = ',';
     answer = kevris::design::DesignToJson(design);
     return answer.c_str();
   } catch (const std::exception& error) {

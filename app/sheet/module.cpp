@@ -34,7 +34,7 @@ class Module : public SheetModule {
     Raise(sheet_);
   }
   void ShowWires() override {
-    if (!wires_) wires_ = new WireTableWindow(host_->MainWidget());
+    if (!wires_) wires_ = new WireTableWindow(host_);
     Raise(wires_);
   }
   void ShowCores() override {

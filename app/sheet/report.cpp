@@ -29,15 +29,23 @@ class SheetReport {
 
 QString Tr(const char* text) { return SheetReport::tr(text); }
 
-// Figures in the window's language: its decimal separator, a few significant digits.
-QString Figure(double value, int digits = 4) {
-  if (!std::isfinite(value)) return QStringLiteral("—");
-  QString text = QString::number(value, 'g', digits);
-  if (kevris::DecimalSeparator() == ',') text.replace('.', ',');
+}  // namespace
+
+QString FigureText::Separated(QString text) const {
+  if (format_.decimalSeparator != '.') text.replace('.', QChar(format_.decimalSeparator));
   return text;
 }
 
-QString Si(double value, const char* unit) {
+QString FigureText::Figure(double value, int digits) const {
+  if (!std::isfinite(value)) return QStringLiteral("—");
+  return Separated(QString::number(value, 'g', digits));
+}
+
+QString FigureText::Fixed(double value, int decimals) const {
+  return Separated(QString::number(value, 'f', decimals));
+}
+
+QString FigureText::Si(double value, const char* unit) const {
   if (!std::isfinite(value)) return QStringLiteral("—");
   static constexpr struct {
     double scale;
@@ -51,29 +59,32 @@ QString Si(double value, const char* unit) {
   return Figure(value) + QStringLiteral(" ") + Tr(unit);
 }
 
+namespace {
+
 QString Escape(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
 
 QString Row(const QString& name, const QString& value) {
   return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name, value);
 }
 
-QString WireRows(const QString& winding, const design::WireChoice& wire) {
+QString WireRows(const QString& winding, const design::WireChoice& wire,
+                 const FigureText& figures) {
   QString rows;
   const auto describe = [&](const design::WireOption& w, bool awg) {
     QString size = awg ? QStringLiteral("AWG %1 (%2 %3)")
                              .arg(QString::fromStdString(design::AwgName(w.awgGauge)),
-                                  Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
+                                  figures.Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
                        : (w.strands > 1 ? QStringLiteral("%1 × %2 %3")
                                               .arg(w.strands)
-                                              .arg(Fixed(w.nominal_mm, 3), SheetReport::tr("мм"))
-                                        : Fixed(w.nominal_mm, 3) + QStringLiteral(" ") +
+                                              .arg(figures.Fixed(w.nominal_mm, 3), SheetReport::tr("мм"))
+                                        : figures.Fixed(w.nominal_mm, 3) + QStringLiteral(" ") +
                                               SheetReport::tr("мм"));
     return SheetReport::tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²")
-        .arg(size, Fixed(w.grade1_mm, 3), Fixed(w.grade2_mm, 3), Figure(w.copper_mm2),
-             Figure(w.ohmPerMetre20), Figure(w.currentDensity, 3));
+        .arg(size, figures.Fixed(w.grade1_mm, 3), figures.Fixed(w.grade2_mm, 3), figures.Figure(w.copper_mm2),
+             figures.Figure(w.ohmPerMetre20), figures.Figure(w.currentDensity, 3));
   };
   rows += Row(winding, SheetReport::tr("расчётный диаметр %1 мм при токе %2 А")
-                           .arg(Figure(wire.required_mm, 6), Figure(wire.current_a)));
+                           .arg(figures.Figure(wire.required_mm, 6), figures.Figure(wire.current_a)));
   if (wire.belowSmallest)
     rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
   if (wire.iec) rows += Row(SheetReport::tr("МЭК 60317"), describe(*wire.iec, false));
@@ -86,6 +97,7 @@ QString WireRows(const QString& winding, const design::WireChoice& wire) {
 }
 
 QString CircuitHtml(const design::DesignSheet& sheet) {
+  const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
     return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
            Escape(sheet.circuitMissing) + QStringLiteral("</p>");
@@ -100,11 +112,11 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
                       "εr = %9; %10 °C; μr = %11; Ri ламп %12")
           .arg(QString::fromStdString(design::ArrangementName(in.arrangement)))
           .arg(in.grade)
-          .arg(Figure(in.bobbinWall_mm), Figure(in.cheek_mm), Figure(in.clearance_mm),
-               Figure(in.interlayer_mm), Figure(in.betweenWindings_mm), Figure(in.wrap_mm),
-               Figure(in.permittivity))
-          .arg(Figure(in.temperature_c), Figure(in.muR),
-               in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ом")
+          .arg(figures.Figure(in.bobbinWall_mm), figures.Figure(in.cheek_mm), figures.Figure(in.clearance_mm),
+               figures.Figure(in.interlayer_mm), figures.Figure(in.betweenWindings_mm), figures.Figure(in.wrap_mm),
+               figures.Figure(in.permittivity))
+          .arg(figures.Figure(in.temperature_c), figures.Figure(in.muR),
+               in.plateResistance_ohm ? figures.Si(*in.plateResistance_ohm, "Ом")
                                       : SheetReport::tr("не задано")));
   html += Row(SheetReport::tr("Витки"),
               QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
@@ -116,25 +128,25 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
             .arg(s.turns)
             .arg(s.turnsPerLayer)
             .arg(s.layers)
-            .arg(Figure(s.build_mm), Figure(s.meanTurn_mm), Si(s.resistance_ohm, "Ом")));
+            .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm), figures.Si(s.resistance_ohm, "Ом")));
   }
   html += Row(SheetReport::tr("Толщина катушки"),
               SheetReport::tr("%1 мм из %2 мм: %3")
-                  .arg(Figure(c.neededBuild_mm), Figure(c.availableBuild_mm),
+                  .arg(figures.Figure(c.neededBuild_mm), figures.Figure(c.availableBuild_mm),
                        c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
   html += Row(SheetReport::tr("Сопротивления"),
-              QStringLiteral("R1 %1, R2 %2").arg(Si(c.r1_ohm, "Ом"), Si(c.r2_ohm, "Ом")));
-  html += Row(SheetReport::tr("Потери в меди"), Si(c.copperLoss_w, "Вт"));
+              QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")));
+  html += Row(SheetReport::tr("Потери в меди"), figures.Si(c.copperLoss_w, "Вт"));
   html += Row(SheetReport::tr("Вносимое затухание"),
-              Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
-  html += Row(SheetReport::tr("Индуктивность первичной"), Si(c.l1_h, "Гн"));
-  html += Row(SheetReport::tr("Индуктивность рассеяния"), Si(c.leakage_h, "Гн"));
-  html += Row(SheetReport::tr("Ёмкость первичной"), Si(c.capacitance_f, "Ф"));
+              figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
+  html += Row(SheetReport::tr("Индуктивность первичной"), figures.Si(c.l1_h, "Гн"));
+  html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.leakage_h, "Гн"));
+  html += Row(SheetReport::tr("Ёмкость первичной"), figures.Si(c.capacitance_f, "Ф"));
   if (c.midbandGain) {
     html += Row(
         SheetReport::tr("Полоса по −3 дБ"),
-        SheetReport::tr("%1 … %2").arg(c.fLow_hz ? Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
-                                       c.fHigh_hz ? Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
+        SheetReport::tr("%1 … %2").arg(c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
+                                       c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
   } else {
     html += Row(SheetReport::tr("Полоса по −3 дБ"),
                 SheetReport::tr("задайте внутреннее сопротивление ламп"));
@@ -145,6 +157,7 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
 }  // namespace
 
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
+  const FigureText figures(sheet.fields.format);
   QString html;
   if (forReport) {
     html +=
@@ -178,20 +191,21 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
   html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
-              .arg(Figure(sheet.requiredPower, 6), Figure(sheet.offeredPower, 6),
+              .arg(figures.Figure(sheet.requiredPower, 6), figures.Figure(sheet.offeredPower, 6),
                    sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
                                         : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") + QStringLiteral("</h3><table>");
-  html += WireRows(SheetReport::tr("Первичная"), sheet.primary);
-  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary);
+  html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
+  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary,
+                   figures);
   html += QStringLiteral("</table><p>");
   if (sheet.copperFillMissing.empty()) {
     html +=
         SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
-            .arg(Figure(sheet.copperArea_mm2), Figure(sheet.windowArea_mm2),
-                 Figure(sheet.copperFill, 3), Figure(sheet.assumedCopperFill, 3));
+            .arg(figures.Figure(sheet.copperArea_mm2), figures.Figure(sheet.windowArea_mm2),
+                 figures.Figure(sheet.copperFill, 3), figures.Figure(sheet.assumedCopperFill, 3));
   } else {
     html += SheetReport::tr("Заполнение окна медью не оценено: %1")
                 .arg(QString::fromStdString(sheet.copperFillMissing).toHtmlEscaped());
@@ -213,19 +227,13 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;
       html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
-                  .arg(Escape(core.name), Figure(core.stack_mm), Escape(core.scText),
-                       Escape(core.soText), Figure(core.offered, 5));
+                  .arg(Escape(core.name), figures.Figure(core.stack_mm), Escape(core.scText),
+                       Escape(core.soText), figures.Figure(core.offered, 5));
     }
     html += QStringLiteral("</table>");
   }
   html += CircuitHtml(sheet);
   return html;
-}
-
-QString Fixed(double value, int decimals) {
-  QString text = QString::number(value, 'f', decimals);
-  if (kevris::DecimalSeparator() == ',') text.replace('.', ',');
-  return text;
 }
 
 QChart* ResponseChart(const design::Circuit& circuit) {

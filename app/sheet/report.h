@@ -13,8 +13,21 @@ namespace kevris::app {
 // `forReport` adds the inputs and the title block of the printed report.
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
 
-// A number with `decimals` places and the window's decimal separator.
-QString Fixed(double value, int decimals);
+// Figures as people read them in the window's language: its decimal separator, a few
+// significant digits, SI prefixes in its words.
+class FigureText {
+ public:
+  explicit FigureText(NumberFormat format) : format_(format) {}
+  QString Figure(double value, int digits = 4) const;
+  // A number with `decimals` places.
+  QString Fixed(double value, int decimals) const;
+  // Engineering notation with an SI prefix: 0.00031 H -> "310 мГн".
+  QString Si(double value, const char* unit) const;
+
+ private:
+  QString Separated(QString text) const;
+  NumberFormat format_;
+};
 
 // The frequency response with its -3 dB points marked; empty without a response.
 QChart* ResponseChart(const design::Circuit& circuit);

@@ -30,9 +30,10 @@ QDoubleSpinBox* Spin(double least, double most, int decimals) {
   return spin;
 }
 
-QLocale WindowLocale() {
-  return kevris::DecimalSeparator() == ',' ? QLocale(QLocale::Russian, QLocale::Russia)
-                                           : QLocale(QLocale::English, QLocale::UnitedStates);
+// Qt's locale for the numbers of the window's format.
+QLocale LocaleOf(NumberFormat format) {
+  return format.decimalSeparator == ',' ? QLocale(QLocale::Russian, QLocale::Russia)
+                                        : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 }  // namespace
@@ -144,14 +145,14 @@ void SheetWindow::Retranslate() {
   for (int i = 2; i < core_->count(); ++i) {
     const QStringList item = core_->itemData(i).toStringList();
     core_->setItemText(
-        i, tr("%1, набор %2 мм").arg(item[0], WindowLocale().toString(item[1].toDouble(), 'g', 6)));
+        i, tr("%1, набор %2 мм").arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6)));
   }
   plateResistance_->setPlaceholderText(tr("не задано"));
   refresh_->setText(tr("Обновить"));
   useCore_->setText(tr("Взять выбранный сердечник"));
   candidates_->setHorizontalHeaderLabels(
       {tr("Сердечник"), tr("Набор, мм"), tr("Sc, см²"), tr("So, см²"), tr("Мощность")});
-  const QLocale locale = WindowLocale();
+  const QLocale locale = LocaleOf(host_->Fields().format);
   for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>()) spin->setLocale(locale);
   if (sheet_) Refresh(false);
 }
@@ -174,7 +175,7 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   grade_->setCurrentIndex(grade_->findData(in.grade));
   muR_->setValue(in.muR);
   plateResistance_->setText(in.plateResistance_ohm
-                                ? WindowLocale().toString(*in.plateResistance_ohm, 'g', 10)
+                                ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
                                 : QString());
   temperature_->setValue(in.temperature_c);
   wall_->setValue(in.bobbinWall_mm);
@@ -206,7 +207,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   in.grade = grade_->currentData().toInt();
   in.muR = muR_->value();
   bool ok = false;
-  const double rp = WindowLocale().toDouble(plateResistance_->text().trimmed(), &ok);
+  const double rp = LocaleOf(host_->Fields().format).toDouble(plateResistance_->text().trimmed(), &ok);
   if (ok && rp >= 0)
     in.plateResistance_ohm = rp;
   else
@@ -258,9 +259,9 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   int row = 0;
   for (const design::CoreFigures& core : sheet_->candidates) {
     const QString cells[] = {
-        QString::fromStdString(core.name), WindowLocale().toString(core.stack_mm, 'g', 6),
+        QString::fromStdString(core.name), LocaleOf(host_->Fields().format).toString(core.stack_mm, 'g', 6),
         QString::fromStdString(core.scText), QString::fromStdString(core.soText),
-        WindowLocale().toString(core.offered, 'f', 2)};
+        LocaleOf(host_->Fields().format).toString(core.offered, 'f', 2)};
     for (int column = 0; column < 5; ++column)
       candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
     ++row;

@@ -33,7 +33,8 @@ void SetRow(QTableWidget* table, int row, const QStringList& cells) {
 
 }  // namespace
 
-WireTableWindow::WireTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+WireTableWindow::WireTableWindow(DesignHost* host)
+    : QWidget(host->MainWidget(), Qt::Window), host_(host) {
   resize(760, 640);
   source_ = new QLabel;
   source_->setWordWrap(true);
@@ -55,23 +56,24 @@ void WireTableWindow::Retranslate() {
   iec_->setHorizontalHeaderLabels({tr("Номинал, мм"), tr("Класс 1, мм"), tr("Класс 2, мм"),
                                    tr("Ряд"), tr("Сечение, мм²"), tr("Ом/м")});
   awg_->setHorizontalHeaderLabels({tr("AWG"), tr("Диаметр, мм"), tr("Сечение, мм²"), tr("Ом/м")});
+  const FigureText figures(host_->Fields().format);
   const auto sizes = design::IecWireSizes();
   iec_->setRowCount(static_cast<int>(sizes.size()));
   int row = 0;
   for (const design::IecWireSize& size : sizes) {
     const double area = design::CopperArea(size.nominal_mm);
     SetRow(iec_, row++,
-           {Fixed(size.nominal_mm, 3), Fixed(size.grade1_mm, 3), Fixed(size.grade2_mm, 3),
-            QStringLiteral("R%1").arg(size.series), Fixed(area, 5),
-            Fixed(design::kCopperResistivity20 / area, 4)});
+           {figures.Fixed(size.nominal_mm, 3), figures.Fixed(size.grade1_mm, 3), figures.Fixed(size.grade2_mm, 3),
+            QStringLiteral("R%1").arg(size.series), figures.Fixed(area, 5),
+            figures.Fixed(design::kCopperResistivity20 / area, 4)});
   }
   awg_->setRowCount(design::kAwgThinnest - design::kAwgThickest + 1);
   row = 0;
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
     SetRow(awg_, row++,
-           {QString::fromStdString(design::AwgName(gauge)), Fixed(wire.nominal_mm, 4),
-            Fixed(wire.copper_mm2, 5), Fixed(wire.ohmPerMetre20, 4)});
+           {QString::fromStdString(design::AwgName(gauge)), figures.Fixed(wire.nominal_mm, 4),
+            figures.Fixed(wire.copper_mm2, 5), figures.Fixed(wire.ohmPerMetre20, 4)});
   }
 }
 
@@ -106,14 +108,17 @@ void CoreTableWindow::Retranslate() {
 }
 
 void CoreTableWindow::Fill() {
-  cores_ = design::Catalogue(design::SteelFillForTables(host_->Fields()[Field::Edit3]));
+  const design::FieldTexts fields = host_->Fields();
+  const FigureText figures(fields.format);
+  cores_ = design::Catalogue(design::SteelFillForTables(fields[Field::Edit3], fields.format),
+                             fields.format);
   table_->setRowCount(static_cast<int>(cores_.size()));
   int row = 0;
   for (const design::CoreFigures& core : cores_) {
     SetRow(table_, row++,
-           {QString::fromStdString(core.name), Fixed(core.tongue_mm, 2), Fixed(core.stack_mm, 2),
+           {QString::fromStdString(core.name), figures.Fixed(core.tongue_mm, 2), figures.Fixed(core.stack_mm, 2),
             QString::fromStdString(core.scText), QString::fromStdString(core.soText),
-            Fixed(core.offered, 2), Fixed(core.steelMass_kg, 3)});
+            figures.Fixed(core.offered, 2), figures.Fixed(core.steelMass_kg, 3)});
   }
 }
 

@@ -18,10 +18,11 @@ class WireTableWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit WireTableWindow(QWidget* parent);
+  explicit WireTableWindow(DesignHost* host);
   void Retranslate();
 
  private:
+  DesignHost* host_;
   QLabel* source_;
   QTableWidget* iec_;
   QTableWidget* awg_;

@@ -58,19 +58,35 @@ CoreQuantities EvaluateCore(const CoreInputs& in) {
   return q;
 }
 
-void CalculateCore(const CoreTexts& texts, const FieldWriter& write) {
+namespace {
+
+// A result's number between its fixed words.
+std::string ResultText(Field field, double value, NumberFormat format) {
+  for (const ResultWords& words : kResultWords) {
+    if (words.field == field) {
+      return std::string(words.prefix) + NumberToText(value, format) + std::string(words.suffix);
+    }
+  }
+  return NumberToText(value, format);
+}
+
+}  // namespace
+
+CoreQuantities CalculateCore(const CoreTexts& texts, const FieldWriter& write,
+                             NumberFormat format) {
   detail::WorkingPrecisionScope scope;  // one switch of MPFR's range for the whole calculation
-  const CoreInputs in{TextToNumber(texts.power),       TextToNumber(texts.frequency),
-                      TextToNumber(texts.steelFill),   TextToNumber(texts.copperFill),
-                      TextToNumber(texts.fluxDensity), TextToNumber(texts.coreArea),
-                      TextToNumber(texts.windowArea)};
+  const CoreInputs in{TextToNumber(texts.power, format),       TextToNumber(texts.frequency, format),
+                      TextToNumber(texts.steelFill, format),   TextToNumber(texts.copperFill, format),
+                      TextToNumber(texts.fluxDensity, format), TextToNumber(texts.coreArea, format),
+                      TextToNumber(texts.windowArea, format)};
   // The frequency must also be a whole number of hertz; the value itself is not used.
-  const CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
-  write(Field::Edit6, "Требуемая мощность:" + NumberToText(q.requiredPower));
-  const double actualPower = ActualCorePower(in.coreArea, in.windowArea);
-  write(Field::Edit9, NumberToText(actualPower));
+  CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
+  write(Field::Edit6, ResultText(Field::Edit6, q.requiredPower, format));
+  q.actualPower = ActualCorePower(in.coreArea, in.windowArea);
+  write(Field::Edit9, ResultText(Field::Edit9, q.actualPower, format));
   // The winding calculation reads j back from this text, 15 digits and all.
-  write(Field::Edit17, NumberToText(q.currentDensity));
+  write(Field::Edit17, ResultText(Field::Edit17, q.currentDensity, format));
+  return q;
 }
 
 WindingQuantities EvaluateWindings(const WindingInputs& in) {
@@ -101,18 +117,20 @@ WindingQuantities EvaluateWindings(const WindingInputs& in) {
   return q;
 }
 
-void CalculateWindings(const WindingTexts& texts, const FieldWriter& write) {
+WindingQuantities CalculateWindings(const WindingTexts& texts, const FieldWriter& write,
+                                    NumberFormat format) {
   detail::WorkingPrecisionScope scope;
-  const WindingInputs in{TextToNumber(texts.currentDensity), TextToNumber(texts.valveLoad),
-                         TextToNumber(texts.load),           TextToNumber(texts.parallel),
-                         TextToNumber(texts.coreArea),       TextToNumber(texts.steelFill),
-                         TextToNumber(texts.fluxDensity),    TextToNumber(texts.frequency),
-                         TextToNumber(texts.power)};
+  const WindingInputs in{TextToNumber(texts.currentDensity, format), TextToNumber(texts.valveLoad, format),
+                         TextToNumber(texts.load, format),           TextToNumber(texts.parallel, format),
+                         TextToNumber(texts.coreArea, format),       TextToNumber(texts.steelFill, format),
+                         TextToNumber(texts.fluxDensity, format),    TextToNumber(texts.frequency, format),
+                         TextToNumber(texts.power, format)};
   const WindingQuantities q = EvaluateWindings(in);
-  write(Field::Edit13, "Первичка: " + NumberToText(q.primaryTurns) + " Витков");
-  write(Field::Edit14, "Вторичка: " + NumberToText(q.secondaryTurns) + " Витков");
-  write(Field::Edit15, "Диаметр первички: " + NumberToText(q.primaryDiameter) + " мм");
-  write(Field::Edit16, "Диаметр вторички: " + NumberToText(q.secondaryDiameter) + " мм");
+  write(Field::Edit13, ResultText(Field::Edit13, q.primaryTurns, format));
+  write(Field::Edit14, ResultText(Field::Edit14, q.secondaryTurns, format));
+  write(Field::Edit15, ResultText(Field::Edit15, q.primaryDiameter, format));
+  write(Field::Edit16, ResultText(Field::Edit16, q.secondaryDiameter, format));
+  return q;
 }
 
 }  // namespace kevris

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,46 +9,9 @@
 #include "extended.h"
 #include "kevris/failures.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <langinfo.h>
-#include <locale.h>
-#endif
-
 namespace kevris {
 
 using detail::Extended;
-
-// ---- decimal separator -------------------------------------------------------------------
-
-char LocaleDecimalSeparator() noexcept {
-#if defined(__unix__) || defined(__APPLE__)
-  // Ask for the user's locale without touching the process's C locale, which printf and
-  // iostreams elsewhere in the program depend on.
-  locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return '.';
-  const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-  const char symbol = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-  freelocale(locale);
-  return symbol;
-#else
-  return '.';
-#endif
-}
-
-namespace {
-
-std::atomic<char>& SeparatorSlot() noexcept {
-  static std::atomic<char> slot{LocaleDecimalSeparator()};
-  return slot;
-}
-
-}  // namespace
-
-char DecimalSeparator() noexcept { return SeparatorSlot().load(std::memory_order_relaxed); }
-
-void SetDecimalSeparator(char separator) noexcept {
-  SeparatorSlot().store(separator, std::memory_order_relaxed);
-}
 
 // ---- powers of ten -----------------------------------------------------------------------
 
@@ -123,9 +85,9 @@ inline bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // ---- text to number ----------------------------------------------------------------------
 
-double TextToNumber(std::string_view text) {
+double TextToNumber(std::string_view text, NumberFormat format) {
   detail::WorkingPrecisionScope scope;
-  const char separator = DecimalSeparator();
+  const char separator = format.decimalSeparator;
   const std::size_t length = text.size();
   std::size_t i = 0;
   while (i < length && text[i] == ' ') ++i;
@@ -227,7 +189,7 @@ inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
 
 }  // namespace
 
-std::string NumberToText(double value) {
+std::string NumberToText(double value, NumberFormat format) {
   if (value == 0) return "0";
   // Never digits for what is not a number: the runtime library's names for them.
   if (std::isnan(value)) return "NAN";
@@ -277,7 +239,7 @@ std::string NumberToText(double value) {
   }
   while (digitCount > 1 && digitText[digitCount - 1] == '0') --digitCount;
 
-  const char separator = DecimalSeparator();
+  const char separator = format.decimalSeparator;
   const std::string_view significant(digitText, static_cast<std::size_t>(digitCount));
   std::string text;
   if (value < 0) text += '-';

@@ -63,8 +63,13 @@ const Lamination* FindLamination(std::string_view name) {
   return nullptr;
 }
 
+double SteelMass_kg(double tongue_mm, double stack_mm, double steelFill) {
+  const double steel_cm3 = 6.0 * tongue_mm * tongue_mm * stack_mm / 1000.0;
+  return kSteelDensity * steel_cm3 * steelFill / 1000.0;
+}
+
 CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm,
-                      double steelFill) {
+                      double steelFill, NumberFormat format) {
   CoreFigures core;
   core.name = name;
   core.tongue_mm = tongue_mm;
@@ -73,19 +78,18 @@ CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm
   // is exactly what the window shows for them.
   const double sc = tongue_mm * stack_mm / 100.0, so = 0.75 * tongue_mm * tongue_mm / 100.0;
   if (!std::isfinite(sc) || !std::isfinite(so)) throw EOverflow();
-  core.scText = NumberToText(sc);
-  core.soText = NumberToText(so);
-  core.sc_cm2 = TextToNumber(core.scText);
-  core.so_cm2 = TextToNumber(core.soText);
+  core.scText = NumberToText(sc, format);
+  core.soText = NumberToText(so, format);
+  core.sc_cm2 = TextToNumber(core.scText, format);
+  core.so_cm2 = TextToNumber(core.soText, format);
   core.offered = EvaluateCore({1, 50, 1, 1, 1, core.sc_cm2, core.so_cm2}).actualPower;
-  const double steel_cm3 = 6.0 * tongue_mm * tongue_mm * stack_mm / 1000.0;
-  core.steelMass_kg = kSteelDensity * steel_cm3 * steelFill / 1000.0;
+  core.steelMass_kg = SteelMass_kg(tongue_mm, stack_mm, steelFill);
   return core;
 }
 
-double SteelFillForTables(const std::string& edit3) {
+double SteelFillForTables(const std::string& edit3, NumberFormat format) {
   try {
-    const double fill = TextToNumber(edit3);
+    const double fill = TextToNumber(edit3, format);
     if (IsSteelFill(fill)) return fill;
   } catch (const Exception&) {
   }
@@ -94,16 +98,26 @@ double SteelFillForTables(const std::string& edit3) {
 
 bool IsSteelFill(double fill) { return fill > 0 && fill <= 1; }
 
-std::vector<CoreFigures> Catalogue(double steelFill) {
-  std::vector<CoreFigures> cores;
-  for (const Lamination& lamination : Table())
-    for (double stack : lamination.stacks_mm)
-      cores.push_back(FiguresOf(lamination.name, lamination.tongue_mm, stack, steelFill));
+std::vector<CoreFigures> Catalogue(double steelFill, NumberFormat format) {
+  // Built once for each format: only the mass depends on the steel fill.
+  static const auto build = [](NumberFormat f) {
+    std::vector<CoreFigures> cores;
+    for (const Lamination& lamination : Table())
+      for (double stack : lamination.stacks_mm)
+        cores.push_back(FiguresOf(lamination.name, lamination.tongue_mm, stack, 1.0, f));
+    return cores;
+  };
+  static const std::vector<CoreFigures> comma = build(kDecimalComma), point = build(kDecimalPoint);
+  std::vector<CoreFigures> cores = format == kDecimalComma   ? comma
+                                  : format == kDecimalPoint ? point
+                                                            : build(format);
+  for (CoreFigures& core : cores)
+    core.steelMass_kg = SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill);
   return cores;
 }
 
-std::vector<CoreFigures> CandidateCores(double required, double steelFill) {
-  std::vector<CoreFigures> cores = Catalogue(steelFill);
+std::vector<CoreFigures> CandidateCores(double required, double steelFill, NumberFormat format) {
+  std::vector<CoreFigures> cores = Catalogue(steelFill, format);
   std::erase_if(cores, [&](const CoreFigures& core) { return !(core.offered >= required); });
   std::stable_sort(cores.begin(), cores.end(), [](const CoreFigures& a, const CoreFigures& b) {
     return a.offered < b.offered;

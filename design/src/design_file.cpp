@@ -182,13 +182,13 @@ std::string DesignToJson(const Design& design) {
   Json j;
   j["format"] = kDesignFormat;
   j["version"] = kDesignVersion;
-  j["decimal_separator"] = std::string(1, design.decimalSeparator);
+  j["decimal_separator"] = std::string(1, design.fields.format.decimalSeparator);
   Json fields = Json::object();
-  for (int n = 1; n <= kFieldCount; ++n) {
-    const std::string& text = design.fields[FieldAt(n)];
+  for (const FieldInfo& info : FieldTable()) {
+    const std::string& text = design.fields[info.field];
     if (InvalidUtf8At(text) != std::string_view::npos)
-      throw DesignFileError("the text of " + FieldName(FieldAt(n)) + " is not UTF-8");
-    fields[FieldName(FieldAt(n))] = text;
+      throw DesignFileError("the text of " + std::string(info.name) + " is not UTF-8");
+    fields[std::string(info.name)] = text;
   }
   j["fields"] = fields;
   j["choices"] = ChoicesJson(design.choices);
@@ -276,21 +276,21 @@ Design DesignFromParsed(Json& j, const std::string& name,
   const Json& separator = j.contains("decimal_separator") ? j["decimal_separator"] : Json(",");
   if (separator != "," && separator != ".")
     throw fail("\"decimal_separator\" must be \",\" or \".\"");
-  design.decimalSeparator = separator.get<std::string>()[0];
+  design.fields.format = NumberFormat{separator.get<std::string>()[0]};
 
   if (!j.contains("fields") || !j["fields"].is_object())
     throw fail("\"fields\" must be an object of the seventeen field texts");
   const Json& fields = j["fields"];
   for (const auto& item : fields.items()) {
     bool known = false;
-    for (int n = 1; n <= kFieldCount; ++n) known = known || item.key() == FieldName(FieldAt(n));
+    for (const FieldInfo& info : FieldTable()) known = known || item.key() == info.name;
     if (!known) throw fail("unknown field \"" + Printable(item.key()) + "\"");
   }
-  for (int n = 1; n <= kFieldCount; ++n) {
-    const std::string key = FieldName(FieldAt(n));
+  for (const FieldInfo& info : FieldTable()) {
+    const std::string key(info.name);
     if (!fields.contains(key)) throw fail("field \"" + key + "\" is missing");
     if (!fields[key].is_string()) throw fail("field \"" + key + "\" must be a text");
-    design.fields[FieldAt(n)] = fields[key].get<std::string>();
+    design.fields[info.field] = fields[key].get<std::string>();
   }
   if (j.contains("choices")) design.choices = ReadChoices(j["choices"], name);
   if (j.contains("note")) {
@@ -338,75 +338,6 @@ void WriteDesignFile(const std::string& path, const Design& design) {
   } catch (const std::runtime_error& error) {  // FileError, or DesignFileError of the texts
     throw DesignFileError("Cannot save " + Quoted(path) + ": " + error.what());
   }
-}
-
-namespace {
-
-// The separator of TextToNumber for the life of one conversion.
-class SeparatorScope {
- public:
-  explicit SeparatorScope(char separator) : saved_(DecimalSeparator()) {
-    SetDecimalSeparator(separator);
-  }
-  ~SeparatorScope() { SetDecimalSeparator(saved_); }
-  SeparatorScope(const SeparatorScope&) = delete;
-  SeparatorScope& operator=(const SeparatorScope&) = delete;
-
- private:
-  char saved_;
-};
-
-bool IsNumber(const std::string& text, char separator) {
-  SeparatorScope scope(separator);
-  try {
-    TextToNumber(text);
-    return true;
-  } catch (const EOverflow&) {
-    return true;  // well formed, only too large
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-std::string Convert(const std::string& text, char from, char to) {
-  if (!IsNumber(text, from)) return text;
-  std::string converted = text;
-  for (char& c : converted)
-    if (c == from) c = to;
-  return converted;
-}
-
-// Result texts: a number between a fixed prefix and suffix.
-struct ResultText {
-  Field field;
-  std::string_view prefix, suffix;
-};
-constexpr ResultText kResultTexts[] = {
-    {Field::Edit6, "Требуемая мощность:", ""},    {Field::Edit13, "Первичка: ", " Витков"},
-    {Field::Edit14, "Вторичка: ", " Витков"},     {Field::Edit15, "Диаметр первички: ", " мм"},
-    {Field::Edit16, "Диаметр вторички: ", " мм"},
-};
-
-}  // namespace
-
-FieldTexts ConvertDecimalSeparator(const FieldTexts& fields, char from, char to) {
-  FieldTexts converted = fields;
-  if (from == to) return converted;
-  for (int n = 1; n <= kFieldCount; ++n) {
-    std::string& text = converted[FieldAt(n)];
-    bool done = false;
-    for (const ResultText& result : kResultTexts) {
-      if (result.field != FieldAt(n) || text.size() < result.prefix.size() + result.suffix.size() ||
-          !text.starts_with(result.prefix) || !text.ends_with(result.suffix))
-        continue;
-      const std::string number = text.substr(
-          result.prefix.size(), text.size() - result.prefix.size() - result.suffix.size());
-      text = std::string(result.prefix) + Convert(number, from, to) + std::string(result.suffix);
-      done = true;
-    }
-    if (!done) text = Convert(text, from, to);
-  }
-  return converted;
 }
 
 }  // namespace kevris::design

@@ -1,16 +1,65 @@
 #include "kevris/design/fields.h"
 
 namespace kevris::design {
+namespace {
 
-FieldTexts FieldTexts::StartTexts() {
+constexpr std::string_view Prefix(Field field) {
+  for (const ResultWords& words : kResultWords)
+    if (words.field == field) return words.prefix;
+  return {};
+}
+constexpr std::string_view Suffix(Field field) {
+  for (const ResultWords& words : kResultWords)
+    if (words.field == field) return words.suffix;
+  return {};
+}
+
+#define KEVRIS_INPUT(n, alias, start, unit, meaning) \
+  {Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {}}
+#define KEVRIS_RESULT(n, unit)                                                          \
+  {Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n), \
+   Suffix(Field::Edit##n)}
+
+constexpr FieldInfo kTable[] = {
+    KEVRIS_INPUT(1, "power", "", "W", "output power of the amplifier, W"),
+    KEVRIS_INPUT(2, "frequency", "", "Hz", "lowest working frequency, whole Hz (50-80 usual)"),
+    KEVRIS_INPUT(3, "steel-fill", "", "", "fill factor of the core with steel (0,9-0,95)"),
+    KEVRIS_INPUT(4, "copper-fill", "", "",
+                 "fill factor of the window with copper (0,19-0,27 by power)"),
+    KEVRIS_INPUT(5, "flux-density", "", "T", "flux density, T (0,7-1,1 by power)"),
+    KEVRIS_RESULT(6, ""),
+    KEVRIS_INPUT(7, "core-area", "12", "cm^2", "cross-section area of the core, cm^2"),
+    KEVRIS_INPUT(8, "window-area", "10", "cm^2", "window area of the core, cm^2"),
+    KEVRIS_RESULT(9, ""),
+    KEVRIS_INPUT(10, "valve-load", "", "Ohm",
+                 "optimal load resistance of the output valves, Ohm"),
+    KEVRIS_INPUT(11, "load", "", "Ohm", "load resistance, Ohm"),
+    KEVRIS_INPUT(12, "parallel", "2", "", "number of parallel windings"),
+    KEVRIS_RESULT(13, ""),
+    KEVRIS_RESULT(14, ""),
+    KEVRIS_RESULT(15, "mm"),
+    KEVRIS_RESULT(16, "mm"),
+    {Field::Edit17, "Edit17", "edit17", "current-density", "", "A/mm^2",
+     "current density (written by core, read by windings)", true, true, {}, {}},
+};
+#undef KEVRIS_INPUT
+#undef KEVRIS_RESULT
+static_assert(std::size(kTable) == kFieldCount);
+
+}  // namespace
+
+std::span<const FieldInfo> FieldTable() { return kTable; }
+
+const FieldInfo& InfoOf(Field field) { return kTable[static_cast<std::size_t>(field) - 1]; }
+
+FieldTexts FieldTexts::StartTexts(NumberFormat format) {
   FieldTexts start;
-  start[Field::Edit7] = "12";
-  start[Field::Edit8] = "10";
-  start[Field::Edit12] = "2";
+  start.format = format;
+  for (const FieldInfo& info : kTable) start[info.field] = std::string(info.startText);
   return start;
 }
 
-std::string FieldName(Field field) { return "Edit" + std::to_string(static_cast<int>(field)); }
+std::string FieldName(Field field) { return std::string(InfoOf(field).name); }
 
 namespace {
 
@@ -25,18 +74,18 @@ FieldWriter WriteInto(FieldTexts& fields, const FieldWriter& written) {
 
 }  // namespace
 
-void PressCore(FieldTexts& fields, const FieldWriter& written) {
-  CalculateCore(
+CoreQuantities PressCore(FieldTexts& fields, const FieldWriter& written) {
+  return CalculateCore(
       {fields[Field::Edit1], fields[Field::Edit2], fields[Field::Edit3], fields[Field::Edit4],
        fields[Field::Edit5], fields[Field::Edit7], fields[Field::Edit8]},
-      WriteInto(fields, written));
+      WriteInto(fields, written), fields.format);
 }
 
-void PressWindings(FieldTexts& fields, const FieldWriter& written) {
-  CalculateWindings({fields[Field::Edit17], fields[Field::Edit10], fields[Field::Edit11],
+WindingQuantities PressWindings(FieldTexts& fields, const FieldWriter& written) {
+  return CalculateWindings({fields[Field::Edit17], fields[Field::Edit10], fields[Field::Edit11],
                      fields[Field::Edit12], fields[Field::Edit7], fields[Field::Edit3],
                      fields[Field::Edit5], fields[Field::Edit2], fields[Field::Edit1]},
-                    WriteInto(fields, written));
+                    WriteInto(fields, written), fields.format);
 }
 
 void CalculateBoth(FieldTexts& fields) {

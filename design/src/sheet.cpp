@@ -8,13 +8,15 @@
 namespace kevris::design {
 namespace {
 
-double Number(const FieldTexts& fields, Field field) { return TextToNumber(fields[field]); }
+double Number(const FieldTexts& fields, Field field) {
+  return TextToNumber(fields[field], fields.format);
+}
 
 }  // namespace
 
-CoreFigures FiguresOf(const CoreChoice& choice, double steelFill) {
+CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format) {
   return FiguresOf(choice.lamination.empty() ? "custom" : choice.lamination, choice.tongue_mm,
-                   choice.stack_mm, steelFill);
+                   choice.stack_mm, steelFill, format);
 }
 
 DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
@@ -22,27 +24,20 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   sheet.fields = input;
   sheet.circuitInputs = inputs;
   if (inputs.core) {
-    // The steel fill only weighs the core here; an unreadable one fails in the calculation.
-    sheet.chosenCore = FiguresOf(*inputs.core, 1.0);
+    sheet.chosenCore = FiguresOf(*inputs.core, 1.0, input.format);
     sheet.fields[Field::Edit7] = sheet.chosenCore->scText;
     sheet.fields[Field::Edit8] = sheet.chosenCore->soText;
   }
-  CalculateBoth(sheet.fields);
-
-  // The same chains on numbers: every quantity is the double behind the texts just written.
+  // Each chain runs once: the quantities are the doubles behind the texts just written.
+  sheet.core = PressCore(sheet.fields);
+  sheet.windings = PressWindings(sheet.fields);
   const FieldTexts& f = sheet.fields;
-  sheet.core =
-      EvaluateCore({Number(f, Field::Edit1), Number(f, Field::Edit2), Number(f, Field::Edit3),
-                    Number(f, Field::Edit4), Number(f, Field::Edit5), Number(f, Field::Edit7),
-                    Number(f, Field::Edit8)});
   const double valveLoad = Number(f, Field::Edit10), load = Number(f, Field::Edit11);
   sheet.parallel = Number(f, Field::Edit12);
-  sheet.windings =
-      EvaluateWindings({Number(f, Field::Edit17), valveLoad, load, sheet.parallel,
-                        Number(f, Field::Edit7), Number(f, Field::Edit3), Number(f, Field::Edit5),
-                        Number(f, Field::Edit2), Number(f, Field::Edit1)});
   const double steelFill = Number(f, Field::Edit3);
-  if (sheet.chosenCore) sheet.chosenCore = FiguresOf(*inputs.core, steelFill);
+  if (sheet.chosenCore)
+    sheet.chosenCore->steelMass_kg =
+        SteelMass_kg(sheet.chosenCore->tongue_mm, sheet.chosenCore->stack_mm, steelFill);
 
   sheet.requiredPower = sheet.core.requiredPower;
   sheet.offeredPower = sheet.core.actualPower;
@@ -66,7 +61,7 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
     sheet.copperFillMissing = "the window area (Edit8) leaves no fill to compare";
   if (!sheet.copperFillMissing.empty()) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
   sheet.assumedCopperFill = Number(f, Field::Edit4);
-  sheet.candidates = CandidateCores(sheet.requiredPower, steelFill);
+  sheet.candidates = CandidateCores(sheet.requiredPower, steelFill, f.format);
 
   if (!inputs.core) {
     sheet.circuitMissing = "no core chosen (a catalogue core, or a custom tongue and stack)";

@@ -14,6 +14,8 @@
 //        Edit16 "Диаметр вторички: 0,859172773422827 мм"
 #pragma once
 
+#include "kevris/number_text.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,19 @@ enum class Field : int {
   Edit15,
   Edit16,
   Edit17
+};
+
+// The fixed words around the number in each result text: one place for them, which the
+// calculations write and the design library reads to find the number in a result.
+struct ResultWords {
+  Field field;
+  std::string_view prefix, suffix;
+};
+inline constexpr ResultWords kResultWords[] = {
+    {Field::Edit6, "Требуемая мощность:", ""}, {Field::Edit9, "", ""},
+    {Field::Edit17, "", ""},                   {Field::Edit13, "Первичка: ", " Витков"},
+    {Field::Edit14, "Вторичка: ", " Витков"},  {Field::Edit15, "Диаметр первички: ", " мм"},
+    {Field::Edit16, "Диаметр вторички: ", " мм"},
 };
 
 // Receives each result text the moment a calculation produces it.
@@ -67,15 +82,6 @@ struct WindingTexts {
   std::string_view frequency;       // Edit2
   std::string_view power;           // Edit1
 };
-
-// Writes Edit6 (the required core power behind its prefix), then Edit9 (the power the core
-// offers), then Edit17 (the current density). The first failure stops it: texts already handed
-// to `write` stay written, later ones never come.
-void CalculateCore(const CoreTexts& texts, const FieldWriter& write);
-
-// Writes Edit13 to Edit16 (turns and wire diameters of primary and secondary), all after every
-// step has succeeded, so a failure writes nothing.
-void CalculateWindings(const WindingTexts& texts, const FieldWriter& write);
 
 // The same chains on numbers, every named quantity rounded to double as it is stored.
 struct CoreInputs {
@@ -108,5 +114,17 @@ struct WindingQuantities {
   double secondaryDiameter;    // d2, mm
 };
 WindingQuantities EvaluateWindings(const WindingInputs& in);
+
+// Writes Edit6 (the required core power behind its prefix), then Edit9 (the power the core
+// offers), then Edit17 (the current density), reading and writing numbers in `format`. The first failure stops it: texts already handed
+// to `write` stay written, later ones never come.
+// Returns the quantities behind the texts (those of EvaluateCore on the same inputs).
+CoreQuantities CalculateCore(const CoreTexts& texts, const FieldWriter& write, NumberFormat format);
+
+// Writes Edit13 to Edit16 (turns and wire diameters of primary and secondary), all after every
+// step has succeeded, so a failure writes nothing.
+// Returns the quantities behind the texts.
+WindingQuantities CalculateWindings(const WindingTexts& texts, const FieldWriter& write,
+                                    NumberFormat format);
 
 }  // namespace kevris

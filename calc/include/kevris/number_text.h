@@ -1,7 +1,7 @@
 // Field text <-> number. Numbers are IEEE doubles; the conversions work in 80-bit extended
 // precision internally so that every machine produces the same bits.
 //
-// Worked examples, with "," as the decimal separator (checked by the test suite):
+// Worked examples, in kDecimalComma (checked by the test suite):
 //   TextToNumber("0,95")   == 0.95          TextToNumber("  12  ") == 12
 //   TextToNumber("-,5")    == -0.5          TextToNumber("1E")     == 1
 //   TextToNumber("0.95")   throws EConvertError "'0.95' is not a valid floating point value"
@@ -20,18 +20,20 @@
 
 namespace kevris {
 
-// The process-wide decimal separator used by TextToNumber and NumberToText. It starts as the
-// decimal symbol of the user's locale ("." when the locale gives none or a multi-byte one);
-// both programs force "," at start-up, because the window's texts and hints are written with a
-// decimal comma whatever the machine is set to.
-char DecimalSeparator() noexcept;
-void SetDecimalSeparator(char separator) noexcept;
-// The decimal symbol of the user's locale as the environment (LC_ALL, LC_NUMERIC, LANG) names it.
-char LocaleDecimalSeparator() noexcept;
+// How numbers are written in texts. It travels with the texts as a value (as double-conversion's
+// converters take their exponent character and fmt its locale), never as process-wide state:
+// the window writes a decimal comma whatever the machine's locale, its English a point.
+struct NumberFormat {
+  char decimalSeparator;
+  bool operator==(const NumberFormat&) const = default;
+};
+inline constexpr NumberFormat kDecimalComma{','};
+inline constexpr NumberFormat kDecimalPoint{'.'};
 
-// Reads a decimal number with optional sign, fraction and exponent, surrounded by spaces.
+// Reads a decimal number with optional sign, fraction (after format's separator) and exponent,
+// surrounded by spaces.
 // Throws EConvertError for anything else and EOverflow beyond the double range.
-double TextToNumber(std::string_view text);
+double TextToNumber(std::string_view text, NumberFormat format);
 
 // Reads a 32-bit signed whole number (leading spaces and a sign allowed, nothing after it).
 // Throws EConvertError otherwise.
@@ -39,6 +41,6 @@ std::int32_t TextToWholeNumber(std::string_view text);
 
 // General format with at most 15 significant digits; scientific beyond 1E15 and below 1E-4.
 // A value that is not finite is "INF", "-INF" or "NAN", never digits.
-std::string NumberToText(double value);
+std::string NumberToText(double value, NumberFormat format);
 
 }  // namespace kevris

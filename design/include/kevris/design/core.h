@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kevris/number_text.h"
+
 namespace kevris::design {
 
 // A scrapless EI lamination of tongue T: window T/2 wide and 1.5T high, the whole lamination
@@ -37,20 +39,24 @@ struct CoreFigures {
   double steelMass_kg = 0;
 };
 
-// Figures of a core with tongue T and stack h; the steel mass is 7.65 g/cm^3 x 6T^2 x h x the
-// steel fill factor. Texts use the current decimal separator. Throws EOverflow on absurd sizes.
-CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm, double steelFill);
+// The steel of a core with tongue T and stack h: 7.65 g/cm^3 x 6T^2 x h x the steel fill.
+double SteelMass_kg(double tongue_mm, double stack_mm, double steelFill);
+
+// Figures of a core with tongue T and stack h, its texts in `format`. Throws EOverflow on
+// absurd sizes.
+CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm, double steelFill,
+                      NumberFormat format);
 
 // The steel fill the catalogue tables weigh the cores with: the number in the Edit3 text where it
 // holds a steel fill, else a typical 0,95.
-double SteelFillForTables(const std::string& edit3);
+double SteelFillForTables(const std::string& edit3, NumberFormat format);
 // Above 0, at most 1: a fraction of the stack's height that is steel.
 bool IsSteelFill(double fill);
 
 // Every lamination with each of its stacks.
-std::vector<CoreFigures> Catalogue(double steelFill);
+std::vector<CoreFigures> Catalogue(double steelFill, NumberFormat format);
 
 // The catalogue cores offering at least `required`, smallest offered power first.
-std::vector<CoreFigures> CandidateCores(double required, double steelFill);
+std::vector<CoreFigures> CandidateCores(double required, double steelFill, NumberFormat format);
 
 }  // namespace kevris::design

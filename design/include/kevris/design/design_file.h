@@ -22,8 +22,7 @@ constexpr int kDesignVersion = 1;
 constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
 
 struct Design {
-  FieldTexts fields = FieldTexts::StartTexts();
-  char decimalSeparator = ',';  // the one the field texts are written with
+  FieldTexts fields = FieldTexts::StartTexts();  // with the format they are written in
   CircuitInputs choices;
   std::string note;
   bool operator==(const Design&) const = default;
@@ -43,10 +42,5 @@ Design ReadDesignFile(const std::string& path);
 // Writes a temporary file in the same folder and renames it over `path`, so a failed save
 // leaves the file that was there untouched.
 void WriteDesignFile(const std::string& path, const Design& design);
-
-// Field texts written with one decimal separator, rewritten with another: a text that is a
-// number with `from` gets `to` in its place, and so does the number in a result text
-// ("Требуемая мощность:165,06..."); anything else stays as it is.
-FieldTexts ConvertDecimalSeparator(const FieldTexts& fields, char from, char to);
 
 }  // namespace kevris::design

@@ -1,9 +1,13 @@
-// The texts of the window's seventeen edit fields: what a design is made of.
+// The window's seventeen edit fields: one table of what each is (name, kevris-cli option and
+// alias, start text, unit, the words around a result), and the texts of a design with the
+// number format they are written in.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "kevris/calculations.h"
 
@@ -11,27 +15,50 @@ namespace kevris::design {
 
 constexpr int kFieldCount = 17;
 
+struct FieldInfo {
+  Field field;
+  std::string_view name;       // "Edit1"
+  std::string_view option;     // kevris-cli's --editN, empty for a field only written
+  std::string_view alias;      // kevris-cli's readable option, empty for a field only written
+  std::string_view startText;  // what the window opens with
+  std::string_view unit;
+  std::string_view meaning;    // kevris-cli's help
+  bool input;                  // read by a button
+  bool result;                 // written by a button (Edit17 is both)
+  std::string_view prefix, suffix;  // the words around a result's number
+};
+// Every field, Edit1 to Edit17 in order.
+std::span<const FieldInfo> FieldTable();
+const FieldInfo& InfoOf(Field field);
+
 struct FieldTexts {
   std::array<std::string, kFieldCount + 1> text;  // indexed by the field's number; [0] unused
+  NumberFormat format = kDecimalComma;            // the one the numbers in the texts are written in
 
   std::string& operator[](Field field) { return text[static_cast<std::size_t>(field)]; }
   const std::string& operator[](Field field) const { return text[static_cast<std::size_t>(field)]; }
   bool operator==(const FieldTexts&) const = default;
 
   // The texts the window opens with: "12", "10" and "2" in Edit7, Edit8 and Edit12.
-  static FieldTexts StartTexts();
+  static FieldTexts StartTexts(NumberFormat format = kDecimalComma);
+
+  // The same texts written in `to`: a text that is a number in this format gets the other
+  // separator, and so does the number in a result text ("Требуемая мощность:165,06..."); any
+  // other text stays as it is, for its user to see.
+  FieldTexts WithFormat(NumberFormat to) const;
 };
 
 // "Edit1" ... "Edit17".
 std::string FieldName(Field field);
 inline Field FieldAt(int number) { return static_cast<Field>(number); }
 
-// The left button: CalculateCore on the texts of `fields` it reads. Each result is written into
-// `fields` and handed to `written` (if given) the moment it comes; a failure is thrown with the
-// results already written kept.
-void PressCore(FieldTexts& fields, const FieldWriter& written = nullptr);
+// The left button: CalculateCore on the texts of `fields` it reads, in their format. Each result
+// is written into `fields` and handed to `written` (if given) the moment it comes; a failure is
+// thrown with the results already written kept.
+// Returns the quantities behind the texts.
+CoreQuantities PressCore(FieldTexts& fields, const FieldWriter& written = nullptr);
 // The right button, the same way.
-void PressWindings(FieldTexts& fields, const FieldWriter& written = nullptr);
+WindingQuantities PressWindings(FieldTexts& fields, const FieldWriter& written = nullptr);
 
 // Presses the left button, then the right one reading the Edit17 text the left one wrote, as a
 // user of the window does.

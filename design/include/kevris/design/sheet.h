@@ -41,7 +41,7 @@ struct DesignSheet {
 DesignSheet MakeSheet(const FieldTexts& fields, const CircuitInputs& inputs = {});
 
 // The core a choice names: a catalogue lamination with its stack, or a custom tongue.
-CoreFigures FiguresOf(const CoreChoice& choice, double steelFill);
+CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format);
 
 // The sheet as JSON for programs (numbers in SI units named in each key).
 std::string SheetJson(const DesignSheet& sheet);
