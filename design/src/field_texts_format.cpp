@@ -33,15 +33,14 @@ FieldTexts FieldTexts::WithFormat(NumberFormat to) const {
   converted.format = to;
   if (format == to) return converted;
   for (const FieldInfo& info : FieldTable()) {
-    std::string& text = converted[info.field];
+    std::string& field = converted[info.field];
     const std::size_t words = info.prefix.size() + info.suffix.size();
-    if (info.result && words > 0 && text.size() >= words && text.starts_with(info.prefix) &&
-        text.ends_with(info.suffix)) {
-      const std::string number =
-          text.substr(info.prefix.size(), text.size() - words);
-      text = std::string(info.prefix) + Convert(number, format, to) + std::string(info.suffix);
+    if (info.result && words > 0 && field.size() >= words && field.starts_with(info.prefix) &&
+        field.ends_with(info.suffix)) {
+      const std::string number = field.substr(info.prefix.size(), field.size() - words);
+      field = std::string(info.prefix) + Convert(number, format, to) + std::string(info.suffix);
     } else {
-      text = Convert(text, format, to);
+      field = Convert(field, format, to);
     }
   }
   return converted;
