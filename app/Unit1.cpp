@@ -13,7 +13,6 @@ namespace {
 // A form file gives fonts in points, but the layout is drawn in pixels: each control's character
 // height is the dynamic property "fontPixelSize" in Unit1.ui (the web page reads it too).
 constexpr int kWindowFontPixels = 16;
-constexpr int kLeft = 264, kTop = 134;
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -46,9 +45,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     control->setFont(controlFont);
   }
   FitLabels();
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
     // An edit field takes any length of text: a long paste must not be cut to another text.
-    EditField(static_cast<kevris::Field>(n))->setMaxLength(std::numeric_limits<int>::max());
+    EditField(info.field)->setMaxLength(std::numeric_limits<int>::max());
   }
   // Enter and keypad Enter press the focused button, as Space does.
   Button1->installEventFilter(this);
@@ -91,14 +90,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 kevris::design::FieldTexts TForm1::Fields() const {
   kevris::design::FieldTexts fields;
   fields.format = format_;
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
-    fields[static_cast<kevris::Field>(n)] = Text(EditField(static_cast<kevris::Field>(n)));
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable())
+    fields[info.field] = Text(EditField(info.field));
   return fields;
 }
 
 void TForm1::SetFields(const kevris::design::FieldTexts& fields) {
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n)
-    Show(EditField(static_cast<kevris::Field>(n)), fields[static_cast<kevris::Field>(n)]);
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable())
+    Show(EditField(info.field), fields[info.field]);
 }
 
 void TForm1::Retranslate() {

@@ -13,6 +13,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   Q_OBJECT
 
  public:
+  // Where the form's layout puts the window on the screen.
+  static constexpr int kLeft = 264, kTop = 134;
+
   explicit TForm1(QWidget* parent = nullptr);
 
   void Button1Click();

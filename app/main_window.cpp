@@ -20,7 +20,6 @@ namespace {
 using kevris::design::Design;
 using kevris::design::FieldTexts;
 
-constexpr int kLeft = 264, kTop = 134;
 constexpr int kMostRecent = 8;
 const char kFileFilter[] = QT_TRANSLATE_NOOP("TMainWindow", "Проекты kevris (*.kevris)");
 
@@ -43,15 +42,15 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   SetLanguage(settings.value(QStringLiteral("language"), QStringLiteral("ru")).toString());
   // What New gives is the design with nothing to save; every change from here on is asked about.
   savedDesign_ = CurrentDesign();
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
-    QObject::connect(form_->EditField(static_cast<kevris::Field>(n)), &QLineEdit::textChanged,
-                     this, &TMainWindow::UpdateModified);
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
+    QObject::connect(form_->EditField(info.field), &QLineEdit::textChanged, this,
+                     &TMainWindow::UpdateModified);
   }
   UpdateModified();
   // The form's client area keeps its size; the menu bar stands above it.
   form_->setMinimumSize(form_->size());
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
-  move(kLeft, kTop);
+  move(TForm1::kLeft, TForm1::kTop);
 }
 
 TMainWindow::~TMainWindow() = default;

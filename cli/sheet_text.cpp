@@ -1,5 +1,7 @@
 #include "sheet_text.h"
 
+#include "kevris/design/si_prefix.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,19 +26,10 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-// Engineering notation with an SI prefix: 0.00031 H -> "310 mH".
 std::string Si(double value, const char* unit) {
   if (!std::isfinite(value)) return "-";
-  static constexpr struct {
-    double scale;
-    const char* prefix;
-  } kPrefixes[] = {{1e9, "G"},  {1e6, "M"},  {1e3, "k"},  {1, ""},
-                   {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}};
-  for (const auto& p : kPrefixes) {
-    if (std::fabs(value) >= p.scale || p.scale == 1e-12)
-      return Format("%.4g %s%s", value / p.scale, p.prefix, unit);
-  }
-  return Format("%.4g %s", value, unit);
+  const design::SiPrefix& prefix = design::kSiPrefixes[design::SiPrefixOf(value)];
+  return Format("%.4g %s%s", value / prefix.scale, std::string(prefix.symbol).c_str(), unit);
 }
 
 std::string WireLine(const char* label, const WireOption& wire, bool awg) {

@@ -53,6 +53,8 @@ KevrisModule().then((module) => {
   const press = module.cwrap("kevris_press", "string", ["string"]);
   const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string"]);
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
+  const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
+  const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
 
   function run(buttons) {
     const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts() })));
@@ -68,8 +70,8 @@ KevrisModule().then((module) => {
     const chosen = file.files[0];
     file.value = "";
     if (!chosen) return;
-    if (chosen.size > 1024 * 1024) {
-      showFailure(`'${chosen.name}': larger than 1 MiB, not a design file.`);
+    if (chosen.size > maxDesignBytes) {
+      showFailure(tooLarge(chosen.name) + ".");
       return;
     }
     const answer = JSON.parse(readDesign(chosen.name, await chosen.text()));

@@ -29,10 +29,10 @@ const char* Answer(const Json& json) {
 
 FieldTexts FieldsOf(const Json& fields) {
   FieldTexts texts;
-  for (int n = 1; n <= kevris::design::kFieldCount; ++n) {
-    const std::string name = FieldName(static_cast<Field>(n));
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
+    const std::string name(info.name);
     if (fields.contains(name) && fields[name].is_string())
-      texts[static_cast<Field>(n)] = fields[name].get<std::string>();
+      texts[info.field] = fields[name].get<std::string>();
   }
   return texts;
 }
@@ -67,6 +67,16 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
     failure = std::string("kevris: ") + error.what();
   }
   return Answer({{"written", written}, {"failure", failure}});
+}
+
+// The largest design file, and the message for a larger one: the page refuses it before
+// reading it.
+EMSCRIPTEN_KEEPALIVE double kevris_design_max_bytes() {
+  return static_cast<double>(kevris::design::kMaxDesignFileBytes);
+}
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
+  answer = kevris::design::TooLargeMessage(name);
+  return answer.c_str();
 }
 
 // A design file's text -> {"fields": {...}} with a decimal comma, or {"error": message}.

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "kevris/design/si_prefix.h"
+
 #include <QCoreApplication>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -47,16 +49,12 @@ QString FigureText::Fixed(double value, int decimals) const {
 
 QString FigureText::Si(double value, const char* unit) const {
   if (!std::isfinite(value)) return QStringLiteral("—");
-  static constexpr struct {
-    double scale;
-    const char* prefix;
-  } kPrefixes[] = {{1e9, "Г"},  {1e6, "М"},   {1e3, "к"},  {1, ""},
-                   {1e-3, "м"}, {1e-6, "мк"}, {1e-9, "н"}, {1e-12, "п"}};
-  for (const auto& p : kPrefixes) {
-    if (std::fabs(value) >= p.scale || p.scale == 1e-12)
-      return Figure(value / p.scale) + QStringLiteral(" ") + Tr(p.prefix) + Tr(unit);
-  }
-  return Figure(value) + QStringLiteral(" ") + Tr(unit);
+  // The symbols of design::kSiPrefixes in the window's words.
+  static constexpr const char* kWords[] = {"Г", "М", "к", "", "м", "мк", "н", "п"};
+  static_assert(std::size(kWords) == design::kSiPrefixes.size());
+  const std::size_t prefix = design::SiPrefixOf(value);
+  return Figure(value / design::kSiPrefixes[prefix].scale) + QStringLiteral(" ") +
+         Tr(kWords[prefix]) + Tr(unit);
 }
 
 namespace {

@@ -178,6 +178,10 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
 
 }  // namespace
 
+std::string TooLargeMessage(const std::string& name) {
+  return Quoted(name) + ": larger than 1 MiB, not a design file";
+}
+
 std::string DesignToJson(const Design& design) {
   Json j;
   j["format"] = kDesignFormat;
@@ -306,7 +310,7 @@ Design DesignFromJson(std::string_view text, const std::string& name) {
   const std::function<DesignFileError(const std::string&)> fail = [&](const std::string& problem) {
     return DesignFileError(Quoted(name) + ": " + problem);
   };
-  if (text.size() > kMaxDesignFileBytes) throw fail("larger than 1 MiB, not a design file");
+  if (text.size() > kMaxDesignFileBytes) throw DesignFileError(TooLargeMessage(name));
   if (const std::size_t bad = InvalidUtf8At(text); bad != std::string_view::npos) {
     const auto [line, column] = LineAndColumn(text, bad);
     throw fail("not UTF-8 text (line " + std::to_string(line) + ", column " +
@@ -327,7 +331,7 @@ Design ReadDesignFile(const std::string& path) {
   } catch (const FileError& error) {
     throw DesignFileError("Cannot open " + Quoted(path) + ": " + error.what());
   } catch (const TooLarge&) {
-    throw DesignFileError(Quoted(path) + ": larger than 1 MiB, not a design file");
+    throw DesignFileError(TooLargeMessage(path));
   }
   return DesignFromJson(text, path);
 }

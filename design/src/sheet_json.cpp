@@ -116,7 +116,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
 std::string SheetJson(const DesignSheet& sheet) {
   Json j;
   Json fields;
-  for (int n = 1; n <= kFieldCount; ++n) fields[FieldName(FieldAt(n))] = sheet.fields[FieldAt(n)];
+  for (const FieldInfo& info : FieldTable()) fields[std::string(info.name)] = sheet.fields[info.field];
   j["fields"] = fields;
   j["core_power"] = {{"required", sheet.requiredPower},
                      {"offered", sheet.offeredPower},

@@ -34,6 +34,9 @@ class DesignFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The message for a file over kMaxDesignFileBytes, which is refused before it is read.
+std::string TooLargeMessage(const std::string& name);
+
 std::string DesignToJson(const Design& design);
 // `name` is the file's name for messages.
 Design DesignFromJson(std::string_view text, const std::string& name);
