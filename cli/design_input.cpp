@@ -46,26 +46,11 @@ void ApplySettings(const Options& options, design::Design& d) {
     } else if (name == "grade") {
       if (value != "1" && value != "2") UsageError("--grade is 1 or 2, not '" + design::Printable(value) + "'");
       in.grade = value[0] - '0';
-    } else if (name == "mu-r")
-      in.muR = Figure(name, value);
+    } else if (const design::InputRange* figure = design::RangeOfOption(name);
+               figure != nullptr && figure->member != nullptr)
+      in.*figure->member = Figure(name, value);
     else if (name == "plate-resistance")
       in.plateResistance_ohm = Figure(name, value);
-    else if (name == "temperature")
-      in.temperature_c = Figure(name, value);
-    else if (name == "bobbin-wall")
-      in.bobbinWall_mm = Figure(name, value);
-    else if (name == "cheek")
-      in.cheek_mm = Figure(name, value);
-    else if (name == "clearance")
-      in.clearance_mm = Figure(name, value);
-    else if (name == "interlayer")
-      in.interlayer_mm = Figure(name, value);
-    else if (name == "between-windings")
-      in.betweenWindings_mm = Figure(name, value);
-    else if (name == "wrap")
-      in.wrap_mm = Figure(name, value);
-    else if (name == "permittivity")
-      in.permittivity = Figure(name, value);
     else if (name == "note")
       d.note = value;
   }

@@ -92,17 +92,7 @@ int RunCores(const Options& options) {
   }
   Output& out = StandardOutput();
   if (options.json) {
-    Json j = Json::array();
-    for (const design::CoreFigures& core : cores) {
-      j.push_back({{"name", core.name},
-                   {"tongue_mm", core.tongue_mm},
-                   {"stack_mm", core.stack_mm},
-                   {"sc_cm2", core.sc_cm2},
-                   {"so_cm2", core.so_cm2},
-                   {"offered", core.offered},
-                   {"steel_mass_kg", core.steelMass_kg}});
-    }
-    out.Write(j.dump(2) + "\n");
+    out.Write(design::CoresJson(cores));
     out.Flush();
     return kExitSuccess;
   }

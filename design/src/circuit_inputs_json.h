@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kevris/design/circuit.h"
+#include "kevris/design/inputs.h"
 
 namespace kevris::design {
 
@@ -11,15 +12,8 @@ namespace kevris::design {
 inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in) {
   j["arrangement"] = ArrangementName(in.arrangement);
   j["grade"] = in.grade;
-  j["bobbin_wall_mm"] = in.bobbinWall_mm;
-  j["cheek_mm"] = in.cheek_mm;
-  j["clearance_mm"] = in.clearance_mm;
-  j["interlayer_mm"] = in.interlayer_mm;
-  j["between_windings_mm"] = in.betweenWindings_mm;
-  j["wrap_mm"] = in.wrap_mm;
-  j["permittivity"] = in.permittivity;
-  j["temperature_c"] = in.temperature_c;
-  j["mu_r"] = in.muR;
+  for (const InputRange& figure : InputRanges())
+    if (figure.member != nullptr) j[std::string(figure.key)] = in.*figure.member;
 }
 
 }  // namespace kevris::design

@@ -13,6 +13,7 @@
 
 #include "circuit_inputs_json.h"
 #include "file_io.h"
+#include "utf8.h"
 #include <functional>
 #include <vector>
 
@@ -27,38 +28,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
-
-// The offset of the first byte that does not belong to well-formed UTF-8, or npos.
-std::size_t InvalidUtf8At(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned min = 0;
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    } else if ((byte & 0xE0) == 0xC0) {
-      length = 2, min = 0x80;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3, min = 0x800;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4, min = 0x10000;
-    } else {
-      return i;
-    }
-    if (i + length > text.size()) return i;
-    unsigned code = byte & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return i;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
-    i += length;
-  }
-  return std::string_view::npos;
-}
 
 // Reads the design's choices, checking each value's type and range.
 class ChoicesReader {
@@ -93,13 +62,9 @@ class ChoicesReader {
 CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   ChoicesReader r(json, file);
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
-  static const char* const kKeys[] = {
-      "core",           "tongue_mm",    "stack_mm",      "arrangement",   "grade",
-      "bobbin_wall_mm", "cheek_mm",     "clearance_mm",  "interlayer_mm", "between_windings_mm",
-      "wrap_mm",        "permittivity", "temperature_c", "mu_r",          "plate_resistance_ohm"};
   for (const auto& item : json.items()) {
-    bool known = false;
-    for (const char* key : kKeys) known = known || item.key() == key;
+    bool known = item.key() == "core" || item.key() == "arrangement" || item.key() == "grade";
+    for (const InputRange& figure : InputRanges()) known = known || item.key() == figure.key;
     if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
   }
   CircuitInputs in;
@@ -132,18 +97,10 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     if (grade != 1 && grade != 2) r.Fail("choice \"grade\" must be 1 or 2");
     in.grade = grade.get<int>();
   }
-  const auto figure = [&](const char* key, double& value) {
-    if (r.Has(key)) value = r.Number(key);
-  };
-  figure("bobbin_wall_mm", in.bobbinWall_mm);
-  figure("cheek_mm", in.cheek_mm);
-  figure("clearance_mm", in.clearance_mm);
-  figure("interlayer_mm", in.interlayer_mm);
-  figure("between_windings_mm", in.betweenWindings_mm);
-  figure("wrap_mm", in.wrap_mm);
-  figure("permittivity", in.permittivity);
-  figure("mu_r", in.muR);
-  figure("temperature_c", in.temperature_c);
+  for (const InputRange& figure : InputRanges()) {
+    const std::string key(figure.key);
+    if (figure.member != nullptr && r.Has(key.c_str())) in.*figure.member = r.Number(key.c_str());
+  }
   if (r.Has("plate_resistance_ohm")) in.plateResistance_ohm = r.Number("plate_resistance_ohm");
   return in;
 }

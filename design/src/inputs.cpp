@@ -12,18 +12,26 @@ namespace {
 // (IEC 60028 resistivity, linear from -60 to 250 degC; below about -234.5 degC it would
 // give negative resistance).
 constexpr InputRange kRanges[] = {
-    {"tongue_mm", "tongue", 0, 1000, true, "a lamination's tongue"},
-    {"stack_mm", "stack", 0, 2000, true, "a stack of laminations"},
-    {"bobbin_wall_mm", "bobbin-wall", 0, 100, false, "a bobbin wall"},
-    {"cheek_mm", "cheek", 0, 100, false, "a bobbin cheek"},
-    {"clearance_mm", "clearance", 0, 100, false, "the clearance to the outer leg"},
-    {"interlayer_mm", "interlayer", 0, 10, false, "insulation between layers"},
-    {"between_windings_mm", "between-windings", 0, 50, false, "insulation between windings"},
-    {"wrap_mm", "wrap", 0, 50, false, "the outer wrap"},
-    {"permittivity", "permittivity", 1, 100, false, "an insulation's relative permittivity"},
-    {"temperature_c", "temperature", -60, 250, false, "the copper model"},
-    {"mu_r", "mu-r", 1, 1e6, false, "an assembled core's relative permeability"},
-    {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false, "output valves' plate resistance"},
+    {"tongue_mm", "tongue", 0, 1000, true, "a lamination's tongue", nullptr},
+    {"stack_mm", "stack", 0, 2000, true, "a stack of laminations", nullptr},
+    {"bobbin_wall_mm", "bobbin-wall", 0, 100, false, "a bobbin wall",
+     &CircuitInputs::bobbinWall_mm},
+    {"cheek_mm", "cheek", 0, 100, false, "a bobbin cheek", &CircuitInputs::cheek_mm},
+    {"clearance_mm", "clearance", 0, 100, false, "the clearance to the outer leg",
+     &CircuitInputs::clearance_mm},
+    {"interlayer_mm", "interlayer", 0, 10, false, "insulation between layers",
+     &CircuitInputs::interlayer_mm},
+    {"between_windings_mm", "between-windings", 0, 50, false, "insulation between windings",
+     &CircuitInputs::betweenWindings_mm},
+    {"wrap_mm", "wrap", 0, 50, false, "the outer wrap", &CircuitInputs::wrap_mm},
+    {"permittivity", "permittivity", 1, 100, false, "an insulation's relative permittivity",
+     &CircuitInputs::permittivity},
+    {"temperature_c", "temperature", -60, 250, false, "the copper model",
+     &CircuitInputs::temperature_c},
+    {"mu_r", "mu-r", 1, 1e6, false, "an assembled core's relative permeability",
+     &CircuitInputs::muR},
+    {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false,
+     "output valves' plate resistance", nullptr},
 };
 
 std::string Number(double value) {
@@ -88,25 +96,17 @@ std::string RangeText(const InputRange& range) {
 }
 
 std::string OutOfRange(const CircuitInputs& in) {
-  const std::pair<std::string_view, std::optional<double>> values[] = {
-      {"tongue_mm", in.core ? std::optional(in.core->tongue_mm) : std::nullopt},
-      {"stack_mm", in.core ? std::optional(in.core->stack_mm) : std::nullopt},
-      {"bobbin_wall_mm", in.bobbinWall_mm},
-      {"cheek_mm", in.cheek_mm},
-      {"clearance_mm", in.clearance_mm},
-      {"interlayer_mm", in.interlayer_mm},
-      {"between_windings_mm", in.betweenWindings_mm},
-      {"wrap_mm", in.wrap_mm},
-      {"permittivity", in.permittivity},
-      {"temperature_c", in.temperature_c},
-      {"mu_r", in.muR},
-      {"plate_resistance_ohm", in.plateResistance_ohm},
-  };
-  for (const auto& [key, value] : values) {
-    const InputRange& range = *RangeOfKey(key);
+  for (const InputRange& range : kRanges) {
+    std::optional<double> value;
+    if (range.member != nullptr)
+      value = in.*range.member;
+    else if (range.key == "plate_resistance_ohm")
+      value = in.plateResistance_ohm;
+    else if (in.core)
+      value = range.key == "tongue_mm" ? in.core->tongue_mm : in.core->stack_mm;
     if (value && !InRange(range, *value))
-      return std::string(key) + " must be " + RangeText(range) + " (" + std::string(range.why) +
-             "), not " + Number(*value);
+      return std::string(range.key) + " must be " + RangeText(range) + " (" +
+             std::string(range.why) + "), not " + Number(*value);
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "circuit_inputs_json.h"
+#include "core_json.h"
 #include "kevris/design/sheet.h"
 
 namespace kevris::design {
@@ -43,6 +44,8 @@ Json ChoiceJson(const WireChoice& choice) {
   return j;
 }
 
+}  // namespace
+
 Json CoreJson(const CoreFigures& core) {
   return Json{{"name", core.name},
               {"tongue_mm", core.tongue_mm},
@@ -54,6 +57,8 @@ Json CoreJson(const CoreFigures& core) {
               {"offered", core.offered},
               {"steel_mass_kg", core.steelMass_kg}};
 }
+
+namespace {
 
 Json InputsJson(const CircuitInputs& in) {
   Json j;
@@ -112,6 +117,12 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
 }
 
 }  // namespace
+
+std::string CoresJson(const std::vector<CoreFigures>& cores) {
+  Json j = Json::array();
+  for (const CoreFigures& core : cores) j.push_back(CoreJson(core));
+  return j.dump(2) + "\n";
+}
 
 std::string SheetJson(const DesignSheet& sheet) {
   Json j;

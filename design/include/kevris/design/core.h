@@ -59,4 +59,8 @@ std::vector<CoreFigures> Catalogue(double steelFill, NumberFormat format);
 // The catalogue cores offering at least `required`, smallest offered power first.
 std::vector<CoreFigures> CandidateCores(double required, double steelFill, NumberFormat format);
 
+// Cores as a JSON array for programs: name, tongue_mm, stack_mm, sc_cm2, so_cm2, sc_text,
+// so_text, offered, steel_mass_kg (the keys of the sheet's candidates).
+std::string CoresJson(const std::vector<CoreFigures>& cores);
+
 }  // namespace kevris::design

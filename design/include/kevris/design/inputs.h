@@ -25,7 +25,11 @@ struct InputRange {
   double least, most;
   bool leastExcluded;  // a size must be above 0; a thickness may be 0
   std::string_view why;  // what the range keeps the estimates within
+  // The figure in CircuitInputs; null for the core's sizes and the plate resistance, which
+  // live elsewhere (CoreChoice, an optional).
+  double CircuitInputs::*member;
 };
+// Every figure input, in the order design files and the sheet's JSON write them.
 std::span<const InputRange> InputRanges();
 const InputRange* RangeOfKey(std::string_view key);
 const InputRange* RangeOfOption(std::string_view option);
