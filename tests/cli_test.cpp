@@ -11,13 +11,9 @@
 
 namespace {
 
+using kevris::testing::Cli;
 using kevris::testing::ProcessResult;
-
-ProcessResult Cli(const std::vector<std::string>& args, const std::string& input = "") {
-  const char* program = std::getenv("KEVRIS_CLI");
-  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
-  return kevris::testing::RunProcess(program, args, input);
-}
+using kevris::testing::Shell;
 
 const std::vector<std::string> kFirstCore = {"--edit1", "100",     "--edit2", "50",      "--edit3",
                                              "0,95",    "--edit4", "0,25",    "--edit5", "1"};
@@ -150,12 +146,6 @@ TEST(Cli, MalformedBatchLineStopsWithItsLineNumber) {
 namespace streams {
 
 // Runs a bash command line with $CLI set to kevris-cli; returns its output and status.
-ProcessResult Shell(const std::string& script) {
-  const char* program = std::getenv("KEVRIS_CLI");
-  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
-  return kevris::testing::RunProcess("/bin/bash", {"-c", "CLI='" + std::string(program) + "'\n" + script});
-}
-
 const char kCase[] =
     "$CLI core --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25 --flux-density 1";
 const char kBatch[] =

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "kevris/design/design_file.h"
+#include "process.h"
 #include "kevris/number_text.h"
 
 namespace {
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 
 class DesignFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("kevris-design-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return temporary_.Path(name); }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
     return Path(name);
@@ -70,7 +66,8 @@ class DesignFileTest : public ::testing::Test {
     text.replace(core, 8, "\"" + name + "\"");
     return text;
   }
-  fs::path folder_;
+  kevris::testing::TemporaryFolder temporary_;
+  const fs::path& folder_ = temporary_.path();
 };
 
 TEST_F(DesignFileTest, RoundTripKeepsEveryTextAndChoice) {

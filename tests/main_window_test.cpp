@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "kevris/number_text.h"
+#include "gui_support.h"
 #include "main_window.h"
 #include "toolkit.h"
 
@@ -47,10 +48,7 @@ class MainWindow : public ::testing::Test {
     window.reset();
   }
 
-  void Type(QLineEdit* edit, const QString& text) {
-    edit->clear();
-    QTest::keyClicks(edit, text);
-  }
+  static void Type(QLineEdit* edit, const QString& text) { kevris::testing::Type(edit, text); }
   void TypeWorkedExample(const QString& steelFill = QStringLiteral("0,95")) {
     Type(form->Edit1, "100");
     Type(form->Edit2, "50");
@@ -61,22 +59,9 @@ class MainWindow : public ::testing::Test {
     Type(form->Edit11, "8");
   }
 
-  // Runs `action`; the modal box it opens (if any) is handed to `answer`, which closes it.
-  // Returns whether a box was shown.
   static bool WithBox(const std::function<void()>& action,
                       const std::function<void(QMessageBox*)>& answer) {
-    bool shown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      poll.stop();
-      shown = true;
-      answer(box);
-    });
-    poll.start(10);
-    action();
-    return shown;
+    return kevris::testing::WithModalBox(action, answer);
   }
   static void PressOk(QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }
 

@@ -71,4 +71,33 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+namespace {
+
+std::string CliPath() {
+  const char* program = std::getenv("KEVRIS_CLI");
+  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
+  return program;
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kevris-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+ProcessResult Cli(const std::vector<std::string>& args, const std::string& input) {
+  return RunProcess(CliPath(), args, input);
+}
+
+ProcessResult Shell(const std::string& script) {
+  return RunProcess("/bin/bash", {"-c", "CLI='" + CliPath() + "'\n" + script});
+}
+
 }  // namespace kevris::testing

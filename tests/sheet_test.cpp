@@ -12,14 +12,10 @@
 
 namespace {
 
+using kevris::testing::Cli;
 using kevris::testing::ProcessResult;
+using kevris::testing::Shell;
 using Json = nlohmann::json;
-
-ProcessResult Cli(std::vector<std::string> args) {
-  const char* program = std::getenv("KEVRIS_CLI");
-  if (program == nullptr) throw std::runtime_error("KEVRIS_CLI is not set");
-  return kevris::testing::RunProcess(program, args);
-}
 
 const std::vector<std::string> kExample = {
     "--power", "100", "--frequency", "50", "--steel-fill", "0,95", "--copper-fill", "0,25",
@@ -105,7 +101,8 @@ TEST(Sheet, AFailureGivesItsMessageAndNoSheet) {
 }
 
 TEST(Sheet, DesignFilesOnTheCommandLine) {
-  const std::string path = "/tmp/kevris-sheet-" + std::to_string(::getpid()) + ".kevris";
+  const kevris::testing::TemporaryFolder folder;
+  const std::string path = folder.Path("sheet.kevris");
   std::vector<std::string> save = {"both", "--save", path, "--edit12", "1"};
   save.insert(save.end(), kExample.begin(), kExample.end());
   const ProcessResult saved = Cli(save);
@@ -197,7 +194,8 @@ TEST(Sheet, ResponseWithoutACircuitSaysWhatIsMissing) {
 }
 
 TEST(Sheet, DesignFileWithANumberBeyondADoubleIsRefusedByName) {
-  const std::string path = "/tmp/kevris-huge-" + std::to_string(::getpid()) + ".kevris";
+  const kevris::testing::TemporaryFolder folder;
+  const std::string path = folder.Path("huge.kevris");
   FILE* file = std::fopen(path.c_str(), "w");
   std::fputs("1e400", file);
   std::fclose(file);

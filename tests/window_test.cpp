@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "gui_support.h"
 #include "kevris/number_text.h"
 #include "toolkit.h"
 
@@ -27,10 +28,7 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
 
-  void Type(QLineEdit* edit, const QString& text) {
-    edit->clear();
-    QTest::keyClicks(edit, text);
-  }
+  static void Type(QLineEdit* edit, const QString& text) { kevris::testing::Type(edit, text); }
 
   // What a message box showed; the box is closed with its OK button.
   struct Box {
@@ -44,32 +42,27 @@ class Window : public ::testing::Test {
   // Clicks a button; if a modal box opens, records it and presses OK.
   Box Click(QPushButton* button) {
     Box box;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!shown) return;
-      poll.stop();
-      box.shown = true;
-      box.title = shown->windowTitle();
-      box.text = shown->text();
-      box.icon = shown->icon();
-      box.buttons = static_cast<int>(shown->buttons().size());
-      QAbstractButton* ok = shown->button(QMessageBox::Ok);
-      box.hasOk = ok != nullptr;
-      if (ok)
-        QTest::mouseClick(ok, Qt::LeftButton);
-      else
-        shown->reject();
-    });
-    poll.start(10);
-    QTest::mouseClick(button, Qt::LeftButton);
+    kevris::testing::WithModalBox([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                                  [&](QMessageBox* shown) {
+                                    box.shown = true;
+                                    box.title = shown->windowTitle();
+                                    box.text = shown->text();
+                                    box.icon = shown->icon();
+                                    box.buttons = static_cast<int>(shown->buttons().size());
+                                    QAbstractButton* ok = shown->button(QMessageBox::Ok);
+                                    box.hasOk = ok != nullptr;
+                                    if (ok)
+                                      QTest::mouseClick(ok, Qt::LeftButton);
+                                    else
+                                      shown->reject();
+                                  });
     return box;
   }
 
   std::vector<QString> Texts() const {
     std::vector<QString> texts;
-    for (int n = 1; n <= 17; ++n)
-      texts.push_back(form->EditField(static_cast<kevris::Field>(n))->text());
+    for (const kevris::design::FieldInfo& info : kevris::design::FieldTable())
+      texts.push_back(form->EditField(info.field)->text());
     return texts;
   }
 
