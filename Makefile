@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test clean package test-asan fuzz bench web web-serve test-web
+.PHONY: all deps configure build run test test-quick clean package test-asan fuzz bench web web-serve test-web
 
 all: build
 
@@ -34,6 +34,11 @@ test: DEPS = test
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# The quick loop: every test but the package build, fuzzing and the real window (label slow).
+test-quick: DEPS = test
+test-quick: build
+	ctest --preset quick -j $(JOBS)
+
 clean:
 	rm -rf build
 
@@ -57,19 +62,20 @@ fuzz: DEPS = fuzz
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
-# Benchmarks of the release build; the table goes to build/bench/results.md.
+# Benchmarks of an optimised build of their own (the package's release tree stays without
+# them); the table goes to build/bench/bench/results.md.
 bench: DEPS = test
 bench: deps
-	cmake --preset release -DKEVRIS_BUILD_BENCHMARKS=ON $(CMAKE_ARGS)
-	cmake --build --preset release -j $(JOBS)
-	bash bench/run.sh build/release
+	cmake --preset bench $(CMAKE_ARGS)
+	cmake --build --preset bench -j $(JOBS)
+	bash bench/run.sh build/bench
 
 # The web page and kevris-cli.js on WebAssembly: GMP and MPFR are built once from the
 # distribution's sources (build/web-deps), the page lands in build/web.
 web: DEPS += web
 web: deps
 	bash scripts/build-wasm-deps.sh build/web-deps
-	NODE_PATH=/usr/share/nodejs cmake --preset web $(CMAKE_ARGS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake --preset web $(CMAKE_ARGS)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 WEB_PORT ?= 8890

@@ -29,7 +29,7 @@ const std::array<SettingOption, 16> kSettingOptions{{
 
 namespace {
 
-// Kept as it has always been: scripts read it on usage errors.
+// Scripts parse this banner after a usage error, so its words stay fixed.
 const char kUsage[] =
     "usage: kevris-cli core|windings|both [--editN TEXT | --ALIAS TEXT]... [--batch]\n"
     "       kevris-cli --help\n";

@@ -21,10 +21,8 @@ if ! clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
   exit 77
 fi
 rm -rf "$probe"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g -O1"
-cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS=$flags" \
-  -DKEVRIS_FUZZ=ON -DKEVRIS_BUILD_APP=OFF -DKEVRIS_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 ||
+# The `fuzz` preset: clang with libFuzzer, AddressSanitizer and UBSan, in a tree of its own.
+(cd "$source_dir" && cmake --preset fuzz -B "$build") >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" >"$build.build.log" 2>&1 || { cat "$build.build.log" >&2; exit 1; }
 

@@ -1,5 +1,5 @@
 // The main window on Qt's offscreen platform: the menu bar around the form, design files,
-// unsaved changes, English, the sheet module, PDF, and the faults found when it was tried.
+// unsaved changes, English, the sheet module, PDF, and faults that must not come back.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -10,6 +10,10 @@ import sys
 import xml.etree.ElementTree as ET
 
 
+# The window's font height (TForm1's kWindowFontPixels).
+FORM_FONT_PIXELS = 16
+
+
 def prop(widget, name):
     for p in widget.findall("property"):
         if p.get("name") == name:
@@ -38,7 +42,9 @@ def main(ui_path, template_path, out_path):
         rect = prop(widget, "geometry").find("rect")
         left, top, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
         font = prop(widget, "font").find("font") if prop(widget, "font") is not None else None
-        pixels = int(prop(widget, "fontPixelSize").find("number").text)
+        # A control without a character height of its own takes the form's, as TForm1 does.
+        own = prop(widget, "fontPixelSize")
+        pixels = int(own.find("number").text) if own is not None else FORM_FONT_PIXELS
         style = [f"left:{left}px", f"top:{top}px", f"width:{w}px", f"height:{h}px",
                  f"font-size:{pixels}px"]
         if font is not None:
