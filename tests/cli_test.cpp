@@ -15,6 +15,9 @@ using kevris::testing::Cli;
 using kevris::testing::ProcessResult;
 using kevris::testing::Shell;
 
+// kevris-cli on WebAssembly under node (the web tests set this).
+bool OnNode() { return std::getenv("KEVRIS_CLI_ON_NODE") != nullptr; }
+
 const std::vector<std::string> kFirstCore = {"--edit1", "100",     "--edit2", "50",      "--edit3",
                                              "0,95",    "--edit4", "0,25",    "--edit5", "1"};
 const char kFirstCoreOut[] =
@@ -208,6 +211,7 @@ TEST(CliStreams, ALineOfManyTabsIsRejectedWithoutHoldingIt) {
 
 // With the default SIGPIPE a broken pipe ends kevris-cli by the signal, as --help says.
 TEST(CliStreams, ABrokenPipeWithTheDefaultSigpipeEndsByTheSignal) {
+  if (OnNode()) GTEST_SKIP() << "node ignores SIGPIPE: its broken pipe is status 3";
   const ProcessResult r = Shell(
       "trap - PIPE; { printf 'Edit1\\n'; for i in $(seq 200000); do echo 1; done; } | "
       "$CLI core --batch | head -c 1 >/dev/null; echo ${PIPESTATUS[1]}");
@@ -219,6 +223,7 @@ TEST(CliStreams, ABrokenPipeWithTheDefaultSigpipeEndsByTheSignal) {
 // A case's long text is held once while its message is made and written: the peak stays within
 // twice the longest line. A long unknown column name is cut in its message.
 TEST(CliStreams, ALongColumnIsNeverHeldMoreThanTwice) {
+  if (OnNode()) GTEST_SKIP() << "a WebAssembly heap grows and never gives memory back";
   constexpr int kLineMiB = 50;
   const ProcessResult kept = Shell(
       "{ printf 'Edit1\\n'; head -c " + std::to_string(kLineMiB << 20) +

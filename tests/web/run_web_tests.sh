@@ -9,8 +9,9 @@ native=$3
 status=0
 
 echo "== kevris-cli on WebAssembly under node: the command-line suites"
-KEVRIS_CLI=$wasm_cli "$native/tests/cli_test" || status=1
-KEVRIS_CLI=$wasm_cli "$native/tests/sheet_test" || status=1
+# KEVRIS_CLI_ON_NODE tells the suites which promises are the native program's alone.
+KEVRIS_CLI=$wasm_cli KEVRIS_CLI_ON_NODE=1 "$native/tests/cli_test" || status=1
+KEVRIS_CLI=$wasm_cli KEVRIS_CLI_ON_NODE=1 "$native/tests/sheet_test" || status=1
 
 echo "== the page's folder"
 size=$(du -sb "$web" | cut -f1)
