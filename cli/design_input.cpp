@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "io.h"
 #include "kevris/design/core.h"
@@ -26,11 +29,34 @@ double Figure(const std::string& option, const std::string& text) {
   return *value;
 }
 
+// A whole number of turns or strands: digits only, in its range.
+long long Whole(const design::WholeInput& input, const std::string& text) {
+  long long value = 0;
+  bool digits = !text.empty();
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > input.most) {
+      digits = digits && c >= '0' && c <= '9';
+      break;
+    }
+    value = value * 10 + (c - '0');
+  }
+  if (!digits)
+    UsageError("option --" + std::string(input.option) + " needs a whole number, not '" +
+               design::Printable(text) + "'");
+  if (value < input.least || value > input.most)
+    Refuse("option --" + std::string(input.option) + " must be from " +
+           std::to_string(input.least) + " to " + std::to_string(input.most) + ", not '" +
+           design::Printable(text) + "'");
+  return value;
+}
+
 void ApplySettings(const Options& options, design::Design& d) {
   design::CircuitInputs& in = d.choices;
   const std::string* core = nullptr;
   const std::string* tongue = nullptr;
   const std::string* stack = nullptr;
+  std::optional<double> windowWidth, windowHeight, pathLength;
+  bool arrangement = false, plan = false;
   for (const auto& [name, value] : options.settings) {
     if (name == "core")
       core = &value;
@@ -38,39 +64,88 @@ void ApplySettings(const Options& options, design::Design& d) {
       tongue = &value;
     else if (name == "stack")
       stack = &value;
+    else if (name == "window-width")
+      windowWidth = Figure(name, value);
+    else if (name == "window-height")
+      windowHeight = Figure(name, value);
+    else if (name == "path-length")
+      pathLength = Figure(name, value);
     else if (name == "arrangement") {
-      const auto arrangement = design::ArrangementNamed(value);
-      if (!arrangement) UsageError("--arrangement is P-S, P-S-P or P-S-P-S-P, not '" + design::Printable(value) +
+      const auto named = design::ArrangementNamed(value);
+      if (!named)
+        UsageError("--arrangement is P-S, P-S-P or P-S-P-S-P, not '" + design::Printable(value) +
                    "'");
-      in.arrangement = *arrangement;
+      in.arrangement = *named;
+      in.plan.clear();
+      arrangement = true;
+    } else if (name == "plan") {
+      try {
+        in.plan = design::ParsePlan(value);
+      } catch (const std::invalid_argument& reason) {
+        Refuse(std::string("--plan: ") + design::Printable(reason.what()));
+      }
+      plan = true;
+    } else if (name == "secondary-sections") {
+      if (value != "series" && value != "parallel")
+        Refuse("--secondary-sections is series or parallel, not '" + design::Printable(value) +
+               "'");
+      in.secondaryParallel = value == "parallel";
     } else if (name == "grade") {
-      if (value != "1" && value != "2") UsageError("--grade is 1 or 2, not '" + design::Printable(value) + "'");
+      if (value != "1" && value != "2")
+        UsageError("--grade is 1 or 2, not '" + design::Printable(value) + "'");
       in.grade = value[0] - '0';
+    } else if (name == "class") {
+      if (value != "A" && value != "B")
+        Refuse("--class is A or B, not '" + design::Printable(value) + "'");
+      if (std::any_of(options.settings.begin(), options.settings.end(),
+                      [](const auto& setting) { return setting.first == "single-ended"; }))
+        Refuse("--class goes with push-pull, not --single-ended");
+      in.pushPullClass = value == "B" ? design::PushPullClass::B : design::PushPullClass::A;
+    } else if (name == "single-ended") {
+      in.singleEnded = true;
+    } else if (const design::WholeInput* whole = design::WholeInputOfOption(name)) {
+      in.*whole->member = Whole(*whole, value);
     } else if (const design::InputRange* figure = design::RangeOfOption(name);
-               figure != nullptr && figure->member != nullptr)
+               figure != nullptr && figure->member != nullptr) {
       in.*figure->member = Figure(name, value);
-    else if (name == "plate-resistance")
+    } else if (name == "plate-resistance") {
       in.plateResistance_ohm = Figure(name, value);
-    else if (name == "note")
+    } else if (name == "core-loss-resistance") {
+      in.coreLossResistance_ohm = Figure(name, value);
+    } else if (name == "primary-wire") {
+      in.primaryWire_mm = Figure(name, value);
+    } else if (name == "secondary-wire") {
+      in.secondaryWire_mm = Figure(name, value);
+    } else if (name == "note") {
       d.note = value;
+    }
   }
+  if (arrangement && plan) Refuse("give --plan or --arrangement, not both");
   if (core && tongue) UsageError("give --core or --tongue, not both");
+  const bool window = windowWidth || windowHeight || pathLength;
+  if (window && !tongue) {
+    Refuse(std::string("--") +
+           (windowWidth ? "window-width" : windowHeight ? "window-height" : "path-length") +
+           " goes with --tongue: a catalogue core has its own window and path");
+  }
   if (core) {
     const design::Lamination* lamination = design::FindLamination(*core);
     if (lamination == nullptr)
       UsageError("no core '" + design::Printable(*core) +
                  "' in the catalogue (see 'kevris-cli cores')");
-    in.core = design::CoreChoice{
-        lamination->name, lamination->tongue_mm,
-        stack ? Figure("stack", *stack) : lamination->stacks_mm.front()};
+    in.core = design::CoreChoice{lamination->name, lamination->tongue_mm,
+                                 stack ? Figure("stack", *stack) : lamination->stacks_mm.front()};
   } else if (tongue) {
     if (!stack) UsageError("--tongue needs --stack");
-    in.core = design::CoreChoice{"", Figure("tongue", *tongue),
-                                 Figure("stack", *stack)};
+    in.core = design::CoreChoice{"", Figure("tongue", *tongue), Figure("stack", *stack)};
+    in.core->windowWidth_mm = windowWidth;
+    in.core->windowHeight_mm = windowHeight;
+    in.core->pathLength_mm = pathLength;
   } else if (stack) {
     if (!in.core) UsageError("--stack needs --core or --tongue");
     in.core->stack_mm = Figure("stack", *stack);
   }
+  if (const std::string problem = design::AsBuiltConflict(in); !problem.empty()) Refuse(problem);
 }
 
 }  // namespace

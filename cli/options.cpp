@@ -8,14 +8,31 @@
 
 namespace kevris::cli {
 
-const std::array<SettingOption, 16> kSettingOptions{{
+const std::array<SettingOption, 33> kSettingOptions{{
     {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
     {"tongue", "custom core: tongue width T, mm"},
     {"stack", "stack height, mm (with --core: another stack of that lamination)"},
+    {"window-width", "custom core: window width, mm [T/2]"},
+    {"window-height", "custom core: window height, mm [1,5 T]"},
+    {"path-length", "custom core: mean magnetic path le, mm [6 T]"},
     {"arrangement", "P-S, P-S-P or P-S-P-S-P [P-S]"},
+    {"plan", "sections from the bobbin outward, e.g. 'P S P:2 S P' (share after a colon)"},
+    {"secondary-sections", "series or parallel [series]"},
+    {"primary-turns", "primary turns as wound [computed N1, rounded]"},
+    {"secondary-turns", "turns of one secondary winding as wound [computed N2, rounded]"},
+    {"primary-wire", "primary wire, nominal bare diameter, mm [the sheet's choice]"},
+    {"secondary-wire", "secondary wire, nominal bare diameter, mm [the sheet's choice]"},
+    {"primary-strands", "strands of the primary wire in hand [the sheet's choice, 1 with a wire]"},
+    {"secondary-strands", "strands of the secondary wire [the sheet's choice, 1 with a wire]"},
     {"grade", "enamel grade of the wire, 1 or 2 [2]"},
     {"mu-r", "relative permeability of the assembled core [1000]"},
     {"plate-resistance", "plate resistance of the output valves, plate to plate, Ohm [none]"},
+    {"class", "push-pull class, A or B [A]"},
+    {"core-loss-resistance", "a shunt across the primary for the core's loss, Ohm [none]"},
+    {"single-ended", "a single-ended stage (takes no value)"},
+    {"dc-current", "single-ended: quiescent current through the primary, A [0]"},
+    {"gap", "total air gap along the magnetic path, mm [0]"},
+    {"b-max", "the steel's flux density limit, T [1,5]"},
     {"temperature", "winding temperature, degC [20]"},
     {"bobbin-wall", "bobbin wall, mm [1,5]"},
     {"cheek", "bobbin cheek, mm [1,5]"},
@@ -175,7 +192,11 @@ Options ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) UsageError("option --" + std::string(name) + " needs a text");
       return argv[++i];
     };
-    if (name == "batch" || name == "json") {
+    if (name == "single-ended") {
+      if (hasValue) UsageError("--single-ended takes no value");
+      once(name);
+      options.settings.emplace_back(std::string(name), std::string());
+    } else if (name == "batch" || name == "json") {
       if (hasValue) UsageError("--" + std::string(name) + " takes no value");
       once(name);
       (name == "batch" ? options.batch : options.json) = true;

@@ -59,17 +59,29 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
   const design::Circuit& c = *sheet.circuit;
   std::string text =
-      Format("Circuit on %s, tongue %.3f mm, stack %.3f mm, %s, grade %d wire\n",
+      Format("Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
+             " grade %d wire, %s\n",
              sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
-             design::ArrangementName(in.arrangement).c_str(), in.grade);
+             design::PlanText(in.Plan()).c_str(), in.secondaryParallel ? "parallel" : "series",
+             in.grade,
+             in.singleEnded ? "single-ended"
+             : in.pushPullClass == design::PushPullClass::B ? "push-pull class B"
+                                                            : "push-pull class A");
   text += Format(
       "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
       "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, mu_r %g, rp %s\n",
       in.bobbinWall_mm, in.cheek_mm, in.clearance_mm, in.interlayer_mm, in.betweenWindings_mm,
       in.wrap_mm, in.permittivity, in.temperature_c, in.muR,
       in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ohm").c_str() : "not given");
-  text += Format("  turns %lld : %lld (ratio %.4f), winding width %.2f mm\n", c.primaryTurns,
-                 c.secondaryTurns, c.ratio, c.windingWidth_mm);
+  text += Format(
+      "  assumed for the as-built figures: leakage from the MMF across the build with the"
+      " Rogowski factor %.4f;\n"
+      "  capacitance from the energy between adjacent layers, enamel (overall - bare) / 2 a wire;"
+      " V1 = 1 anode to anode\n",
+      c.rogowski);
+  text += Format("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
+                 c.primaryTurns, c.secondaryTurns, c.ratio, c.windowWidth_mm, c.windowHeight_mm,
+                 c.windingWidth_mm);
   for (const design::Section& s : c.sections) {
     text += Format(
         "  %c %7lld turns, %5lld per layer, %4lld layers, build %.3f mm, MLT %.1f mm,"
@@ -84,13 +96,29 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
           Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
   text += Format("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
                  c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
-  text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H") +
-          ", primary capacitance " + Si(c.capacitance_f, "F") + "\n";
+  text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H");
+  if (c.leakageHalfA_h)
+    text += " (half A " + Si(*c.leakageHalfA_h, "H") + ", half B " + Si(*c.leakageHalfB_h, "H") +
+            ", referred to the whole primary)";
+  text += "\n  capacitance " + Si(c.capacitance_f, "F") + ": C1 " + Si(c.c1_f, "F") +
+          " across the primary, C2 " + Si(c.c2_f, "F") + " across the load (referred)\n";
+  if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
+  if (c.singleEnded) {
+    const design::SingleEnded& se = *c.singleEnded;
+    text += Format("  single-ended: gap %g mm, B dc %.3f T + B ac %.3f T = %.3f T of %.3f T: %s;"
+                   " smallest gap %s\n",
+                   se.gap_mm, se.bDc_t, se.bAc_t, se.bPeak_t, se.bMax_t,
+                   se.saturates ? "saturates" : "within the steel's limit",
+                   se.gapMin_mm ? Format("%.3f mm", *se.gapMin_mm).c_str()
+                                : "none (no gap is enough: B ac alone reaches the limit)");
+  }
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
             " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +
             " (one-pole estimates " + Si(*c.fLowEstimate_hz, "Hz") + " and " +
             Si(*c.fHighEstimate_hz, "Hz") + ")\n";
+    text += c.peak_hz ? Format("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
+                      : std::string("  no peak above mid-band\n");
   } else {
     text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
   }

@@ -56,8 +56,14 @@ TEST(Circuit, CoilWorkedByHand) {
   EXPECT_NEAR(c.r2Reflected_ohm, 400 * 0.108529146510794, 1e-9);
   EXPECT_NEAR(c.copperLoss_w, 0.01 * 13.9561117175891 + 4 * 0.108529146510794, 1e-9);
   EXPECT_NEAR(c.l1_h, 2e6 * std::numbers::pi * 1e-6, 1e-9);  // mu0 N^2 Ae mu_r / le = 2 pi H
-  EXPECT_NEAR(c.leakage_h, 0.0213119222701130, 1e-12);
-  EXPECT_NEAR(c.capacitance_f, 1.35179122897338e-10, 1e-21);
+  // Leakage and capacitances from the definitions, evaluated apart by midpoint integration of
+  // F(x)^2 MLT(x) over the layers (2000 points a layer) and the energy of each layer pair.
+  EXPECT_NEAR(c.leakage_h / 0.0203923715316, 1.0, 1e-8);
+  EXPECT_NEAR(c.c1_f / 1.3962126103586e-10, 1.0, 1e-10);
+  EXPECT_NEAR(c.c2_f / 1.6662273549177e-10, 1.0, 1e-10);
+  EXPECT_DOUBLE_EQ(c.capacitance_f, c.c1_f + c.c2_f);
+  EXPECT_NEAR(c.rogowski, 1 - (1 - std::exp(-std::numbers::pi * 42 / 12.156)) * 12.156 /
+                                  (std::numbers::pi * 42), 1e-12);
   // No plate resistance: no response, and the insertion loss is against an ideal source.
   EXPECT_FALSE(c.fLow_hz);
   EXPECT_TRUE(c.response.empty());
@@ -74,6 +80,9 @@ TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
   EXPECT_EQ(psp.sections[0].turns, 500);
   EXPECT_EQ(psp.sections[2].turns, 500);
   EXPECT_LT(psp.leakage_h, ps / 3);
+  // P-S-P puts the centre tap beside the secondary, where P-S puts the anode end: less
+  // voltage across the primary-secondary layers, less capacitance across the load.
+  EXPECT_LT(psp.c2_f, EvaluateCircuit(HandInputs(), HandCoil()).c2_f);
 
   in.arrangement = Arrangement::PSPSP;
   WindingData odd = HandCoil();
@@ -81,9 +90,10 @@ TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
   odd.secondaryTurns = 51;
   const Circuit five = EvaluateCircuit(in, odd);
   ASSERT_EQ(five.sections.size(), 5u);
-  const long long expected[] = {250, 25, 503, 26, 250};  // quarters 1/4-1/2-1/4, halves
+  // Shares 1/4-1/2-1/4 and halves by the largest remainder, ties to the earlier section.
+  const long long expected[] = {251, 26, 501, 25, 251};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(five.sections[i].turns, expected[i]) << i;
-  EXPECT_EQ(five.interfaces, 4);
+
 }
 
 TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
@@ -152,6 +162,133 @@ TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
       EXPECT_STREQ(failure.what(), c.reason);
     }
   }
+}
+
+TEST(WindingPlan, TextsSharesAndTurns) {
+  EXPECT_EQ(PlanText(ParsePlan("P-S-P")), "P S P");
+  EXPECT_EQ(PlanText(ParsePlan("P:1 S  P:2 S P:1")), "P:1 S P:2 S P:1");
+  struct Bad {
+    const char* plan;
+    const char* reason;
+  };
+  for (const Bad& bad : {Bad{"P X", "has 'X' where a section P or S belongs"},
+                         Bad{"S S", "needs at least one P and one S section"},
+                         Bad{"P", "needs 2 to 15 sections"},
+                         Bad{"P S P S P S P S P S P S P S P S", "needs 2 to 15 sections"},
+                         Bad{"P:0 S", "gives a share that is not a whole number from 1 to 99"},
+                         Bad{"P:100 S", "gives a share that is not a whole number from 1 to 99"},
+                         Bad{"PS", "needs a space between its sections"}}) {
+    try {
+      ParsePlan(bad.plan);
+      ADD_FAILURE() << bad.plan;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("the plan '") + bad.plan + "' " + bad.reason);
+    }
+  }
+  // Default shares: each interface carries the same ampere-turns.
+  CircuitInputs in = HandInputs();
+  in.plan = ParsePlan("S P S P S");
+  const Circuit c = EvaluateCircuit(in, HandCoil());
+  const long long turns[] = {13, 500, 25, 500, 12};  // 50 as 1/4 1/2 1/4, 1000 as 1/2 1/2
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.sections[i].turns, turns[i]) << i;
+  // A section left with no turns is refused.
+  WindingData few = HandCoil();
+  few.secondaryTurns = 2;
+  try {
+    EvaluateCircuit(in, few);
+    ADD_FAILURE();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "section 5 (S) is left with no turns");  // 2 as 1, 1, 0
+  }
+}
+
+// With the same C0 for every pair of layers, one primary section of L layers stores
+// (4/3) C0 (L - 1) / L^2 and two equal sections the series combination of theirs. On the
+// largest bobbin the ranges allow, the pairs' MLT differ by under 1 %.
+TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
+  CircuitInputs in;
+  in.core = CoreChoice{"", 900, 900};
+  in.bobbinWall_mm = 0;
+  in.cheek_mm = 0;
+  WindingData w = HandCoil();
+  w.primaryTurns = 5 * 2385;  // 5 full layers: 1350 mm / 0.566 mm
+  w.secondaryTurns = 10;
+  const Circuit one = EvaluateCircuit(in, w);
+  const Section& p = one.sections[0];
+  const double b = one.windingWidth_mm, d = in.interlayer_mm + 0.566 - 0.5;
+  const double c0 = 8.8541878128e-12 * 3 * (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b *
+                    1e-3 / (d * 1e-3);
+  const double L = static_cast<double>(p.layers);
+  ASSERT_EQ(p.turns % p.turnsPerLayer, 0) << "full layers";
+  EXPECT_NEAR(one.c1_f / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0, 1e-2);
+
+  in.plan = ParsePlan("P S P");
+  w.primaryTurns = 2 * 5 * 2385;
+  const Circuit two = EvaluateCircuit(in, w);
+  const double each = 4.0 / 3.0 * c0 * (L - 1) / (L * L);
+  EXPECT_NEAR(two.c1_f / (each * each / (each + each)), 1.0, 1e-2);
+}
+
+TEST(Leakage, HalvesOfAPushPullPrimary) {
+  CircuitInputs in = HandInputs();
+  const Circuit ps = EvaluateCircuit(in, HandCoil());
+  ASSERT_TRUE(ps.leakageHalfA_h && ps.leakageHalfB_h);
+  // P-S: half A is the inner half, farther from the secondary.
+  EXPECT_GT(*ps.leakageHalfA_h, *ps.leakageHalfB_h);
+  EXPECT_GT(*ps.leakageHalfA_h, ps.leakage_h);
+  // P-S-P: the halves are the two sections, mirror images but for their mean turns.
+  in.plan = ParsePlan("P S P");
+  const Circuit psp = EvaluateCircuit(in, HandCoil());
+  EXPECT_NEAR(*psp.leakageHalfA_h / *psp.leakageHalfB_h, 1.0, 0.2);
+  in.singleEnded = true;
+  WindingData w = HandCoil();
+  w.valveLoad_ohm = 3000;
+  w.frequency_hz = 50;
+  EXPECT_FALSE(EvaluateCircuit(in, w).leakageHalfA_h);
+}
+
+TEST(SingleEnded, GapFluxAndTheSmallestGap) {
+  CircuitInputs in = HandInputs();
+  in.singleEnded = true;
+  in.dcCurrent_a = 0.2;
+  in.gap_mm = 0.2;
+  WindingData w = HandCoil();
+  w.valveLoad_ohm = 3000;
+  w.frequency_hz = 100;
+  const Circuit c = EvaluateCircuit(in, w);
+  ASSERT_TRUE(c.singleEnded);
+  const double mu0 = 4e-7 * std::numbers::pi, ae = 30e-3 * 30e-3, le = 0.18;
+  const double path = 0.2e-3 + le / 1000;
+  EXPECT_NEAR(c.l1_h / (mu0 * 1e6 * ae / path), 1.0, 1e-12);
+  EXPECT_NEAR(c.singleEnded->bDc_t / (mu0 * 1000 * 0.2 / path), 1.0, 1e-12);
+  const double bAc = std::sqrt(2.0) * 0.1 * 3000 / (2 * std::numbers::pi * 100 * 1000 * ae);
+  EXPECT_NEAR(c.singleEnded->bAc_t / bAc, 1.0, 1e-12);
+  ASSERT_TRUE(c.singleEnded->gapMin_mm);
+  EXPECT_NEAR(*c.singleEnded->gapMin_mm, (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3,
+              1e-9);
+  EXPECT_EQ(c.singleEnded->saturates, c.singleEnded->bPeak_t > 1.5);
+  // The quiescent current's loss in the primary.
+  EXPECT_NEAR(c.copperLoss_w - (0.01 * c.r1_ohm + 4 * c.r2_ohm), 0.04 * c.r1_ohm, 1e-12);
+  // A small current needs no gap at all.
+  in.dcCurrent_a = 0.01;
+  EXPECT_EQ(*EvaluateCircuit(in, w).singleEnded->gapMin_mm, 0.0);
+  in.dcCurrent_a = 0.2;
+  // No gap is enough when the signal alone reaches the limit.
+  in.bMax_t = bAc / 2;
+  EXPECT_FALSE(EvaluateCircuit(in, w).singleEnded->gapMin_mm);
+}
+
+TEST(AsBuilt, ConflictingInputsAreRefused) {
+  CircuitInputs in = HandInputs();
+  in.dcCurrent_a = 0.05;
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
+  in.dcCurrent_a = 0;
+  in.singleEnded = true;
+  in.pushPullClass = PushPullClass::B;
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
+  in.pushPullClass = PushPullClass::A;
+  in.gap_mm = -1;
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(DesignFileTest, RoundTripKeepsEveryTextAndChoice) {
 TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
   const std::string good = DesignToJson(Example());
   std::string newer = good;
-  newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 7");
+  newer.replace(newer.find("\"version\": 2"), 12, "\"version\": 7");
   std::string wrongType = good;
   wrongType.replace(wrongType.find("\"Edit1\": \"100\""), 14, "\"Edit1\": 100");
   std::string badUtf8 = good;
@@ -107,7 +107,7 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
   const std::vector<Case> cases = {
       {"syntax", "{\n  \"format\": \"kevris-design\",\n  \"version\": 1,,\n}",
        "invalid JSON at line 3, column 16"},
-      {"newer", newer, "written by a newer kevris (design file version 7; this one reads version 1)"},
+      {"newer", newer, "written by a newer kevris (design file version 7; this one reads version 2)"},
       {"type", wrongType, "field \"Edit1\" must be a text"},
       {"utf8", badUtf8, "not UTF-8 text (line "},
       {"field", missing, "unknown field \"Edit99\""},

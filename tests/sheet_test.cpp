@@ -79,7 +79,7 @@ TEST(Sheet, CircuitOfTheWorkedExampleOnAnEI96With37and5mmStack) {
   interleaved.insert(interleaved.end(), {"--arrangement", "P-S-P"});
   const Json psp = Sheet(interleaved);
   EXPECT_NEAR(psp["leakage_h"].get<double>() / ps["leakage_h"].get<double>(), 0.25, 0.03);
-  EXPECT_NEAR(psp["f_high_hz"].get<double>(), 15000, 1000);
+  EXPECT_NEAR(psp["f_high_hz"].get<double>(), 16000, 1000);
 
   std::vector<std::string> args = {"response"};
   args.insert(args.end(), kExample.begin(), kExample.end());

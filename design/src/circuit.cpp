@@ -1,21 +1,23 @@
-// The coil build and the equivalent circuit. Sources:
+// The coil as built and the equivalent circuit. Sources:
 //  [M] C. Wm. T. McLyman, Transformer and Inductor Design Handbook, 4th ed., 2011:
 //      ch. 3 (EI lamination geometry), ch. 4 (window utilisation, mean length of turn),
 //      ch. 17 (winding capacitance).
 //  [R] F. Langford-Smith, Radiotron Designer's Handbook, 4th ed., 1953, ch. 5 (output
 //      transformer equivalent circuit, primary and leakage inductance, insertion loss).
+//  [D] P. L. Dowell, "Effects of eddy currents in transformer windings", Proc. IEE 113 (8),
+//      1966: the one-dimensional MMF across the build, energy between layers.
+//  [W] E. Roters, Electromagnetic Devices, 1941, ch. 4: the Rogowski factor of a winding.
 #include "kevris/design/circuit.h"
 
-#include <cmath>
-#include <complex>
 #include <algorithm>
-#include <limits>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 #include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
 #include "response.h"
+#include "winding_plan.h"
 
 namespace kevris::design {
 namespace {
@@ -24,41 +26,6 @@ constexpr double kMu0 = 4e-7 * std::numbers::pi;  // H/m
 constexpr double kEpsilon0 = 8.8541878128e-12;    // F/m
 constexpr double kMm = 1e-3;
 constexpr long long kMostTurns = 100'000'000;
-
-struct SectionPlan {
-  char winding;
-  long long turns;
-};
-
-std::vector<SectionPlan> Plan(Arrangement arrangement, long long n1, long long n2) {
-  // Halves: floor(N/2) inside, the rest outside; quarters floor(N/4), N - 2 floor(N/4),
-  // floor(N/4).
-  switch (arrangement) {
-    case Arrangement::PS:
-      return {{'P', n1}, {'S', n2}};
-    case Arrangement::PSP:
-      return {{'P', n1 / 2}, {'S', n2}, {'P', n1 - n1 / 2}};
-    case Arrangement::PSPSP:
-      return {{'P', n1 / 4},
-              {'S', n2 / 2},
-              {'P', n1 - 2 * (n1 / 4)},
-              {'S', n2 - n2 / 2},
-              {'P', n1 / 4}};
-  }
-  return {};
-}
-
-int Interfaces(Arrangement arrangement) {
-  switch (arrangement) {
-    case Arrangement::PS:
-      return 1;
-    case Arrangement::PSP:
-      return 2;
-    case Arrangement::PSPSP:
-      return 4;
-  }
-  return 1;
-}
 
 long long WholeTurns(double turns, const char* which) {
   if (!(turns >= 0) || turns > static_cast<double>(kMostTurns))
@@ -72,40 +39,64 @@ double Parallel(double a, double b) { return a * b / (a + b); }
 // Every figure a finite number, or no circuit: the reason names the first that is not.
 void CheckFinite(const Circuit& c) {
   const std::pair<const char*, double> figures[] = {
-      {"the coil's build", c.neededBuild_mm},    {"R1", c.r1_ohm},
-      {"R2", c.r2_ohm},                          {"R2'", c.r2Reflected_ohm},
-      {"R'L", c.loadReflected_ohm},              {"the copper loss", c.copperLoss_w},
+      {"the coil's build", c.neededBuild_mm},     {"R1", c.r1_ohm},
+      {"R2", c.r2_ohm},                           {"R2'", c.r2Reflected_ohm},
+      {"R'L", c.loadReflected_ohm},               {"the copper loss", c.copperLoss_w},
       {"the insertion loss", c.insertionLoss_db}, {"L1", c.l1_h},
-      {"the leakage inductance", c.leakage_h},   {"the capacitance", c.capacitance_f},
+      {"the leakage inductance", c.leakage_h},    {"the capacitance", c.capacitance_f},
       {"the mean turn", c.meanTurnCoil_mm}};
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
+  for (const std::optional<double>& half : {c.leakageHalfA_h, c.leakageHalfB_h})
+    if (half && !std::isfinite(*half))
+      throw std::invalid_argument("a half's leakage is beyond the range of numbers");
   for (const Section& s : c.sections)
     if (!std::isfinite(s.build_mm) || !std::isfinite(s.meanTurn_mm) ||
-        !std::isfinite(s.resistance_ohm) || !std::isfinite(s.capacitance_f))
+        !std::isfinite(s.resistance_ohm))
       throw std::invalid_argument("a section's figures are beyond the range of numbers");
+  if (c.singleEnded && (!std::isfinite(c.singleEnded->bPeak_t) ||
+                        (c.singleEnded->gapMin_mm && !std::isfinite(*c.singleEnded->gapMin_mm))))
+    throw std::invalid_argument("the flux density is beyond the range of numbers");
+}
+
+// One layer of copper on the bobbin, from the bobbin outward.
+struct Layer {
+  std::size_t section;
+  char winding;
+  long long turns;
+  long long countBefore;  // turn boundary where it starts: the primary's count, or the
+                          // secondary's (through the sections in series, or in its section)
+  long long halfA = 0;    // of its turns, those of half A (primary only)
+  bool fromLeft;          // it runs from the left cheek to the right
+  double bottom_mm, overall_mm, bare_mm;
+  double below_mm;  // the insulation under it (0 for the first)
+};
+
+double Mlt(double bobbinPerimeter_mm, double x_mm) {
+  return bobbinPerimeter_mm + 2.0 * std::numbers::pi * x_mm;  // [M] ch. 4
+}
+
+// Integral of F(x)^2 MLT(x) dx over the build, mm^3, with F rising by `rise(layer)` across each
+// layer and constant across the insulation between layers. F^2 MLT is a cubic across a layer,
+// so Simpson's rule is exact there.
+template <class Rise>
+double MmfIntegral(const std::vector<Layer>& layers, double p0, Rise rise) {
+  double f = 0, integral = 0, x = 0;
+  for (const Layer& layer : layers) {
+    integral += f * f * layer.below_mm * Mlt(p0, x + layer.below_mm / 2.0);  // F constant
+    x = layer.bottom_mm;
+    const double w = layer.overall_mm, fEnd = f + rise(layer), fMid = (f + fEnd) / 2.0;
+    integral += w / 6.0 *
+                (f * f * Mlt(p0, x) + 4.0 * fMid * fMid * Mlt(p0, x + w / 2.0) +
+                 fEnd * fEnd * Mlt(p0, x + w));
+    f = fEnd;
+    x += w;
+  }
+  return integral;
 }
 
 }  // namespace
-
-std::string ArrangementName(Arrangement arrangement) {
-  switch (arrangement) {
-    case Arrangement::PS:
-      return "P-S";
-    case Arrangement::PSP:
-      return "P-S-P";
-    case Arrangement::PSPSP:
-      return "P-S-P-S-P";
-  }
-  return "";
-}
-
-std::optional<Arrangement> ArrangementNamed(std::string_view name) {
-  for (Arrangement a : {Arrangement::PS, Arrangement::PSP, Arrangement::PSPSP})
-    if (name == ArrangementName(a)) return a;
-  return std::nullopt;
-}
 
 Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   if (!in.core) throw std::invalid_argument("no core chosen");
@@ -115,14 +106,19 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
     throw std::invalid_argument("the core needs a positive tongue and stack");
   if (w.parallel < 1) throw std::invalid_argument("the parallel windings must be a whole number");
+  if (const std::string problem = AsBuiltConflict(in); !problem.empty())
+    throw std::invalid_argument(problem);
 
   Circuit c;
   c.tongue_mm = T;
   c.stack_mm = h;
-  c.magneticPath_m = 6.0 * T * kMm;  // [M] ch. 3: centreline of scrapless EI
+  // [M] ch. 3: scrapless EI, window T/2 x 1.5T, centreline 6T; other laminations say theirs.
+  c.windowWidth_mm = in.core->windowWidth_mm.value_or(T / 2.0);
+  c.windowHeight_mm = in.core->windowHeight_mm.value_or(1.5 * T);
+  c.magneticPath_m = in.core->pathLength_mm.value_or(6.0 * T) * kMm;
   c.ironArea_m2 = T * h * w.steelFill * kMm * kMm;
-  c.windingWidth_mm = 1.5 * T - 2.0 * in.cheek_mm;  // window height less both cheeks
-  c.availableBuild_mm = T / 2.0 - in.bobbinWall_mm - in.clearance_mm;
+  c.windingWidth_mm = c.windowHeight_mm - 2.0 * in.cheek_mm;  // window height less both cheeks
+  c.availableBuild_mm = c.windowWidth_mm - in.bobbinWall_mm - in.clearance_mm;
   if (!(c.windingWidth_mm > 0))
     throw std::invalid_argument("the bobbin's cheeks leave no winding width on this core");
   if (!(c.availableBuild_mm > 0))
@@ -133,98 +129,201 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   if (c.primaryTurns == 0 || c.secondaryTurns == 0)
     throw std::invalid_argument("a winding has no turns");
   c.ratio = static_cast<double>(c.primaryTurns) / static_cast<double>(c.secondaryTurns);
-  c.interfaces = Interfaces(in.arrangement);
+  c.secondaryParallel = in.secondaryParallel;
 
-  // [M] ch. 4: mean length of a turn at height x above a rectangular bobbin of perimeter P0.
+  // Sections and their turns.
+  const std::vector<PlanSection> plan = in.Plan();
+  const std::vector<int> shares = SectionShares(plan);
+  std::vector<int> primaryShares, secondaryShares;
+  int secondarySections = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    (plan[i].winding == 'P' ? primaryShares : secondaryShares).push_back(shares[i]);
+    if (plan[i].winding == 'S') ++secondarySections;
+  }
+  const std::vector<long long> primarySplit = SplitTurns(c.primaryTurns, primaryShares);
+  const std::vector<long long> secondarySplit =
+      in.secondaryParallel ? std::vector<long long>(secondaryShares.size(), c.secondaryTurns)
+                           : SplitTurns(c.secondaryTurns, secondaryShares);
+  const int m = in.secondaryParallel ? secondarySections : 1;  // S sections carrying I2 apart
+
   const double bobbinPerimeter =
       2.0 * (T + 2.0 * in.bobbinWall_mm) + 2.0 * (h + 2.0 * in.bobbinWall_mm);
   const double rho = CopperResistivity(in.temperature_c);
   const double primaryArea = w.primaryStrands * CopperArea(w.primaryBare_mm);
   const double secondaryArea = w.parallel * w.secondaryStrands * CopperArea(w.secondaryBare_mm);
 
-  double x = 0, sumBuilds = 0, inversePrimaryC = 0;
-  bool anyPrimaryC = false;
-  const std::vector<SectionPlan> plan = Plan(in.arrangement, c.primaryTurns, c.secondaryTurns);
+  std::vector<Layer> layers;
+  const long long halfA = c.primaryTurns / 2;
+  long long primaryCount = 0, secondaryCount = 0;
+  double x = 0, inverseR2 = 0;
+  std::size_t nextPrimary = 0, nextSecondary = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     Section s;
     s.winding = plan[i].winding;
-    s.turns = plan[i].turns;
     const bool primary = s.winding == 'P';
+    s.turns = primary ? primarySplit[nextPrimary++] : secondarySplit[nextSecondary++];
+    if (s.turns == 0) {
+      throw std::invalid_argument("section " + std::to_string(i + 1) + " (" +
+                                  std::string(1, s.winding) + ") is left with no turns");
+    }
     const double overall = primary ? w.primaryOverall_mm : w.secondaryOverall_mm;
     const double bare = primary ? w.primaryBare_mm : w.secondaryBare_mm;
     // Strands and parallel windings lie side by side across the winding width.
     const int across = primary ? w.primaryStrands : w.parallel * w.secondaryStrands;
-    // Capped where a layer could hold more than any coil has turns, so the count stays a
-    // whole number a long long holds.
     const double perLayer = std::floor(c.windingWidth_mm / (across * overall));
     if (!(perLayer >= 1)) {
       throw std::invalid_argument(std::string(primary ? "the primary's" : "the secondary's") +
                                   " wire, " + std::to_string(across) +
                                   " side by side, is wider than the winding width");
     }
+    // Capped where a layer could hold more than any coil has turns, so the count stays a
+    // whole number a long long holds.
     s.turnsPerLayer = static_cast<long long>(std::min(perLayer, static_cast<double>(kMostTurns)));
-    if (s.turns == 0) {
-      s.layers = 0;
-    } else {
-      s.layers = (s.turns + s.turnsPerLayer - 1) / s.turnsPerLayer;
-      s.build_mm = static_cast<double>(s.layers) * overall +
-                   static_cast<double>(s.layers - 1) * in.interlayer_mm;
-    }
+    s.layers = (s.turns + s.turnsPerLayer - 1) / s.turnsPerLayer;
+    s.build_mm = static_cast<double>(s.layers) * overall +
+                 static_cast<double>(s.layers - 1) * in.interlayer_mm;
     if (i > 0) x += in.betweenWindings_mm;
     s.inner_mm = x;
-    s.outer_mm = x + s.build_mm;
-    x = s.outer_mm;
-    sumBuilds += s.build_mm;
+    if (!primary && in.secondaryParallel) secondaryCount = 0;  // each section from its start
+    // Its layers: full but the outermost, which holds the rest; each the other way round.
+    for (long long l = 0; l < s.layers; ++l) {
+      Layer layer{};
+      layer.section = i;
+      layer.winding = s.winding;
+      layer.turns = std::min(s.turnsPerLayer, s.turns - l * s.turnsPerLayer);
+      layer.fromLeft = l % 2 == 0;
+      layer.below_mm = layers.empty() ? 0.0 : (l == 0 ? in.betweenWindings_mm : in.interlayer_mm);
+      layer.bottom_mm = x + (l == 0 ? 0.0 : in.interlayer_mm);
+      layer.overall_mm = overall;
+      layer.bare_mm = bare;
+      long long& count = primary ? primaryCount : secondaryCount;
+      layer.countBefore = count;
+      if (primary) layer.halfA = std::clamp(halfA - count, 0LL, layer.turns);
+      count += layer.turns;
+      x = layer.bottom_mm + overall;
+      layers.push_back(layer);
+    }
+    s.outer_mm = x;
     s.meanTurn_mm = bobbinPerimeter + std::numbers::pi * (s.inner_mm + s.outer_mm);
     s.resistance_ohm = rho * static_cast<double>(s.turns) * s.meanTurn_mm * kMm /
                        (primary ? primaryArea : secondaryArea);
-    (primary ? c.r1_ohm : c.r2_ohm) += s.resistance_ohm;
-    if (primary && s.layers >= 2) {
-      // [M] ch. 17: a layer winding of L layers, C = (4/3) C_layer (L - 1) / L^2, with the
-      // layers as plates MLT x b apart by the insulation and both enamel films.
-      const double gap_m = (in.interlayer_mm + overall - bare) * kMm;
-      const double layerC =
-          kEpsilon0 * in.permittivity * s.meanTurn_mm * kMm * c.windingWidth_mm * kMm / gap_m;
-      const double L = static_cast<double>(s.layers);
-      s.capacitance_f = 4.0 / 3.0 * layerC * (L - 1.0) / (L * L);
-      inversePrimaryC += 1.0 / s.capacitance_f;  // sections in series
-      anyPrimaryC = true;
-    }
+    if (primary)
+      c.r1_ohm += s.resistance_ohm;
+    else if (in.secondaryParallel)
+      inverseR2 += 1.0 / s.resistance_ohm;
+    else
+      c.r2_ohm += s.resistance_ohm;
     c.sections.push_back(s);
   }
+  if (in.secondaryParallel) c.r2_ohm = 1.0 / inverseR2;
   c.neededBuild_mm = x + in.wrap_mm;
   c.fits = c.neededBuild_mm <= c.availableBuild_mm;
-  c.capacitance_f = anyPrimaryC ? 1.0 / inversePrimaryC : 0.0;
+  c.meanTurnCoil_mm = bobbinPerimeter + std::numbers::pi * x;
 
   c.r2Reflected_ohm = c.ratio * c.ratio * c.r2_ohm;
   c.loadReflected_ohm = c.ratio * c.ratio * w.load_ohm;
-  c.copperLoss_w = w.primaryCurrent_a * w.primaryCurrent_a * c.r1_ohm +
-                   w.secondaryCurrent_a * w.secondaryCurrent_a * c.r2_ohm;
+  // Class B: each half carries sqrt(2) I1 for half the time, twice the loss of class A.
+  const double primaryLoss = w.primaryCurrent_a * w.primaryCurrent_a * c.r1_ohm *
+                             (in.pushPullClass == PushPullClass::B ? 2.0 : 1.0);
+  c.copperLoss_w = primaryLoss + w.secondaryCurrent_a * w.secondaryCurrent_a * c.r2_ohm +
+                   (in.singleEnded ? in.dcCurrent_a * in.dcCurrent_a * c.r1_ohm : 0.0);
   // [R] ch. 5: loss against an ideal transformer between the same source and load.
   c.sourceResistance_ohm = in.plateResistance_ohm.value_or(0.0);
+  c.coreLoss_ohm = in.coreLossResistance_ohm;
   const double rp = c.sourceResistance_ohm;
   c.insertionLoss_db = 20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
                                          (rp + c.loadReflected_ohm));
 
-  // [R] ch. 5: L1 = mu0 N1^2 Ae / (le / mu_r).
-  const double n1 = static_cast<double>(c.primaryTurns);
-  c.l1_h = kMu0 * n1 * n1 * c.ironArea_m2 / (c.magneticPath_m / in.muR);
-  // [R] ch. 5 (after Partridge): L_leak = mu0 N1^2 MLT (k c + sum a / 3) / (b k^2).
-  c.meanTurnCoil_mm = bobbinPerimeter + std::numbers::pi * x;
-  const double k = c.interfaces;
-  c.leakage_h = kMu0 * n1 * n1 * c.meanTurnCoil_mm * kMm *
-                (k * in.betweenWindings_mm * kMm + sumBuilds * kMm / 3.0) /
-                (c.windingWidth_mm * kMm * k * k);
+  // [R] ch. 5: L1 = mu0 N1^2 Ae / (g + le / mu_r), the gap in series with the steel's path.
+  const double n1 = static_cast<double>(c.primaryTurns), n2 = static_cast<double>(c.secondaryTurns);
+  const double reluctancePath = in.gap_mm * kMm + c.magneticPath_m / in.muR;
+  c.l1_h = kMu0 * n1 * n1 * c.ironArea_m2 / reluctancePath;
+
+  // [D], [W]: leakage from the ampere-turns enclosed across the build, F(x) per N1 I1, times
+  // the Rogowski factor of the whole build H over the winding width b.
+  const double b = c.windingWidth_mm, H = x;
+  c.rogowski = 1.0 - (1.0 - std::exp(-std::numbers::pi * b / H)) * H / (std::numbers::pi * b);
+  // The integral is in mm^2 (F^2 x MLT in mm x dx in mm).
+  const double scale = kMu0 * n1 * n1 / (b * kMm) * c.rogowski * kMm * kMm;
+  const auto secondaryFall = [&](const Layer& layer) {
+    return -static_cast<double>(layer.turns) / (n2 * m);
+  };
+  c.leakage_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+                  return layer.winding == 'P' ? static_cast<double>(layer.turns) / n1
+                                              : secondaryFall(layer);
+                });
+  if (!in.singleEnded) {
+    const double nA = static_cast<double>(halfA), nB = n1 - nA;
+    c.leakageHalfA_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+                         return layer.winding == 'P' ? static_cast<double>(layer.halfA) / nA
+                                                     : secondaryFall(layer);
+                       });
+    c.leakageHalfB_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+                         return layer.winding == 'P'
+                                    ? static_cast<double>(layer.turns - layer.halfA) / nB
+                                    : secondaryFall(layer);
+                       });
+  }
+
+  // [M] ch. 17, [D]: capacitance by the energy between adjacent layers at V1 = 1 across the
+  // primary (anode to anode); every winding rises by 1/N1 per turn in the same sense.
+  const auto volts = [&](const Layer& layer, long long count) {
+    const double k = static_cast<double>(count) / n1;
+    if (layer.winding == 'S') return k;
+    return in.singleEnded ? k - 1.0 : k - 0.5;
+  };
+  for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
+    const Layer &lower = layers[i], &upper = layers[i + 1];
+    const double insulation = upper.below_mm;
+    const double d = insulation + (lower.overall_mm - lower.bare_mm) / 2.0 +
+                     (upper.overall_mm - upper.bare_mm) / 2.0;
+    const double middle = lower.bottom_mm + lower.overall_mm + insulation / 2.0;
+    const double c0 = kEpsilon0 * in.permittivity * Mlt(bobbinPerimeter, middle) * kMm * b * kMm /
+                      (d * kMm);
+    const auto ends = [&](const Layer& layer, double& left, double& right) {
+      const double start = volts(layer, layer.countBefore),
+                   end = volts(layer, layer.countBefore + layer.turns);
+      left = layer.fromLeft ? start : end;
+      right = layer.fromLeft ? end : start;
+    };
+    double lowerLeft, lowerRight, upperLeft, upperRight;
+    ends(lower, lowerLeft, lowerRight);
+    ends(upper, upperLeft, upperRight);
+    const double dl = lowerLeft - upperLeft, dr = lowerRight - upperRight;
+    const double energy = 0.5 * c0 * (dl * dl + dl * dr + dr * dr) / 3.0;
+    (lower.winding == 'P' && upper.winding == 'P' ? c.c1_f : c.c2_f) += 2.0 * energy;
+  }
+  c.capacitance_f = c.c1_f + c.c2_f;
+
+  if (in.singleEnded) {
+    // [R] ch. 5: the quiescent current's flux through the gapped path, and the signal's at the
+    // lowest frequency and full power (V1 = I1 Ra).
+    SingleEnded se;
+    se.bMax_t = in.bMax_t;
+    se.gap_mm = in.gap_mm;
+    se.bDc_t = kMu0 * n1 * in.dcCurrent_a / reluctancePath;
+    const double v1 = w.primaryCurrent_a * w.valveLoad_ohm;
+    se.bAc_t = std::sqrt(2.0) * v1 / (2.0 * std::numbers::pi * w.frequency_hz * n1 * c.ironArea_m2);
+    se.bPeak_t = se.bDc_t + se.bAc_t;
+    se.saturates = se.bPeak_t > se.bMax_t;
+    if (se.bAc_t < se.bMax_t) {
+      const double gap_m = kMu0 * n1 * in.dcCurrent_a / (se.bMax_t - se.bAc_t) -
+                           c.magneticPath_m / in.muR;
+      se.gapMin_mm = std::max(0.0, gap_m) / kMm;
+    }
+    c.singleEnded = se;
+  }
 
   CheckFinite(c);
 
   if (in.plateResistance_ohm) {
     const double series = rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
-    c.midbandGain = c.loadReflected_ohm / series;
+    c.midbandGain = MidbandGain(c);
     c.fLowEstimate_hz = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                         (2.0 * std::numbers::pi * c.l1_h);
     c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.leakage_h);
     FindBandEdges(c);
+    FindPeak(c);
     constexpr int kPointsPerDecade = 50;
     for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
       const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);

@@ -16,4 +16,27 @@ inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in)
     if (figure.member != nullptr) j[std::string(figure.key)] = in.*figure.member;
 }
 
+// The plan and the as-built inputs (sheet: every key, null where not given; design files: only
+// those given, so a design that uses none of them reads as before).
+inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in, bool every) {
+  const auto put = [&](const char* key, nlohmann::ordered_json value) {
+    if (every || !value.is_null()) j[key] = std::move(value);
+  };
+  put("plan", in.plan.empty() ? nlohmann::ordered_json(nullptr)
+                              : nlohmann::ordered_json(PlanText(in.plan)));
+  if (every || in.secondaryParallel) j["secondary_sections"] = in.secondaryParallel ? "parallel" : "series";
+  for (const WholeInput& whole : WholeInputs()) {
+    const std::optional<long long>& value = in.*whole.member;
+    put(std::string(whole.key).c_str(),
+        value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
+  }
+  for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm"}) {
+    const std::optional<double> value = ValueOf(in, *RangeOfKey(key));
+    put(key, value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
+  }
+  if (every || in.singleEnded) j["single_ended"] = in.singleEnded;
+  if (every || in.pushPullClass == PushPullClass::B)
+    j["class"] = in.pushPullClass == PushPullClass::B ? "B" : "A";
+}
+
 }  // namespace kevris::design

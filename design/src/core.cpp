@@ -22,26 +22,27 @@ Lamination Metric(int number) {
   return {"EI-" + std::to_string(number), tongue, stacks};
 }
 
-// Inch scrapless EI laminations (the US "EI-75" ... "EI-175" series, tongue in hundredths of an
-// inch) with the stacks they are usually sold in.
-Lamination Inch(int hundredths, std::initializer_list<double> stacksInches) {
+// Inch scrapless EI laminations (the US "EI-75" ... "EI-175" series: the name is the tongue in
+// hundredths of an inch, rounded, so EI-112 has a tongue of 1 1/8") with the stacks they are
+// usually sold in.
+Lamination Inch(int name, double tongueInches, std::initializer_list<double> stacksInches) {
   std::vector<double> stacks;
   for (double inches : stacksInches) stacks.push_back(inches * kInch);
-  return {"EI-" + std::to_string(hundredths) + "in", hundredths / 100.0 * kInch, stacks};
+  return {"EI-" + std::to_string(name) + "in", tongueInches * kInch, stacks};
 }
 
 const std::vector<Lamination>& Table() {
   static const std::vector<Lamination> table = [] {
     std::vector<Lamination> t;
     for (int number : {48, 60, 66, 78, 96, 105, 120, 150}) t.push_back(Metric(number));
-    t.push_back(Inch(75, {0.75, 1.0}));
-    t.push_back(Inch(87, {0.875, 1.0}));
-    t.push_back(Inch(100, {1.0, 1.25}));
-    t.push_back(Inch(112, {1.125}));
-    t.push_back(Inch(125, {1.25}));
-    t.push_back(Inch(138, {1.375, 1.75}));
-    t.push_back(Inch(150, {1.5, 2.5}));
-    t.push_back(Inch(175, {1.75, 2.0}));
+    t.push_back(Inch(75, 0.75, {0.75, 1.0}));
+    t.push_back(Inch(87, 0.875, {0.875, 1.0}));
+    t.push_back(Inch(100, 1.0, {1.0, 1.25}));
+    t.push_back(Inch(112, 1.125, {1.125}));
+    t.push_back(Inch(125, 1.25, {1.25}));
+    t.push_back(Inch(138, 1.375, {1.375, 1.75}));
+    t.push_back(Inch(150, 1.5, {1.5, 2.5}));
+    t.push_back(Inch(175, 1.75, {1.75, 2.0}));
     return t;
   }();
   return table;

@@ -62,16 +62,23 @@ class ChoicesReader {
 CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   ChoicesReader r(json, file);
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
+  static const char* const kOtherKeys[] = {"core", "arrangement", "grade", "plan",
+                                           "secondary_sections", "single_ended", "class"};
   for (const auto& item : json.items()) {
-    bool known = item.key() == "core" || item.key() == "arrangement" || item.key() == "grade";
+    bool known = false;
+    for (const char* key : kOtherKeys) known = known || item.key() == key;
     for (const InputRange& figure : InputRanges()) known = known || item.key() == figure.key;
+    for (const WholeInput& whole : WholeInputs()) known = known || item.key() == whole.key;
     if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
   }
   CircuitInputs in;
+  const bool window = r.Has("window_width_mm") || r.Has("window_height_mm") ||
+                      r.Has("path_length_mm");
   if (r.Has("core") || r.Has("tongue_mm") || r.Has("stack_mm")) {
     CoreChoice core;
     if (r.Has("core")) {
       if (r.Has("tongue_mm")) r.Fail("give \"core\" or \"tongue_mm\", not both");
+      if (window) r.Fail("a catalogue core has its own window and path; they go with \"tongue_mm\"");
       const Lamination* lamination = FindLamination(r.Text("core"));
       if (lamination == nullptr)
         r.Fail("no core \"" + Printable(r.Text("core")) + "\" in the catalogue");
@@ -84,13 +91,25 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
         r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
       core.tongue_mm = r.Number("tongue_mm");
       core.stack_mm = r.Number("stack_mm");
+      if (r.Has("window_width_mm")) core.windowWidth_mm = r.Number("window_width_mm");
+      if (r.Has("window_height_mm")) core.windowHeight_mm = r.Number("window_height_mm");
+      if (r.Has("path_length_mm")) core.pathLength_mm = r.Number("path_length_mm");
     }
     in.core = core;
+  } else if (window) {
+    r.Fail("a window and path go with a custom core's \"tongue_mm\"");
   }
   if (r.Has("arrangement")) {
     const auto arrangement = ArrangementNamed(r.Text("arrangement"));
     if (!arrangement) r.Fail("choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P");
     in.arrangement = *arrangement;
+  }
+  if (r.Has("plan")) {
+    try {
+      in.plan = ParsePlan(r.Text("plan"));
+    } catch (const std::invalid_argument& reason) {
+      r.Fail(std::string("choice \"plan\": ") + reason.what());
+    }
   }
   if (r.Has("grade")) {
     const Json& grade = json.at("grade");
@@ -102,20 +121,54 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     if (figure.member != nullptr && r.Has(key.c_str())) in.*figure.member = r.Number(key.c_str());
   }
   if (r.Has("plate_resistance_ohm")) in.plateResistance_ohm = r.Number("plate_resistance_ohm");
+  if (r.Has("core_loss_resistance_ohm"))
+    in.coreLossResistance_ohm = r.Number("core_loss_resistance_ohm");
+  if (r.Has("primary_wire_mm")) in.primaryWire_mm = r.Number("primary_wire_mm");
+  if (r.Has("secondary_wire_mm")) in.secondaryWire_mm = r.Number("secondary_wire_mm");
+  for (const WholeInput& whole : WholeInputs()) {
+    const std::string key(whole.key);
+    if (!r.Has(key.c_str())) continue;
+    const Json& value = json.at(key);
+    if (!value.is_number_integer() || value < whole.least || value > whole.most)
+      r.Fail("choice \"" + key + "\" must be a whole number from " + std::to_string(whole.least) +
+             " to " + std::to_string(whole.most));
+    in.*whole.member = value.get<long long>();
+  }
+  if (r.Has("secondary_sections")) {
+    const std::string sections = r.Text("secondary_sections");
+    if (sections != "series" && sections != "parallel")
+      r.Fail("choice \"secondary_sections\" must be series or parallel");
+    in.secondaryParallel = sections == "parallel";
+  }
+  if (r.Has("single_ended")) {
+    if (!json.at("single_ended").is_boolean()) r.Fail("choice \"single_ended\" must be true or false");
+    in.singleEnded = json.at("single_ended").get<bool>();
+  }
+  if (r.Has("class")) {
+    const std::string kind = r.Text("class");
+    if (kind != "A" && kind != "B") r.Fail("choice \"class\" must be A or B");
+    in.pushPullClass = kind == "B" ? PushPullClass::B : PushPullClass::A;
+  }
+  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) r.Fail(problem);
   return in;
 }
 
 Json ChoicesJson(const CircuitInputs& in) {
   Json j = Json::object();
   if (in.core) {
-    if (in.core->lamination.empty())
+    if (in.core->lamination.empty()) {
       j["tongue_mm"] = in.core->tongue_mm;
-    else
+    } else {
       j["core"] = in.core->lamination;
+    }
     j["stack_mm"] = in.core->stack_mm;
+    if (in.core->windowWidth_mm) j["window_width_mm"] = *in.core->windowWidth_mm;
+    if (in.core->windowHeight_mm) j["window_height_mm"] = *in.core->windowHeight_mm;
+    if (in.core->pathLength_mm) j["path_length_mm"] = *in.core->pathLength_mm;
   }
   PutCircuitInputs(j, in);
   if (in.plateResistance_ohm) j["plate_resistance_ohm"] = *in.plateResistance_ohm;
+  PutAsBuiltInputs(j, in, false);
   return j;
 }
 

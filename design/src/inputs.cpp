@@ -32,6 +32,24 @@ constexpr InputRange kRanges[] = {
      &CircuitInputs::muR},
     {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false,
      "output valves' plate resistance", nullptr},
+    {"dc_current_a", "dc-current", 0, 100, false, "a valve's quiescent current",
+     &CircuitInputs::dcCurrent_a},
+    {"gap_mm", "gap", 0, 100, false, "an air gap in the magnetic path", &CircuitInputs::gap_mm},
+    {"b_max_t", "b-max", 0, 5, true, "a steel's flux density", &CircuitInputs::bMax_t},
+    {"core_loss_resistance_ohm", "core-loss-resistance", 0, 1e9, true,
+     "a shunt standing for the core's loss", nullptr},
+    {"window_width_mm", "window-width", 0, 1000, true, "a lamination's window", nullptr},
+    {"window_height_mm", "window-height", 0, 1000, true, "a lamination's window", nullptr},
+    {"path_length_mm", "path-length", 0, 10000, true, "a core's magnetic path", nullptr},
+    {"primary_wire_mm", "primary-wire", 0, 10, true, "a wire's bare diameter", nullptr},
+    {"secondary_wire_mm", "secondary-wire", 0, 10, true, "a wire's bare diameter", nullptr},
+};
+
+constexpr WholeInput kWholeInputs[] = {
+    {"primary_turns", "primary-turns", 1, 100'000'000, &CircuitInputs::primaryTurns},
+    {"secondary_turns", "secondary-turns", 1, 100'000'000, &CircuitInputs::secondaryTurns},
+    {"primary_strands", "primary-strands", 1, 1000, &CircuitInputs::primaryStrands},
+    {"secondary_strands", "secondary-strands", 1, 1000, &CircuitInputs::secondaryStrands},
 };
 
 std::string Number(double value) {
@@ -95,19 +113,51 @@ std::string RangeText(const InputRange& range) {
          Number(range.most);
 }
 
+std::optional<double> ValueOf(const CircuitInputs& in, const InputRange& range) {
+  if (range.member != nullptr) return in.*range.member;
+  const std::string_view key = range.key;
+  if (key == "plate_resistance_ohm") return in.plateResistance_ohm;
+  if (key == "core_loss_resistance_ohm") return in.coreLossResistance_ohm;
+  if (key == "primary_wire_mm") return in.primaryWire_mm;
+  if (key == "secondary_wire_mm") return in.secondaryWire_mm;
+  if (!in.core) return std::nullopt;
+  if (key == "tongue_mm") return in.core->tongue_mm;
+  if (key == "stack_mm") return in.core->stack_mm;
+  if (key == "window_width_mm") return in.core->windowWidth_mm;
+  if (key == "window_height_mm") return in.core->windowHeight_mm;
+  if (key == "path_length_mm") return in.core->pathLength_mm;
+  return std::nullopt;
+}
+
+std::span<const WholeInput> WholeInputs() { return kWholeInputs; }
+
+const WholeInput* WholeInputOfOption(std::string_view option) {
+  for (const WholeInput& input : kWholeInputs)
+    if (input.option == option) return &input;
+  return nullptr;
+}
+
 std::string OutOfRange(const CircuitInputs& in) {
   for (const InputRange& range : kRanges) {
-    std::optional<double> value;
-    if (range.member != nullptr)
-      value = in.*range.member;
-    else if (range.key == "plate_resistance_ohm")
-      value = in.plateResistance_ohm;
-    else if (in.core)
-      value = range.key == "tongue_mm" ? in.core->tongue_mm : in.core->stack_mm;
+    const std::optional<double> value = ValueOf(in, range);
     if (value && !InRange(range, *value))
       return std::string(range.key) + " must be " + RangeText(range) + " (" +
              std::string(range.why) + "), not " + Number(*value);
   }
+  for (const WholeInput& input : kWholeInputs) {
+    const std::optional<long long>& value = in.*input.member;
+    if (value && (*value < input.least || *value > input.most))
+      return std::string(input.key) + " must be a whole number from " +
+             std::to_string(input.least) + " to " + std::to_string(input.most);
+  }
+  return {};
+}
+
+std::string AsBuiltConflict(const CircuitInputs& in) {
+  if (!in.singleEnded && in.dcCurrent_a != 0)
+    return "a DC current goes with a single-ended stage";
+  if (in.singleEnded && in.pushPullClass == PushPullClass::B)
+    return "a single-ended stage has no class: class B is for push-pull";
   return {};
 }
 

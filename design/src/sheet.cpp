@@ -65,25 +65,38 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
 
   if (!inputs.core) {
     sheet.circuitMissing = "no core chosen (a catalogue core, or a custom tongue and stack)";
-  } else if (!sheet.primary.iec || !sheet.secondary.iec) {
+  } else if ((!sheet.primary.iec && !inputs.primaryWire_mm) ||
+             (!sheet.secondary.iec && !inputs.secondaryWire_mm)) {
     sheet.circuitMissing = "no standard wire for a winding";
   } else if (!(sheet.parallel >= 1) || sheet.parallel != std::floor(sheet.parallel) ||
              sheet.parallel > 1000) {
     sheet.circuitMissing = "the number of parallel windings is not a whole number from 1";
   } else {
     WindingData data;
-    data.primaryTurns = w.primaryTurns;
-    data.secondaryTurns = w.secondaryTurns;
+    // As built where given, else as computed: whole turns, the chosen standard wire.
+    data.primaryTurns = inputs.primaryTurns ? static_cast<double>(*inputs.primaryTurns)
+                                            : w.primaryTurns;
+    data.secondaryTurns = inputs.secondaryTurns ? static_cast<double>(*inputs.secondaryTurns)
+                                                : w.secondaryTurns;
     data.parallel = static_cast<int>(sheet.parallel);
-    data.primaryBare_mm = sheet.primary.iec->nominal_mm;
-    data.primaryOverall_mm = sheet.primary.iec->Overall(inputs.grade);
-    data.primaryStrands = sheet.primary.iec->strands;
-    data.secondaryBare_mm = sheet.secondary.iec->nominal_mm;
-    data.secondaryOverall_mm = sheet.secondary.iec->Overall(inputs.grade);
-    data.secondaryStrands = sheet.secondary.iec->strands;
+    const auto wire = [&](const std::optional<double>& given,
+                          const std::optional<long long>& strands,
+                          const std::optional<WireOption>& chosen, double& bare, double& overall,
+                          int& count) {
+      bare = given ? *given : chosen->nominal_mm;
+      overall = given ? OverallDiameter(*given, inputs.grade) : chosen->Overall(inputs.grade);
+      // A wire given without strands has one; strands alone are of the chosen size.
+      count = strands ? static_cast<int>(*strands) : given ? 1 : chosen->strands;
+    };
+    wire(inputs.primaryWire_mm, inputs.primaryStrands, sheet.primary.iec, data.primaryBare_mm,
+         data.primaryOverall_mm, data.primaryStrands);
+    wire(inputs.secondaryWire_mm, inputs.secondaryStrands, sheet.secondary.iec,
+         data.secondaryBare_mm, data.secondaryOverall_mm, data.secondaryStrands);
     data.primaryCurrent_a = sheet.primary.current_a;
     data.secondaryCurrent_a = w.secondaryCurrent;
     data.load_ohm = load;
+    data.valveLoad_ohm = valveLoad;
+    data.frequency_hz = Number(f, Field::Edit2);
     data.steelFill = steelFill;
     try {
       sheet.circuit = EvaluateCircuit(inputs, data);

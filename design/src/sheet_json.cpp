@@ -64,12 +64,17 @@ Json InputsJson(const CircuitInputs& in) {
   Json j;
   PutCircuitInputs(j, in);
   j["plate_resistance_ohm"] = OrNull(in.plateResistance_ohm);
+  PutAsBuiltInputs(j, in, true);
+  j["plan"] = PlanText(in.Plan());
   return j;
 }
 
 void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   const Circuit* c = circuit ? &*circuit : nullptr;
   const auto value = [&](double Circuit::*member) { return c ? Json(c->*member) : Json(nullptr); };
+  const auto optional = [&](std::optional<double> Circuit::*member) {
+    return c ? OrNull(c->*member) : Json(nullptr);
+  };
   if (c) {
     Json sections = Json::array();
     for (const Section& s : c->sections) {
@@ -81,14 +86,14 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
                           {"inner_mm", s.inner_mm},
                           {"outer_mm", s.outer_mm},
                           {"mean_turn_mm", s.meanTurn_mm},
-                          {"resistance_ohm", s.resistance_ohm},
-                          {"capacitance_f", s.capacitance_f}});
+                          {"resistance_ohm", s.resistance_ohm}});
     }
     j["build"] = {{"fits", c->fits},
                   {"needed_mm", c->neededBuild_mm},
                   {"available_mm", c->availableBuild_mm},
                   {"margin_mm", c->availableBuild_mm - c->neededBuild_mm},
                   {"winding_width_mm", c->windingWidth_mm},
+                  {"secondary_sections", c->secondaryParallel ? "parallel" : "series"},
                   {"sections", sections}};
   } else {
     j["build"] = nullptr;
@@ -103,17 +108,35 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["copper_loss_w"] = value(&Circuit::copperLoss_w);
   j["insertion_loss_db"] = value(&Circuit::insertionLoss_db);
   j["source_resistance_ohm"] = value(&Circuit::sourceResistance_ohm);
+  j["core_loss_resistance_ohm"] = optional(&Circuit::coreLoss_ohm);
   j["magnetic_path_m"] = value(&Circuit::magneticPath_m);
   j["iron_area_m2"] = value(&Circuit::ironArea_m2);
   j["mean_turn_coil_mm"] = value(&Circuit::meanTurnCoil_mm);
   j["l1_h"] = value(&Circuit::l1_h);
   j["leakage_h"] = value(&Circuit::leakage_h);
+  j["rogowski_factor"] = value(&Circuit::rogowski);
+  j["leakage_half_h"] = c && c->leakageHalfA_h
+                            ? Json{{"a", *c->leakageHalfA_h}, {"b", *c->leakageHalfB_h}}
+                            : Json(nullptr);
+  j["c1_f"] = value(&Circuit::c1_f);
+  j["c2_f"] = value(&Circuit::c2_f);
   j["capacitance_f"] = value(&Circuit::capacitance_f);
-  j["midband_gain"] = c ? OrNull(c->midbandGain) : Json(nullptr);
-  j["f_low_hz"] = c ? OrNull(c->fLow_hz) : Json(nullptr);
-  j["f_high_hz"] = c ? OrNull(c->fHigh_hz) : Json(nullptr);
-  j["f_low_estimate_hz"] = c ? OrNull(c->fLowEstimate_hz) : Json(nullptr);
-  j["f_high_estimate_hz"] = c ? OrNull(c->fHighEstimate_hz) : Json(nullptr);
+  if (c && c->singleEnded) {
+    const SingleEnded& se = *c->singleEnded;
+    j["single_ended"] = {{"b_dc_t", se.bDc_t},     {"b_ac_t", se.bAc_t},
+                         {"b_peak_t", se.bPeak_t}, {"b_max_t", se.bMax_t},
+                         {"gap_mm", se.gap_mm},    {"gap_min_mm", OrNull(se.gapMin_mm)},
+                         {"saturates", se.saturates}};
+  } else {
+    j["single_ended"] = nullptr;
+  }
+  j["midband_gain"] = optional(&Circuit::midbandGain);
+  j["f_low_hz"] = optional(&Circuit::fLow_hz);
+  j["f_high_hz"] = optional(&Circuit::fHigh_hz);
+  j["f_low_estimate_hz"] = optional(&Circuit::fLowEstimate_hz);
+  j["f_high_estimate_hz"] = optional(&Circuit::fHighEstimate_hz);
+  j["peak_hz"] = optional(&Circuit::peak_hz);
+  j["peak_db"] = optional(&Circuit::peak_db);
 }
 
 }  // namespace

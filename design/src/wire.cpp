@@ -100,4 +100,17 @@ WireChoice ChooseWire(double required_mm, double current_a) {
   return choice;
 }
 
+double OverallDiameter(double nominal_mm, int grade) {
+  const IecWireSize* nearest = nullptr;
+  for (const IecWireSize& size : IecWireSizes()) {
+    // Ascending sizes: a later size replaces the nearest only when strictly nearer.
+    if (nearest == nullptr ||
+        std::fabs(size.nominal_mm - nominal_mm) < std::fabs(nearest->nominal_mm - nominal_mm))
+      nearest = &size;
+  }
+  const double overall = grade == 1 ? nearest->grade1_mm : nearest->grade2_mm;
+  if (nearest->nominal_mm == nominal_mm) return overall;
+  return nominal_mm + (overall - nearest->nominal_mm);
+}
+
 }  // namespace kevris::design

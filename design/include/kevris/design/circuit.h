@@ -1,16 +1,19 @@
-// The transformer as a circuit: the coil build on the bobbin, winding resistances and losses,
-// primary and leakage inductance, primary self-capacitance, and the frequency response.
+// The transformer as a circuit, as it will be built: the sections of any winding plan on the
+// bobbin, winding resistances and losses, primary inductance (with an air gap for single-ended
+// stages), leakage inductance from the ampere-turns across the build, capacitances from the
+// energy between adjacent layers, and the frequency response.
 // Engineering estimates in double precision; every assumption is a named input below.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kevris::design {
 
-// Order of the sections from the bobbin outward.
+// The usual plans by name; any other is a plan text (ParsePlan).
 enum class Arrangement {
   PS,     // primary, then secondary
   PSP,    // primary in two halves around the secondary
@@ -19,11 +22,35 @@ enum class Arrangement {
 std::string ArrangementName(Arrangement arrangement);  // "P-S", "P-S-P", "P-S-P-S-P"
 std::optional<Arrangement> ArrangementNamed(std::string_view name);
 
+// A section of the winding plan, from the bobbin outward: its winding and its share of that
+// winding's turns (0: the default share, see SectionShares).
+struct PlanSection {
+  char winding = 'P';  // 'P' primary, 'S' secondary
+  int share = 0;
+  bool operator==(const PlanSection&) const = default;
+};
+constexpr int kMostSections = 15;
+// "P S P:2 S P": 2 to 15 letters P or S separated by spaces, at least one of each, each with an
+// optional share 1-99 after a colon; also "P-S", "P-S-P", "P-S-P-S-P". Throws
+// std::invalid_argument with the reason.
+std::vector<PlanSection> ParsePlan(std::string_view text);
+std::vector<PlanSection> PlanOf(Arrangement arrangement);
+// "P S P:2 S P" (shares written where given).
+std::string PlanText(const std::vector<PlanSection>& plan);
+
+enum class PushPullClass { A, B };
+
 // The core the coil is wound on: a catalogue lamination (by name) or a custom tongue.
 struct CoreChoice {
+  CoreChoice() = default;
+  CoreChoice(std::string lamination_, double tongue, double stack)
+      : lamination(std::move(lamination_)), tongue_mm(tongue), stack_mm(stack) {}
+
   std::string lamination;  // empty for a custom core
   double tongue_mm = 0;
   double stack_mm = 0;
+  // A custom core's window and magnetic path (defaults: T/2, 1.5T and 6T, scrapless EI).
+  std::optional<double> windowWidth_mm, windowHeight_mm, pathLength_mm;
   bool operator==(const CoreChoice&) const = default;
 };
 
@@ -31,6 +58,8 @@ struct CoreChoice {
 struct CircuitInputs {
   std::optional<CoreChoice> core;
   Arrangement arrangement = Arrangement::PS;
+  std::vector<PlanSection> plan;  // empty: the arrangement's plan
+  bool secondaryParallel = false;  // S sections in parallel, each with all N2 turns
   int grade = 2;  // enamel grade of the wire (overall diameter)
   double bobbinWall_mm = 1.5;
   double cheek_mm = 1.5;
@@ -43,7 +72,20 @@ struct CircuitInputs {
   double muR = 1000.0;          // relative permeability of the assembled core (depends on the
                                 // steel, the flux density and the gap of the stack)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate
+  // As built (each optional: without it the sheet derives it).
+  std::optional<long long> primaryTurns, secondaryTurns;  // N2: one secondary winding
+  std::optional<double> primaryWire_mm, secondaryWire_mm;  // nominal bare diameter
+  std::optional<long long> primaryStrands, secondaryStrands;
+  // Single-ended: quiescent current through the primary, the steel's flux limit.
+  bool singleEnded = false;
+  double dcCurrent_a = 0;
+  double gap_mm = 0;  // total non-magnetic gap along the path (push-pull too)
+  double bMax_t = 1.5;
+  PushPullClass pushPullClass = PushPullClass::A;
+  std::optional<double> coreLossResistance_ohm;  // a shunt across the primary
   bool operator==(const CircuitInputs&) const = default;
+
+  std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
 };
 
 // What the circuit needs from the design sheet.
@@ -57,9 +99,11 @@ struct WindingData {
   double secondaryBare_mm = 0;
   double secondaryOverall_mm = 0;
   int secondaryStrands = 1;
-  double primaryCurrent_a = 0;    // at full power
+  double primaryCurrent_a = 0;    // at full power, I1 = U1 / Ra
   double secondaryCurrent_a = 0;  // all parallel windings together
   double load_ohm = 0;            // RL
+  double valveLoad_ohm = 0;       // Ra (Edit10)
+  double frequency_hz = 0;        // the lowest working frequency (Edit2)
   double steelFill = 1;           // kc
 };
 
@@ -73,7 +117,6 @@ struct Section {
   double outer_mm = 0;
   double meanTurn_mm = 0;
   double resistance_ohm = 0;
-  double capacitance_f = 0;  // primary sections of two or more layers
 };
 
 struct ResponsePoint {
@@ -81,9 +124,17 @@ struct ResponsePoint {
   double gain_db;  // relative to mid-band
 };
 
+struct SingleEnded {
+  double bDc_t = 0, bAc_t = 0, bPeak_t = 0, bMax_t = 0;
+  double gap_mm = 0;
+  std::optional<double> gapMin_mm;  // none when no gap is enough
+  bool saturates = false;
+};
+
 struct Circuit {
   double tongue_mm = 0, stack_mm = 0;
-  double magneticPath_m = 0;   // le = 6T
+  double windowWidth_mm = 0, windowHeight_mm = 0;
+  double magneticPath_m = 0;   // le
   double ironArea_m2 = 0;      // Ae = T h kc
   double windingWidth_mm = 0;  // b
   double availableBuild_mm = 0;
@@ -91,19 +142,25 @@ struct Circuit {
   bool fits = false;
   long long primaryTurns = 0, secondaryTurns = 0;
   double ratio = 0;  // N1/N2
+  bool secondaryParallel = false;
   std::vector<Section> sections;
   double r1_ohm = 0, r2_ohm = 0;
   double r2Reflected_ohm = 0, loadReflected_ohm = 0;
   double copperLoss_w = 0;
   double insertionLoss_db = 0;
   double sourceResistance_ohm = 0;  // rp, or 0 where not given
+  std::optional<double> coreLoss_ohm;
   double meanTurnCoil_mm = 0;
-  double l1_h = 0, leakage_h = 0, capacitance_f = 0;
-  int interfaces = 1;
+  double l1_h = 0, leakage_h = 0;
+  double rogowski = 1;  // K_R of the whole build
+  std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
+  double c1_f = 0, c2_f = 0, capacitance_f = 0;         // across the primary, the load, sum
+  std::optional<SingleEnded> singleEnded;
   // Only with the plate resistance:
-  std::optional<double> midbandGain;                        // R'L / (rp + R1 + R2' + R'L)
+  std::optional<double> midbandGain;
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
+  std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
   std::vector<ResponsePoint> response;                      // 1 Hz to 1 MHz
 };
 

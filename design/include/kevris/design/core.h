@@ -15,7 +15,7 @@ namespace kevris::design {
 // A scrapless EI lamination of tongue T: window T/2 wide and 1.5T high, the whole lamination
 // 3T x 2.5T, so 6T^2 of steel per sheet.
 struct Lamination {
-  std::string name;  // "EI-96"; inch sizes "EI-100in" (tongue in hundredths of an inch)
+  std::string name;  // "EI-96"; inch sizes "EI-100in" (tongue in hundredths of an inch, rounded)
   double tongue_mm;
   std::vector<double> stacks_mm;  // the usual stacks, thinnest first
 };

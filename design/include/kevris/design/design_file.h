@@ -18,7 +18,9 @@
 namespace kevris::design {
 
 constexpr const char* kDesignFormat = "kevris-design";
-constexpr int kDesignVersion = 1;
+// 2 adds the winding plan and the as-built and single-ended inputs; version 1 files read as
+// before.
+constexpr int kDesignVersion = 2;
 constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
 
 struct Design {

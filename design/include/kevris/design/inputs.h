@@ -37,9 +37,25 @@ bool InRange(const InputRange& range, double value);
 // "from 0 to 10", "above 0, at most 1000"
 std::string RangeText(const InputRange& range);
 
+// A figure input's value in `inputs`, where it has one.
+std::optional<double> ValueOf(const CircuitInputs& inputs, const InputRange& range);
+
+// The whole-number inputs: turns as built and strands.
+struct WholeInput {
+  std::string_view key, option;
+  long long least, most;
+  std::optional<long long> CircuitInputs::*member;
+};
+std::span<const WholeInput> WholeInputs();
+const WholeInput* WholeInputOfOption(std::string_view option);
+
 // The first input of `inputs` outside its range, as "temperature_c must be from -60 to 250 ...",
 // or an empty text.
 std::string OutOfRange(const CircuitInputs& inputs);
+
+// Inputs that contradict each other: a DC current without a single-ended stage, class B with
+// one. An empty text when there is none.
+std::string AsBuiltConflict(const CircuitInputs& inputs);
 
 // A user's text inside a message: control bytes escaped (\0, \n, \x1b ...), cut to `most` bytes
 // with "..." so that a huge name cannot flood a terminal.

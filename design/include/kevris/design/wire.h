@@ -61,6 +61,11 @@ struct WireChoice {
 // strands of one size (the smallest size that needs no more) with at least the copper area.
 WireChoice ChooseWire(double required_mm, double current_a);
 
+// The overall diameter of wire of nominal (bare) diameter `nominal_mm` as built: the table's for
+// a table size, otherwise the bare diameter plus the grade's increase of the nearest table size
+// (the smallest |table - nominal|, ties to the thinner).
+double OverallDiameter(double nominal_mm, int grade);
+
 // An AWG wire's maximum overall diameters, from the enamel increase of the IEC size nearest in
 // diameter (interpolated): AWG has no grades of its own in IEC 60317.
 WireOption AwgWire(int gauge);
