@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -215,6 +216,101 @@ TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
         << r.err;
   }
   EXPECT_EQ(Cli({"cores", "--steel-fill", "0,9"}).exitCode, 0);
+}
+
+// A published push-pull design entered as it was wound: 44 mm tongue, 62 mm stack, 2320 : 51
+// turns, 0.355 mm primary wire, four 1.06 mm secondary windings in parallel.
+TEST(Sheet, APublishedDesignAsBuilt) {
+  std::vector<std::string> built = {
+      "--tongue", "44", "--stack", "62", "--primary-turns", "2320", "--secondary-turns", "51",
+      "--primary-wire", "0,355", "--secondary-wire", "1,06", "--edit12", "4", "--plan",
+      "P S P S P", "--plate-resistance", "2000", "--class", "B"};
+  const Json j = Sheet(built);
+  EXPECT_EQ(j["primary_turns"], 2320);
+  EXPECT_EQ(j["secondary_turns"], 51);
+  const Json& sections = j["build"]["sections"];
+  ASSERT_EQ(sections.size(), 5u);
+  EXPECT_EQ(sections[0]["turns"], 580);
+  EXPECT_EQ(sections[2]["turns"], 1160);
+  EXPECT_EQ(sections[1]["turns"].get<int>() + sections[3]["turns"].get<int>(), 51);
+  EXPECT_NEAR(j["r1_ohm"].get<double>(), 117, 15);  // the builder measured 117 Ohm
+  for (const char* key : {"leakage_h", "c1_f", "c2_f", "capacitance_f", "f_low_hz", "f_high_hz",
+                          "copper_loss_w"})
+    EXPECT_TRUE(j[key].is_number()) << key;
+  EXPECT_TRUE(j["leakage_half_h"]["a"].is_number());
+  EXPECT_TRUE(j["single_ended"].is_null());
+  EXPECT_EQ(j["circuit_inputs"]["plan"], "P S P S P");
+  EXPECT_EQ(j["circuit_inputs"]["class"], "B");
+  // More interleaving, less leakage; the capacitance follows which voltages face each other.
+  built[built.size() - 5] = "P S";
+  EXPECT_GT(Sheet(built)["leakage_h"].get<double>(), 5 * j["leakage_h"].get<double>());
+}
+
+TEST(Sheet, SingleEndedThroughTheCommandLine) {
+  const Json j = Sheet({"--core", "EI-96", "--single-ended", "--dc-current", "0,1", "--gap",
+                        "0,2", "--plate-resistance", "2000"});
+  const Json& se = j["single_ended"];
+  ASSERT_TRUE(se.is_object());
+  for (const char* key : {"b_dc_t", "b_ac_t", "b_peak_t", "b_max_t", "gap_mm", "gap_min_mm"})
+    EXPECT_TRUE(se[key].is_number()) << key;
+  EXPECT_EQ(se["saturates"], se["b_peak_t"].get<double>() > 1.5);
+  EXPECT_TRUE(j["leakage_half_h"].is_null());
+}
+
+// Bad as-built input: one clear message, status 2, never a sheet from a guess.
+TEST(Sheet, BadAsBuiltInputIsRefused) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--plan", "P X"}, "kevris-cli: --plan: the plan 'P X' has 'X' where a section P or S belongs\n"},
+      {{"--plan", "S S"}, "kevris-cli: --plan: the plan 'S S' needs at least one P and one S section\n"},
+      {{"--plan", "P S P S P S P S P S P S P S P S"}, "needs 2 to 15 sections"},
+      {{"--plan", "P:0 S"}, "gives a share that is not a whole number from 1 to 99"},
+      {{"--gap", "-1"}, "option --gap is out of range: '-1' (from 0 to 100)"},
+      {{"--dc-current", "0,1"}, "kevris-cli: a DC current goes with a single-ended stage\n"},
+      {{"--single-ended", "--class", "B"}, "kevris-cli: --class goes with push-pull, not --single-ended\n"},
+      {{"--window-width", "20"},
+       "kevris-cli: --window-width goes with --tongue: a catalogue core has its own window and "
+       "path\n"},
+      {{"--primary-turns", "12,5"}, "option --primary-turns needs a whole number, not '12,5'"},
+      {{"--secondary-sections", "both"}, "--secondary-sections is series or parallel"},
+      {{"--plan", "P S", "--arrangement", "P-S-P"}, "give --plan or --arrangement, not both"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sheet"};
+    args.insert(args.end(), kExample.begin(), kExample.end());
+    args.insert(args.end(), {"--core", "EI-96"});
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = Cli(args);
+    EXPECT_EQ(r.exitCode, 2) << c.options[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  // A section left with no turns: the sheet has no circuit and says why.
+  const Json few = Sheet({"--core", "EI-96", "--plan", "S P S P S", "--secondary-turns", "2"});
+  EXPECT_EQ(few["circuit_missing"], "section 5 (S) is left with no turns");
+}
+
+TEST(Sheet, AsBuiltInputsKeptInTheDesignFile) {
+  const kevris::testing::TemporaryFolder folder;
+  const std::string path = folder.Path("built.kevris");
+  std::vector<std::string> args = {"sheet"};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  const std::vector<std::string> built = {
+      "--tongue", "40", "--stack", "50", "--window-width", "22", "--window-height", "66",
+      "--path-length", "250", "--plan", "P:1 S P:2 S P:1", "--secondary-sections", "parallel",
+      "--primary-turns", "2000", "--secondary-wire", "0,9", "--secondary-strands", "2",
+      "--single-ended", "--dc-current", "0,08", "--gap", "0,3", "--b-max", "1,4",
+      "--core-loss-resistance", "80000", "--save", path};
+  args.insert(args.end(), built.begin(), built.end());
+  const ProcessResult saved = Cli(args);
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  const Json file = Json::parse(std::ifstream(path));
+  EXPECT_EQ(file["version"], 2);
+  const ProcessResult again = Cli({"sheet", "--design", path});
+  EXPECT_EQ(again.out, saved.out);
 }
 
 TEST(Sheet, Tables) {
