@@ -94,6 +94,46 @@ QString WireRows(const QString& winding, const design::WireChoice& wire,
   return rows;
 }
 
+// The winding schedule for the bench: every section from the bobbin outward with its wire,
+// turns, layers and the insulation after it, and how the sections connect.
+QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figures) {
+  const design::Circuit& c = *sheet.circuit;
+  const design::CircuitInputs& in = sheet.circuitInputs;
+  QString html = QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +
+                 QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+  for (const QString& heading :
+       {SheetReport::tr("№"), SheetReport::tr("Обмотка"), SheetReport::tr("Провод"),
+        SheetReport::tr("Витков"), SheetReport::tr("Слоёв"), SheetReport::tr("Витков в слое"),
+        SheetReport::tr("В последнем слое"), SheetReport::tr("Изоляция после, мм")})
+    html += QStringLiteral("<th>") + heading + QStringLiteral("</th>");
+  html += QStringLiteral("</tr>");
+  int number = 0;
+  for (const design::Section& s : c.sections) {
+    QString wire = figures.Fixed(s.wireBare_mm, 3) + SheetReport::tr(" мм (в изоляции %1 мм)")
+                                                          .arg(figures.Fixed(s.wireOverall_mm, 3));
+    if (s.strands > 1) wire += SheetReport::tr(", %1 жил").arg(s.strands);
+    if (s.inHand > 1) wire += SheetReport::tr(", %1 провода рядом").arg(s.inHand);
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
+                           "<td>%6</td><td>%7</td><td>%8</td></tr>")
+                .arg(++number)
+                .arg(s.winding == 'P' ? SheetReport::tr("первичная")
+                                      : SheetReport::tr("вторичная"))
+                .arg(wire)
+                .arg(s.turns)
+                .arg(s.layers)
+                .arg(s.turnsPerLayer)
+                .arg(s.lastLayerTurns)
+                .arg(figures.Figure(s.insulationAfter_mm));
+  }
+  html += QStringLiteral("</table><p>");
+  html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
+              .arg(figures.Figure(in.interlayer_mm));
+  if (!in.singleEnded) html += SheetReport::tr(", средняя точка после %1 витков").arg(c.primaryTurns / 2);
+  html += in.secondaryParallel ? SheetReport::tr("; секции вторичной параллельно.")
+                               : SheetReport::tr("; секции вторичной последовательно.");
+  return html + QStringLiteral("</p>");
+}
+
 QString CircuitHtml(const design::DesignSheet& sheet) {
   const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
@@ -108,7 +148,7 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
       SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
                       "зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; "
                       "εr = %9; %10 °C; μr = %11; Ri ламп %12")
-          .arg(QString::fromStdString(design::ArrangementName(in.arrangement)))
+          .arg(QString::fromStdString(design::PlanText(in.Plan())))
           .arg(in.grade)
           .arg(figures.Figure(in.bobbinWall_mm), figures.Figure(in.cheek_mm), figures.Figure(in.clearance_mm),
                figures.Figure(in.interlayer_mm), figures.Figure(in.betweenWindings_mm), figures.Figure(in.wrap_mm),
@@ -139,17 +179,43 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
               figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
   html += Row(SheetReport::tr("Индуктивность первичной"), figures.Si(c.l1_h, "Гн"));
   html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.leakage_h, "Гн"));
-  html += Row(SheetReport::tr("Ёмкость первичной"), figures.Si(c.capacitance_f, "Ф"));
+  if (c.leakageHalfA_h) {
+    html += Row(SheetReport::tr("Рассеяние половин первичной"),
+                SheetReport::tr("A %1, B %2 (приведено ко всей первичной)")
+                    .arg(figures.Si(*c.leakageHalfA_h, "Гн"), figures.Si(*c.leakageHalfB_h, "Гн")));
+  }
+  html += Row(SheetReport::tr("Ёмкости"),
+              SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
+                  .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"),
+                       figures.Si(c.capacitance_f, "Ф")));
+  if (c.singleEnded) {
+    const design::SingleEnded& se = *c.singleEnded;
+    html += Row(SheetReport::tr("Однотактный"),
+                SheetReport::tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 "
+                                "Тл: %6; наименьший зазор %7")
+                    .arg(figures.Figure(se.gap_mm), figures.Figure(se.bDc_t, 3),
+                         figures.Figure(se.bAc_t, 3), figures.Figure(se.bPeak_t, 3),
+                         figures.Figure(se.bMax_t, 3),
+                         se.saturates ? SheetReport::tr("насыщается")
+                                      : SheetReport::tr("в пределах стали"),
+                         se.gapMin_mm ? figures.Figure(*se.gapMin_mm, 3) + SheetReport::tr(" мм")
+                                      : SheetReport::tr("нет: переменная индукция одна "
+                                                        "достигает предела")));
+  }
   if (c.midbandGain) {
     html += Row(
         SheetReport::tr("Полоса по −3 дБ"),
         SheetReport::tr("%1 … %2").arg(c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
                                        c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
+    if (c.peak_hz)
+      html += Row(SheetReport::tr("Подъём"), SheetReport::tr("%1 дБ на %2")
+                                                 .arg(figures.Figure(*c.peak_db, 3),
+                                                      figures.Si(*c.peak_hz, "Гц")));
   } else {
     html += Row(SheetReport::tr("Полоса по −3 дБ"),
                 SheetReport::tr("задайте внутреннее сопротивление ламп"));
   }
-  return html + QStringLiteral("</table>");
+  return html + QStringLiteral("</table>") + WindingSchedule(sheet, figures);
 }
 
 }  // namespace

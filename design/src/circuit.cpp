@@ -204,6 +204,12 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
       layers.push_back(layer);
     }
     s.outer_mm = x;
+    s.wireBare_mm = bare;
+    s.wireOverall_mm = overall;
+    s.strands = primary ? w.primaryStrands : w.secondaryStrands;
+    s.inHand = primary ? 1 : w.parallel;
+    s.lastLayerTurns = s.turns - (s.layers - 1) * s.turnsPerLayer;
+    s.insulationAfter_mm = i + 1 < plan.size() ? in.betweenWindings_mm : in.wrap_mm;
     s.meanTurn_mm = bobbinPerimeter + std::numbers::pi * (s.inner_mm + s.outer_mm);
     s.resistance_ohm = rho * static_cast<double>(s.turns) * s.meanTurn_mm * kMm /
                        (primary ? primaryArea : secondaryArea);

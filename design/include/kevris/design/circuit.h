@@ -117,6 +117,12 @@ struct Section {
   double outer_mm = 0;
   double meanTurn_mm = 0;
   double resistance_ohm = 0;
+  // Its wire, for the winding schedule: nominal and overall diameter, strands in hand, and the
+  // windings wound side by side (Edit12, secondary only).
+  double wireBare_mm = 0, wireOverall_mm = 0;
+  int strands = 1, inHand = 1;
+  long long lastLayerTurns = 0;   // the outermost layer's turns (the others are full)
+  double insulationAfter_mm = 0;  // between this section and the next, or the outer wrap
 };
 
 struct ResponsePoint {
