@@ -225,6 +225,46 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   sheet->close();
 }
 
+TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  kevris::design::CircuitInputs choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
+  window->SetChoices(choices);
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "&Лист проекта") action->trigger();
+  QWidget* sheet = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  ASSERT_NE(sheet, nullptr);
+  // Typed into the plan field as a person does, Enter takes it.
+  auto* plan = sheet->findChild<QLineEdit*>("plan");
+  ASSERT_NE(plan, nullptr);
+  plan->setFocus();
+  QTest::keyClicks(plan, "P S P S P");
+  QTest::keyClick(plan, Qt::Key_Return);
+  ASSERT_EQ(window->Choices().plan.size(), 5u);
+  const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  EXPECT_NE(text.indexOf("Намоточная таблица"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("средняя точка после 1471 витков"), -1);
+  // A plan that cannot be read says why, and the last good one stays.
+  plan->selectAll();
+  QTest::keyClicks(plan, "P X");
+  QTest::keyClick(plan, Qt::Key_Return);
+  EXPECT_EQ(window->Choices().plan.size(), 5u);
+  const QLabel* problems = nullptr;
+  for (const QLabel* label : sheet->findChildren<QLabel*>())
+    if (label->text().contains("has 'X' where a section P or S belongs")) problems = label;
+  EXPECT_NE(problems, nullptr);
+  QWidget* coil = sheet->findChild<QWidget*>("coilView");
+  ASSERT_NE(coil, nullptr);
+  EXPECT_TRUE(coil->isVisible());
+  if (const QByteArray shot = qgetenv("KEVRIS_SHEET_SHOT"); !shot.isEmpty())
+    sheet->grab().save(QString::fromLocal8Bit(shot));
+  sheet->close();
+}
+
 TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
   // Without the other inputs the core calculation fails as the button would.
   QString text;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@
 #include "kevris/design/core.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "as_built_inputs.h"
+#include "coil_view.h"
 #include "report.h"
 
 namespace kevris::app {
@@ -84,9 +87,16 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(260);
 
+  asBuilt_ = new AsBuiltInputs;
+  coil_ = new CoilView;
+  tabs_ = new QTabWidget;
+  auto* assumptions = new QWidget;
+  assumptions->setLayout(form_);
+  tabs_->addTab(assumptions, QString());
+  tabs_->addTab(asBuilt_, QString());
   auto* left = new QVBoxLayout;
-  left->addLayout(form_);
-  left->addStretch();
+  left->addWidget(tabs_);
+  left->addWidget(coil_);
   left->addWidget(candidates_, 1);
   left->addWidget(useCore_);
   auto* right = new QVBoxLayout;
@@ -110,6 +120,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
     QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { ChoicesEdited(); });
   QObject::connect(plateResistance_, &QLineEdit::editingFinished, this,
                    [this] { ChoicesEdited(); });
+  QObject::connect(asBuilt_, &AsBuiltInputs::Edited, this, [this] { ChoicesEdited(); });
   QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(true); });
   QObject::connect(useCore_, &QPushButton::clicked, this, [this] { UseSelectedCore(); });
   QObject::connect(candidates_, &QTableWidget::cellDoubleClicked, this,
@@ -148,6 +159,9 @@ void SheetWindow::Retranslate() {
         i, tr("%1, набор %2 мм").arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6)));
   }
   plateResistance_->setPlaceholderText(tr("не задано"));
+  tabs_->setTabText(0, tr("Допущения"));
+  tabs_->setTabText(1, tr("Как намотано"));
+  asBuilt_->Retranslate();
   refresh_->setText(tr("Обновить"));
   useCore_->setText(tr("Взять выбранный сердечник"));
   candidates_->setHorizontalHeaderLabels(
@@ -188,6 +202,7 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   const bool custom = coreIndex == 1;
   tongue_->setEnabled(custom);
   stack_->setEnabled(custom);
+  asBuilt_->Show(in, host_->Fields().format);
   showing_ = false;
 }
 
@@ -197,7 +212,13 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   if (coreIndex <= 0) {
     in.core.reset();
   } else if (coreIndex == 1) {
+    const std::optional<design::CoreChoice> previous = host_->Choices().core;
     in.core = design::CoreChoice{"", tongue_->value(), stack_->value()};
+    if (previous && previous->lamination.empty()) {
+      in.core->windowWidth_mm = previous->windowWidth_mm;
+      in.core->windowHeight_mm = previous->windowHeight_mm;
+      in.core->pathLength_mm = previous->pathLength_mm;
+    }
   } else {
     const QStringList item = core_->itemData(coreIndex).toStringList();
     const design::Lamination* lamination = design::FindLamination(item[0].toStdString());
@@ -220,6 +241,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   in.betweenWindings_mm = between_->value();
   in.wrap_mm = wrap_->value();
   in.permittivity = permittivity_->value();
+  asBuilt_->Read(in, host_->Fields().format);
   return in;
 }
 
@@ -250,11 +272,13 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     text_->setPlainText(tr("Лист не построен: %1")
                             .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
     candidates_->setRowCount(0);
+    coil_->SetCircuit(std::nullopt);
     SetChart(new QChart());
     if (boxOnFailure) host_->ShowFailure(failure);
     return;
   }
   text_->setHtml(SheetHtml(*sheet_, false));
+  coil_->SetCircuit(sheet_->circuit);
   candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
   int row = 0;
   for (const design::CoreFigures& core : sheet_->candidates) {

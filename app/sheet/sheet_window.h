@@ -16,10 +16,14 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QTextBrowser;
 
 namespace kevris::app {
+
+class AsBuiltInputs;
+class CoilView;
 
 class SheetWindow : public QWidget {
   Q_OBJECT
@@ -55,6 +59,9 @@ class SheetWindow : public QWidget {
   QTableWidget* candidates_;
   QPushButton* useCore_;
   QChartView* chart_;
+  AsBuiltInputs* asBuilt_;
+  CoilView* coil_;
+  QTabWidget* tabs_;
 };
 
 }  // namespace kevris::app

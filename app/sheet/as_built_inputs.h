@@ -1,0 +1,47 @@
+// The sheet window's page for the transformer as it will be built: the winding plan, turns,
+// wires and strands, a custom core's window and path, the single-ended stage and the class.
+// An empty field means "as the sheet derives it".
+#pragma once
+
+#include <QWidget>
+
+#include "kevris/design/circuit.h"
+#include "kevris/number_text.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
+namespace kevris::app {
+
+class AsBuiltInputs : public QWidget {
+  Q_OBJECT
+
+ public:
+  AsBuiltInputs();
+  void Show(const design::CircuitInputs& in, NumberFormat format);
+  // The inputs read into `in`; a field that cannot be read keeps the value `in` had and is
+  // named in the message shown under the fields.
+  void Read(design::CircuitInputs& in, NumberFormat format);
+  void Retranslate();
+
+ signals:
+  void Edited();
+
+ private:
+  QFormLayout* form_;
+  QLineEdit* plan_;
+  QComboBox* secondarySections_;
+  QLineEdit *primaryTurns_, *secondaryTurns_, *primaryWire_, *secondaryWire_, *primaryStrands_,
+      *secondaryStrands_, *windowWidth_, *windowHeight_, *pathLength_, *coreLoss_;
+  QCheckBox* singleEnded_;
+  QDoubleSpinBox *dcCurrent_, *gap_, *bMax_;
+  QComboBox* class_;
+  QLabel* problems_;
+  bool showing_ = false;
+};
+
+}  // namespace kevris::app
