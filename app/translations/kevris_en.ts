@@ -156,10 +156,6 @@
         <translation>Leakage inductance</translation>
     </message>
     <message>
-        <source>Ёмкость первичной</source>
-        <translation>Primary capacitance</translation>
-    </message>
-    <message>
         <source>Полоса по −3 дБ</source>
         <translation>−3 dB band</translation>
     </message>
@@ -291,6 +287,130 @@
         <source>Усиление, дБ</source>
         <translation>Gain, dB</translation>
     </message>
+    <message>
+        <source>Намоточная таблица</source>
+        <translation>Winding schedule</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Обмотка</source>
+        <translation>Winding</translation>
+    </message>
+    <message>
+        <source>Провод</source>
+        <translation>Wire</translation>
+    </message>
+    <message>
+        <source>Витков</source>
+        <translation>Turns</translation>
+    </message>
+    <message>
+        <source>Слоёв</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Витков в слое</source>
+        <translation>Turns per layer</translation>
+    </message>
+    <message>
+        <source>В последнем слое</source>
+        <translation>In the last layer</translation>
+    </message>
+    <message>
+        <source>Изоляция после, мм</source>
+        <translation>Insulation after, mm</translation>
+    </message>
+    <message>
+        <source> мм (в изоляции %1 мм)</source>
+        <translation> mm (overall %1 mm)</translation>
+    </message>
+    <message>
+        <source>, %1 жил</source>
+        <translation>, %1 strands</translation>
+    </message>
+    <message>
+        <source>, %1 провода рядом</source>
+        <translation>, %1 wires side by side</translation>
+    </message>
+    <message>
+        <source>первичная</source>
+        <translation>primary</translation>
+    </message>
+    <message>
+        <source>вторичная</source>
+        <translation>secondary</translation>
+    </message>
+    <message>
+        <source>Межслоевая изоляция %1 мм. Секции первичной последовательно</source>
+        <translation>Insulation between layers %1 mm. Primary sections in series</translation>
+    </message>
+    <message>
+        <source>, средняя точка после %1 витков</source>
+        <translation>, centre tap after %1 turns</translation>
+    </message>
+    <message>
+        <source>; секции вторичной параллельно.</source>
+        <translation>; secondary sections in parallel.</translation>
+    </message>
+    <message>
+        <source>; секции вторичной последовательно.</source>
+        <translation>; secondary sections in series.</translation>
+    </message>
+    <message>
+        <source>Рассеяние половин первичной</source>
+        <translation>Leakage of the primary halves</translation>
+    </message>
+    <message>
+        <source>A %1, B %2 (приведено ко всей первичной)</source>
+        <translation>A %1, B %2 (referred to the whole primary)</translation>
+    </message>
+    <message>
+        <source>Ёмкости</source>
+        <translation>Capacitances</translation>
+    </message>
+    <message>
+        <source>C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3</source>
+        <translation>C1 %1 across the primary, C2 %2 across the load (referred), %3 in all</translation>
+    </message>
+    <message>
+        <source>Однотактный</source>
+        <translation>Single-ended</translation>
+    </message>
+    <message>
+        <source>зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 Тл: %6; наименьший зазор %7</source>
+        <translation>gap %1 mm; flux density %2 T DC + %3 T AC = %4 T of %5 T: %6; smallest gap %7</translation>
+    </message>
+    <message>
+        <source>насыщается</source>
+        <translation>saturates</translation>
+    </message>
+    <message>
+        <source>в пределах стали</source>
+        <translation>within the steel's limit</translation>
+    </message>
+    <message>
+        <source> мм</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>нет: переменная индукция одна достигает предела</source>
+        <translation>none: the AC flux alone reaches the limit</translation>
+    </message>
+    <message>
+        <source>Подъём</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>%1 дБ на %2</source>
+        <translation>%1 dB at %2</translation>
+    </message>
+    <message>
+        <source>Заполнение окна медью не оценено: %1</source>
+        <translation>Copper fill of the window not estimated: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -400,7 +520,7 @@
     </message>
     <message>
         <source>12</source>
-        <translation type="unfinished"></translation>
+        <translation>12</translation>
     </message>
     <message>
         <source>Вводим площадь сечения</source>
@@ -412,7 +532,7 @@
     </message>
     <message>
         <source>10</source>
-        <translation type="unfinished"></translation>
+        <translation>10</translation>
     </message>
     <message>
         <source>Cм^2</source>
@@ -452,7 +572,7 @@
     </message>
     <message>
         <source>2</source>
-        <translation type="unfinished"></translation>
+        <translation>2</translation>
     </message>
     <message>
         <source>Посчитать</source>
@@ -572,6 +692,144 @@
 Output transformer design for valve amplifiers: the core power required and offered, the current density, turns and wire diameters; standard wire and cores, the coil build, losses, inductances and the frequency response.
 
 MIT licence.</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::AsBuiltInputs</name>
+    <message>
+        <source>Секции от каркаса (P S P:2 …)</source>
+        <translation>Sections from the bobbin (P S P:2 …)</translation>
+    </message>
+    <message>
+        <source>Секции вторичной</source>
+        <translation>Secondary sections</translation>
+    </message>
+    <message>
+        <source>Витков первичной</source>
+        <translation>Primary turns</translation>
+    </message>
+    <message>
+        <source>Витков одной вторичной</source>
+        <translation>Turns of one secondary</translation>
+    </message>
+    <message>
+        <source>Провод первичной, мм</source>
+        <translation>Primary wire, mm</translation>
+    </message>
+    <message>
+        <source>Провод вторичной, мм</source>
+        <translation>Secondary wire, mm</translation>
+    </message>
+    <message>
+        <source>Жил первичной</source>
+        <translation>Primary strands</translation>
+    </message>
+    <message>
+        <source>Жил вторичной</source>
+        <translation>Secondary strands</translation>
+    </message>
+    <message>
+        <source>Ширина окна, мм</source>
+        <translation>Window width, mm</translation>
+    </message>
+    <message>
+        <source>Высота окна, мм</source>
+        <translation>Window height, mm</translation>
+    </message>
+    <message>
+        <source>Средняя линия магнитопровода, мм</source>
+        <translation>Mean magnetic path, mm</translation>
+    </message>
+    <message>
+        <source>Однотактный</source>
+        <translation>Single-ended</translation>
+    </message>
+    <message>
+        <source>Ток покоя, А</source>
+        <translation>Quiescent current, A</translation>
+    </message>
+    <message>
+        <source>Немагнитный зазор, мм</source>
+        <translation>Air gap, mm</translation>
+    </message>
+    <message>
+        <source>Предельная индукция стали, Тл</source>
+        <translation>Steel's flux limit, T</translation>
+    </message>
+    <message>
+        <source>Класс двухтактного каскада</source>
+        <translation>Push-pull class</translation>
+    </message>
+    <message>
+        <source>Сопротивление потерь в стали, Ом</source>
+        <translation>Core-loss resistance, Ω</translation>
+    </message>
+    <message>
+        <source>последовательно</source>
+        <translation>in series</translation>
+    </message>
+    <message>
+        <source>параллельно</source>
+        <translation>in parallel</translation>
+    </message>
+    <message>
+        <source>как рассчитано</source>
+        <translation>as computed</translation>
+    </message>
+    <message>
+        <source>по порядку намотки</source>
+        <translation>as the arrangement</translation>
+    </message>
+    <message>
+        <source>T/2</source>
+        <translation>T/2</translation>
+    </message>
+    <message>
+        <source>1,5 T</source>
+        <translation>1.5 T</translation>
+    </message>
+    <message>
+        <source>6 T</source>
+        <translation>6 T</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>%1: «%2» не число больше нуля</source>
+        <translation>%1: “%2” is not a number above zero</translation>
+    </message>
+    <message>
+        <source>%1: «%2» не целое число больше нуля</source>
+        <translation>%1: “%2” is not a whole number above zero</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::CoilView</name>
+    <message>
+        <source>Катушка появится, когда выбран сердечник</source>
+        <translation>The coil appears when a core is chosen</translation>
+    </message>
+    <message>
+        <source>%1: %2 вит., %3 сл. по %4</source>
+        <translation>%1: %2 turns, %3 layers of %4</translation>
+    </message>
+    <message>
+        <source>первичная</source>
+        <translation>primary</translation>
+    </message>
+    <message>
+        <source>вторичная</source>
+        <translation>secondary</translation>
     </message>
 </context>
 <context>
@@ -726,6 +984,14 @@ MIT licence.</translation>
     <message>
         <source>Лист не построен: %1</source>
         <translation>No sheet: %1</translation>
+    </message>
+    <message>
+        <source>Допущения</source>
+        <translation>Assumptions</translation>
+    </message>
+    <message>
+        <source>Как намотано</source>
+        <translation>As built</translation>
     </message>
 </context>
 <context>
