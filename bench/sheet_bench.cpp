@@ -32,6 +32,22 @@ void BM_SheetWithResponse(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetWithResponse)->Unit(benchmark::kMicrosecond);
 
+// The transformer as built, the longest sheet: seven sections, class B halves, the core-loss
+// shunt, a response with its peak search. Kept under 1 ms.
+void BM_SheetAsBuiltSevenSections(benchmark::State& state) {
+  const FieldTexts fields = Example();
+  CircuitInputs in;
+  in.core = CoreChoice{"", 44, 62};
+  in.plan = ParsePlan("P S P S P S P");
+  in.pushPullClass = PushPullClass::B;
+  in.primaryTurns = 2320;
+  in.secondaryTurns = 51;
+  in.coreLossResistance_ohm = 80000;
+  in.plateResistance_ohm = 2000;
+  for (auto _ : state) benchmark::DoNotOptimize(MakeSheet(fields, in));
+}
+BENCHMARK(BM_SheetAsBuiltSevenSections)->Unit(benchmark::kMicrosecond);
+
 void BM_SheetJson(benchmark::State& state) {
   CircuitInputs in;
   in.core = CoreChoice{"", 32, 37.5};
