@@ -20,9 +20,10 @@ bool DisplayMissing() {
 
 int main(int argc, char** argv) {
   if (DisplayMissing()) {
-    std::fputs("kevris: no display to open the window on (DISPLAY is not set); the "
-               "calculations also run without one: kevris-cli --help\n",
-               stderr);
+    std::fputs(
+        "kevris: no display to open the window on (DISPLAY is not set); the "
+        "calculations also run without one: kevris-cli --help\n",
+        stderr);
     return 1;
   }
   // No floating-point mode to set: every arithmetic step is emulated and checked in software.

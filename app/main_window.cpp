@@ -239,8 +239,7 @@ bool TMainWindow::IsModified() const {
 
 bool TMainWindow::MaySetDesignAside() {
   if (!IsModified()) return true;
-  const QString name =
-      filePath_.isEmpty() ? tr("Без имени") : QFileInfo(filePath_).fileName();
+  const QString name = filePath_.isEmpty() ? tr("Без имени") : QFileInfo(filePath_).fileName();
   QMessageBox ask(QMessageBox::Question, form_->windowTitle(),
                   tr("Сохранить изменения в проекте «%1»?").arg(name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

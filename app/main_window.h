@@ -73,6 +73,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QMenu* languageMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *printAction_,
-      *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_,
-      *englishAction_, *aboutAction_;
+      *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_, *englishAction_,
+      *aboutAction_;
 };

@@ -36,14 +36,16 @@ const kevris::FieldWriter kDiscard = [](kevris::Field, const std::string& text) 
 
 void BM_CalculateCore(benchmark::State& state) {
   for (auto _ : state)
-    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, kDiscard, kevris::kDecimalComma);
+    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, kDiscard,
+                          kevris::kDecimalComma);
 }
 BENCHMARK(BM_CalculateCore);
 
 void BM_CalculateWindings(benchmark::State& state) {
   for (auto _ : state)
     kevris::CalculateWindings(
-        {"2,54823595718813", "5000", "8", "2", "12", "0,95", "1", "50", "100"}, kDiscard, kevris::kDecimalComma);
+        {"2,54823595718813", "5000", "8", "2", "12", "0,95", "1", "50", "100"}, kDiscard,
+        kevris::kDecimalComma);
 }
 BENCHMARK(BM_CalculateWindings);
 
@@ -56,7 +58,8 @@ void BM_FullBothCase(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   };
   for (auto _ : state) {
-    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, keep, kevris::kDecimalComma);
+    kevris::CalculateCore({"100", "50", "0,95", "0,25", "1", "12", "10"}, keep,
+                          kevris::kDecimalComma);
     kevris::CalculateWindings({currentDensity, "5000", "8", "2", "12", "0,95", "1", "50", "100"},
                               kDiscard, kevris::kDecimalComma);
   }

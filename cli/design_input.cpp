@@ -1,10 +1,10 @@
 #include "design_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -23,8 +23,8 @@ double Figure(const std::string& option, const std::string& text) {
     UsageError("option --" + option + " needs a number, not '" + design::Printable(text) + "'");
   const design::InputRange& range = *design::RangeOfOption(option);
   if (!design::InRange(range, *value)) {
-    UsageError("option --" + option + " is out of range: '" + design::Printable(text) +
-               "' (" + design::RangeText(range) + ")");
+    UsageError("option --" + option + " is out of range: '" + design::Printable(text) + "' (" +
+               design::RangeText(range) + ")");
   }
   return *value;
 }
@@ -125,7 +125,9 @@ void ApplySettings(const Options& options, design::Design& d) {
   const bool window = windowWidth || windowHeight || pathLength;
   if (window && !tongue) {
     Refuse(std::string("--") +
-           (windowWidth ? "window-width" : windowHeight ? "window-height" : "path-length") +
+           (windowWidth    ? "window-width"
+            : windowHeight ? "window-height"
+                           : "path-length") +
            " goes with --tongue: a catalogue core has its own window and path");
   }
   if (core) {

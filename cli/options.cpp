@@ -77,8 +77,8 @@ void PrintHelp() {
     const std::string option(input->option), alias(input->alias), start(input->startText);
     char line[200];
     std::snprintf(line, sizeof line, "  --%-7s --%-16s %s%s%s%s\n", option.c_str(), alias.c_str(),
-                  std::string(input->meaning).c_str(), start.empty() ? "" : " [\"",
-                  start.c_str(), start.empty() ? "" : "\"]");
+                  std::string(input->meaning).c_str(), start.empty() ? "" : " [\"", start.c_str(),
+                  start.empty() ? "" : "\"]");
     help += line;
   }
   help +=

@@ -53,11 +53,9 @@ int RunResponse(const Options& options) {
   // %.6f of a gain takes as many digits as the number has: no fixed-size buffer.
   std::string line;
   for (const design::ResponsePoint& point : sheet.circuit->response) {
-    const int length =
-        std::snprintf(nullptr, 0, "%.6g\t%.6f\n", point.frequency_hz, point.gain_db);
+    const int length = std::snprintf(nullptr, 0, "%.6g\t%.6f\n", point.frequency_hz, point.gain_db);
     line.assign(static_cast<std::size_t>(length), '\0');
-    std::snprintf(line.data(), line.size() + 1, "%.6g\t%.6f\n", point.frequency_hz,
-                  point.gain_db);
+    std::snprintf(line.data(), line.size() + 1, "%.6g\t%.6f\n", point.frequency_hz, point.gain_db);
     out.Write(line);
   }
   out.Flush();

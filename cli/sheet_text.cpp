@@ -1,10 +1,10 @@
 #include "sheet_text.h"
 
-#include "kevris/design/si_prefix.h"
-
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+
+#include "kevris/design/si_prefix.h"
 
 namespace kevris::cli {
 namespace {
@@ -58,15 +58,14 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   const design::CircuitInputs& in = sheet.circuitInputs;
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
   const design::Circuit& c = *sheet.circuit;
-  std::string text =
-      Format("Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
-             " grade %d wire, %s\n",
-             sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
-             design::PlanText(in.Plan()).c_str(), in.secondaryParallel ? "parallel" : "series",
-             in.grade,
-             in.singleEnded ? "single-ended"
-             : in.pushPullClass == design::PushPullClass::B ? "push-pull class B"
-                                                            : "push-pull class A");
+  std::string text = Format(
+      "Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
+      " grade %d wire, %s\n",
+      sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
+      design::PlanText(in.Plan()).c_str(), in.secondaryParallel ? "parallel" : "series", in.grade,
+      in.singleEnded                                 ? "single-ended"
+      : in.pushPullClass == design::PushPullClass::B ? "push-pull class B"
+                                                     : "push-pull class A");
   text += Format(
       "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
       "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, mu_r %g, rp %s\n",
@@ -105,12 +104,13 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
   if (c.singleEnded) {
     const design::SingleEnded& se = *c.singleEnded;
-    text += Format("  single-ended: gap %g mm, B dc %.3f T + B ac %.3f T = %.3f T of %.3f T: %s;"
-                   " smallest gap %s\n",
-                   se.gap_mm, se.bDc_t, se.bAc_t, se.bPeak_t, se.bMax_t,
-                   se.saturates ? "saturates" : "within the steel's limit",
-                   se.gapMin_mm ? Format("%.3f mm", *se.gapMin_mm).c_str()
-                                : "none (no gap is enough: B ac alone reaches the limit)");
+    text += Format(
+        "  single-ended: gap %g mm, B dc %.3f T + B ac %.3f T = %.3f T of %.3f T: %s;"
+        " smallest gap %s\n",
+        se.gap_mm, se.bDc_t, se.bAc_t, se.bPeak_t, se.bMax_t,
+        se.saturates ? "saturates" : "within the steel's limit",
+        se.gapMin_mm ? Format("%.3f mm", *se.gapMin_mm).c_str()
+                     : "none (no gap is enough: B ac alone reaches the limit)");
   }
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +

@@ -1,7 +1,7 @@
 // wires and cores: the standard wire tables and the core catalogue.
 #include <cstdio>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "commands.h"
 #include "design_input.h"

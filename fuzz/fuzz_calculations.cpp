@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written.push_back(f);
   };
   try {
-    kevris::CalculateCore({t[0], t[1], t[2], t[3], t[4], t[5], t[6]}, record, kevris::kDecimalComma);
+    kevris::CalculateCore({t[0], t[1], t[2], t[3], t[4], t[5], t[6]}, record,
+                          kevris::kDecimalComma);
     if (written.size() != 3) std::abort();
   } catch (const kevris::Exception& e) {
     if (!IsFailureClass(e) || written.size() > 1) std::abort();
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   written.clear();
   try {
-    kevris::CalculateWindings({t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]}, record, kevris::kDecimalComma);
+    kevris::CalculateWindings({t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]}, record,
+                              kevris::kDecimalComma);
     if (written.size() != 4) std::abort();
   } catch (const kevris::Exception& e) {
     if (!IsFailureClass(e) || !written.empty()) std::abort();

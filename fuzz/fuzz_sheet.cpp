@@ -39,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto figure = [&](int index) { return kevris::design::ReadFigure(parts[17 + index]); };
   if (const auto tongue = figure(0), stack = figure(1); tongue && stack)
     in.core = kevris::design::CoreChoice{"", *tongue, *stack};
-  double* const values[] = {&in.bobbinWall_mm,   &in.cheek_mm,     &in.clearance_mm,
-                            &in.interlayer_mm,   &in.betweenWindings_mm, &in.wrap_mm,
-                            &in.permittivity,    &in.temperature_c, &in.muR};
+  double* const values[] = {&in.bobbinWall_mm, &in.cheek_mm,           &in.clearance_mm,
+                            &in.interlayer_mm, &in.betweenWindings_mm, &in.wrap_mm,
+                            &in.permittivity,  &in.temperature_c,      &in.muR};
   for (int i = 0; i < 9; ++i)
     if (const auto value = figure(2 + i)) *values[i] = *value;
   if (const auto rp = figure(11)) in.plateResistance_ohm = *rp;
-  if (!parts[17 + 12].empty()) in.arrangement = static_cast<kevris::design::Arrangement>(
-                                    static_cast<unsigned char>(parts[17 + 12][0]) % 3);
+  if (!parts[17 + 12].empty())
+    in.arrangement =
+        static_cast<kevris::design::Arrangement>(static_cast<unsigned char>(parts[17 + 12][0]) % 3);
   in.grade = parts[17 + 13] == "1" ? 1 : 2;
 
   kevris::design::DesignSheet sheet;

@@ -23,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!std::isfinite(value)) std::abort();
   // Spaces around a number change nothing.
-  if (kevris::TextToNumber(" " + std::string(text) + " ", kevris::kDecimalComma) != value) std::abort();
+  if (kevris::TextToNumber(" " + std::string(text) + " ", kevris::kDecimalComma) != value)
+    std::abort();
   const std::string shown = kevris::NumberToText(value, kevris::kDecimalComma);
-  if (kevris::NumberToText(kevris::TextToNumber(shown, kevris::kDecimalComma), kevris::kDecimalComma) !=
-      shown)
+  if (kevris::NumberToText(kevris::TextToNumber(shown, kevris::kDecimalComma),
+                           kevris::kDecimalComma) != shown)
     std::abort();
   return 0;
 }

@@ -1,10 +1,10 @@
 // The circuit estimates on a coil worked by hand, and the response's -3 dB points.
+#include "kevris/design/circuit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "kevris/design/circuit.h"
 
 namespace {
 
@@ -62,8 +62,10 @@ TEST(Circuit, CoilWorkedByHand) {
   EXPECT_NEAR(c.c1_f / 1.3962126103586e-10, 1.0, 1e-10);
   EXPECT_NEAR(c.c2_f / 1.6662273549177e-10, 1.0, 1e-10);
   EXPECT_DOUBLE_EQ(c.capacitance_f, c.c1_f + c.c2_f);
-  EXPECT_NEAR(c.rogowski, 1 - (1 - std::exp(-std::numbers::pi * 42 / 12.156)) * 12.156 /
-                                  (std::numbers::pi * 42), 1e-12);
+  EXPECT_NEAR(
+      c.rogowski,
+      1 - (1 - std::exp(-std::numbers::pi * 42 / 12.156)) * 12.156 / (std::numbers::pi * 42),
+      1e-12);
   // No plate resistance: no response, and the insertion loss is against an ideal source.
   EXPECT_FALSE(c.fLow_hz);
   EXPECT_TRUE(c.response.empty());
@@ -93,7 +95,6 @@ TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
   // Shares 1/4-1/2-1/4 and halves by the largest remainder, ties to the earlier section.
   const long long expected[] = {251, 26, 501, 25, 251};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(five.sections[i].turns, expected[i]) << i;
-
 }
 
 TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
@@ -123,7 +124,8 @@ TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
       {"no core", [](CircuitInputs& in, WindingData&) { in.core.reset(); }, "no core chosen"},
       {"no secondary turns", [](CircuitInputs&, WindingData& w) { w.secondaryTurns = 0.2; },
        "a winding has no turns"},
-      {"wire wider than the bobbin", [](CircuitInputs&, WindingData& w) { w.primaryOverall_mm = 50; },
+      {"wire wider than the bobbin",
+       [](CircuitInputs&, WindingData& w) { w.primaryOverall_mm = 50; },
        "the primary's wire, 1 side by side, is wider than the winding width"},
       {"a thousand windings side by side",
        [](CircuitInputs&, WindingData& w) { w.parallel = 1000; },
@@ -132,19 +134,25 @@ TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
        "the bobbin's cheeks leave no winding width on this core"},
       {"a huge cheek", [](CircuitInputs& in, WindingData&) { in.cheek_mm = 1e30; },
        "cheek_mm must be from 0 to 100 (a bobbin cheek), not 1e+30"},
-      {"a 1 mm core", [](CircuitInputs& in, WindingData&) { in.core = CoreChoice{"", 1, 1}; },
+      {"a 1 mm core",
+       [](CircuitInputs& in, WindingData&) {
+         in.core = CoreChoice{"", 1, 1};
+       },
        "the bobbin's cheeks leave no winding width on this core"},
-      {"a huge core", [](CircuitInputs& in, WindingData&) { in.core = CoreChoice{"", 1e200, 1e200}; },
+      {"a huge core",
+       [](CircuitInputs& in, WindingData&) {
+         in.core = CoreChoice{"", 1e200, 1e200};
+       },
        "tongue_mm must be above 0, at most 1000 (a lamination's tongue), not 1e+200"},
       {"wall and clearance fill the window",
        [](CircuitInputs& in, WindingData&) { in.bobbinWall_mm = 14; },
        "the bobbin wall and the clearance leave no room for a winding on this core"},
-      {"below the copper model", [](CircuitInputs& in, WindingData&) { in.temperature_c = -273.15; },
+      {"below the copper model",
+       [](CircuitInputs& in, WindingData&) { in.temperature_c = -273.15; },
        "temperature_c must be from -60 to 250 (the copper model), not -273.15"},
       {"mu_r beyond steel", [](CircuitInputs& in, WindingData&) { in.muR = 1e308; },
        "mu_r must be from 1 to 1000000 (an assembled core's relative permeability), not 1e+308"},
-      {"interlayer of a metre",
-       [](CircuitInputs& in, WindingData&) { in.interlayer_mm = 1e308; },
+      {"interlayer of a metre", [](CircuitInputs& in, WindingData&) { in.interlayer_mm = 1e308; },
        "interlayer_mm must be from 0 to 10 (insulation between layers), not 1e+308"},
       {"turns beyond any coil", [](CircuitInputs&, WindingData& w) { w.primaryTurns = 1e300; },
        "no coil can be wound with that many primary turns"},
@@ -171,13 +179,13 @@ TEST(WindingPlan, TextsSharesAndTurns) {
     const char* plan;
     const char* reason;
   };
-  for (const Bad& bad : {Bad{"P X", "has 'X' where a section P or S belongs"},
-                         Bad{"S S", "needs at least one P and one S section"},
-                         Bad{"P", "needs 2 to 15 sections"},
-                         Bad{"P S P S P S P S P S P S P S P S", "needs 2 to 15 sections"},
-                         Bad{"P:0 S", "gives a share that is not a whole number from 1 to 99"},
-                         Bad{"P:100 S", "gives a share that is not a whole number from 1 to 99"},
-                         Bad{"PS", "needs a space between its sections"}}) {
+  for (const Bad& bad :
+       {Bad{"P X", "has 'X' where a section P or S belongs"},
+        Bad{"S S", "needs at least one P and one S section"}, Bad{"P", "needs 2 to 15 sections"},
+        Bad{"P S P S P S P S P S P S P S P S", "needs 2 to 15 sections"},
+        Bad{"P:0 S", "gives a share that is not a whole number from 1 to 99"},
+        Bad{"P:100 S", "gives a share that is not a whole number from 1 to 99"},
+        Bad{"PS", "needs a space between its sections"}}) {
     try {
       ParsePlan(bad.plan);
       ADD_FAILURE() << bad.plan;
@@ -216,8 +224,8 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   const Circuit one = EvaluateCircuit(in, w);
   const Section& p = one.sections[0];
   const double b = one.windingWidth_mm, d = in.interlayer_mm + 0.566 - 0.5;
-  const double c0 = 8.8541878128e-12 * 3 * (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b *
-                    1e-3 / (d * 1e-3);
+  const double c0 =
+      8.8541878128e-12 * 3 * (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b * 1e-3 / (d * 1e-3);
   const double L = static_cast<double>(p.layers);
   ASSERT_EQ(p.turns % p.turnsPerLayer, 0) << "full layers";
   EXPECT_NEAR(one.c1_f / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0, 1e-2);
@@ -264,8 +272,7 @@ TEST(SingleEnded, GapFluxAndTheSmallestGap) {
   const double bAc = std::sqrt(2.0) * 0.1 * 3000 / (2 * std::numbers::pi * 100 * 1000 * ae);
   EXPECT_NEAR(c.singleEnded->bAc_t / bAc, 1.0, 1e-12);
   ASSERT_TRUE(c.singleEnded->gapMin_mm);
-  EXPECT_NEAR(*c.singleEnded->gapMin_mm, (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3,
-              1e-9);
+  EXPECT_NEAR(*c.singleEnded->gapMin_mm, (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3, 1e-9);
   EXPECT_EQ(c.singleEnded->saturates, c.singleEnded->bPeak_t > 1.5);
   // The quiescent current's loss in the primary.
   EXPECT_NEAR(c.copperLoss_w - (0.01 * c.r1_ohm + 4 * c.r2_ohm), 0.04 * c.r1_ohm, 1e-12);

@@ -225,9 +225,9 @@ TEST(CliStreams, ABrokenPipeWithTheDefaultSigpipeEndsByTheSignal) {
 TEST(CliStreams, ALongColumnIsNeverHeldMoreThanTwice) {
   if (OnNode()) GTEST_SKIP() << "a WebAssembly heap grows and never gives memory back";
   constexpr int kLineMiB = 50;
-  const ProcessResult kept = Shell(
-      "{ printf 'Edit1\\n'; head -c " + std::to_string(kLineMiB << 20) +
-      " /dev/zero | tr '\\0' 7; echo; } | $CLI core --batch | wc -c");
+  const ProcessResult kept =
+      Shell("{ printf 'Edit1\\n'; head -c " + std::to_string(kLineMiB << 20) +
+            " /dev/zero | tr '\\0' 7; echo; } | $CLI core --batch | wc -c");
   EXPECT_EQ(kept.exitCode, 0) << kept.err;
   // The header, the row's three empty results and the message quoting the text.
   EXPECT_EQ(kept.out, std::to_string(25 + 3 + (kLineMiB << 20) + 40) + "\n");

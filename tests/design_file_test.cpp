@@ -1,20 +1,20 @@
 // Design files: a round trip keeps every text byte for byte; hostile files give one clear
 // message naming the file; a failed save leaves the old file as it was.
+#include "kevris/design/design_file.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <atomic>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
-#include "kevris/design/design_file.h"
-#include "process.h"
 #include "kevris/number_text.h"
+#include "process.h"
 
 namespace {
 
@@ -80,13 +80,13 @@ TEST_F(DesignFileTest, RoundTripKeepsEveryTextAndChoice) {
   custom.choices.plateResistance_ohm.reset();
   WriteDesignFile(Path("a.kevris"), custom);
   EXPECT_EQ(ReadDesignFile(Path("a.kevris")), custom);
-  EXPECT_EQ(DesignFromJson(
-                R"({"format":"kevris-design","version":1,"fields":{)"
-                R"("Edit1":"","Edit2":"","Edit3":"","Edit4":"","Edit5":"","Edit6":"",)"
-                R"("Edit7":"12","Edit8":"10","Edit9":"","Edit10":"","Edit11":"","Edit12":"2",)"
-                R"("Edit13":"","Edit14":"","Edit15":"","Edit16":"","Edit17":""}})",
-                "x"),
-            Design{});
+  EXPECT_EQ(
+      DesignFromJson(R"({"format":"kevris-design","version":1,"fields":{)"
+                     R"("Edit1":"","Edit2":"","Edit3":"","Edit4":"","Edit5":"","Edit6":"",)"
+                     R"("Edit7":"12","Edit8":"10","Edit9":"","Edit10":"","Edit11":"","Edit12":"2",)"
+                     R"("Edit13":"","Edit14":"","Edit15":"","Edit16":"","Edit17":""}})",
+                     "x"),
+      Design{});
 }
 
 TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
@@ -107,7 +107,8 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
   const std::vector<Case> cases = {
       {"syntax", "{\n  \"format\": \"kevris-design\",\n  \"version\": 1,,\n}",
        "invalid JSON at line 3, column 16"},
-      {"newer", newer, "written by a newer kevris (design file version 7; this one reads version 2)"},
+      {"newer", newer,
+       "written by a newer kevris (design file version 7; this one reads version 2)"},
       {"type", wrongType, "field \"Edit1\" must be a text"},
       {"utf8", badUtf8, "not UTF-8 text (line "},
       {"field", missing, "unknown field \"Edit99\""},
@@ -121,12 +122,10 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"beyond double inside", WithValue(good, "mu_r", "1e999"),
        "a number beyond the range of a double"},
       {"trailing after NUL", good + std::string(1, '\0') + "junk{{", "a NUL byte at line"},
-      {"duplicate key", WithChoice(good, "\"core\": \"EI-96\""),
-       "the key \"core\" is given twice"},
+      {"duplicate key", WithChoice(good, "\"core\": \"EI-96\""), "the key \"core\" is given twice"},
       {"duplicate top key", good.substr(0, good.rfind('}')) + ",\"choices\": {}}",
        "the key \"choices\" is given twice"},
-      {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"),
-       "unknown choice \"c\\0x\""},
+      {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"), "unknown choice \"c\\0x\""},
       {"core with NUL", CoreNamed(good, "EI-96\\u0000x"), "no core \"EI-96\\0x\" in the catalogue"},
       {"below the copper model", WithValue(good, "temperature_c", "-273.15"),
        "choice \"temperature_c\" is out of range (from -60 to 250)"},

@@ -281,24 +281,27 @@ TEST_F(Differential, BothChainsMatchNativeExtendedInEveryQuantity) {
                       valveLoad = texts.Realistic(500, 20000, 1), load = texts.Realistic(2, 16, 1),
                       parallel = texts.Realistic(1, 4, 0);
     SCOPED_TRACE(power + " " + frequency + " " + steel + " " + copper + " " + flux);
-    const CoreInputs core{TextToNumber(power, kDecimalComma),     TextToNumber(frequency, kDecimalComma), TextToNumber(steel, kDecimalComma),
-                          TextToNumber(copper, kDecimalComma),    TextToNumber(flux, kDecimalComma),      TextToNumber(coreArea, kDecimalComma),
-                          TextToNumber(windowArea, kDecimalComma)};
+    const CoreInputs core{
+        TextToNumber(power, kDecimalComma),     TextToNumber(frequency, kDecimalComma),
+        TextToNumber(steel, kDecimalComma),     TextToNumber(copper, kDecimalComma),
+        TextToNumber(flux, kDecimalComma),      TextToNumber(coreArea, kDecimalComma),
+        TextToNumber(windowArea, kDecimalComma)};
     EXPECT_EQ(Bits(core.power), Bits(NativeTextToNumber(power)));
     EXPECT_EQ(Bits(core.steelFill), Bits(NativeTextToNumber(steel)));
     ExpectSameQuantities([&] { return EvaluateCore(core); }, [&] { return NativeCore(core); });
     if (core.fluxDensity == 0) continue;  // no current density to carry over
 
     // The winding chain reads the current density back from its 15-digit text.
-    const WindingInputs windings{TextToNumber(NumberToText(EvaluateCore(core).currentDensity, kDecimalComma), kDecimalComma),
-                                 TextToNumber(valveLoad, kDecimalComma),
-                                 TextToNumber(load, kDecimalComma),
-                                 TextToNumber(parallel, kDecimalComma),
-                                 core.coreArea,
-                                 core.steelFill,
-                                 core.fluxDensity,
-                                 core.frequency,
-                                 core.power};
+    const WindingInputs windings{
+        TextToNumber(NumberToText(EvaluateCore(core).currentDensity, kDecimalComma), kDecimalComma),
+        TextToNumber(valveLoad, kDecimalComma),
+        TextToNumber(load, kDecimalComma),
+        TextToNumber(parallel, kDecimalComma),
+        core.coreArea,
+        core.steelFill,
+        core.fluxDensity,
+        core.frequency,
+        core.power};
     ExpectSameQuantities([&] { return EvaluateWindings(windings); },
                          [&] { return NativeWindings(windings); });
   }

@@ -1,5 +1,7 @@
 // The main window on Qt's offscreen platform: the menu bar around the form, design files,
 // unsaved changes, English, the sheet module, PDF, and faults that must not come back.
+#include "main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +12,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,9 +25,8 @@
 #include <functional>
 #include <memory>
 
-#include "kevris/number_text.h"
 #include "gui_support.h"
-#include "main_window.h"
+#include "kevris/number_text.h"
 #include "toolkit.h"
 
 namespace {
@@ -268,11 +269,14 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
 TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
   // Without the other inputs the core calculation fails as the button would.
   QString text;
-  EXPECT_TRUE(WithBox([&] { window->UseCore(kevris::design::CoreChoice{"EI-105", 35, 35}); },
-                      [&](QMessageBox* box) {
-                        text = box->text();
-                        PressOk(box);
-                      }));
+  EXPECT_TRUE(WithBox(
+      [&] {
+        window->UseCore(kevris::design::CoreChoice{"EI-105", 35, 35});
+      },
+      [&](QMessageBox* box) {
+        text = box->text();
+        PressOk(box);
+      }));
   EXPECT_EQ(text, "'' is not a valid floating point value.");
   EXPECT_EQ(form->Edit7->text(), "12,25");
   EXPECT_EQ(form->Edit13->text(), "");
@@ -384,7 +388,9 @@ TEST_F(MainWindow, ALongMessageWrapsAndTheBoxStaysOnTheScreen) {
               clipboard = QApplication::clipboard()->text();
               PressOk(shown);
             });
-    EXPECT_TRUE(screen.contains(box)) << typed.size() << ": " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " on " << screen.width() << "x" << screen.height();
+    EXPECT_TRUE(screen.contains(box))
+        << typed.size() << ": " << box.x() << "," << box.y() << " " << box.width() << "x"
+        << box.height() << " on " << screen.width() << "x" << screen.height();
     // Ctrl+C copies the whole message, as typed.
     EXPECT_NE(clipboard.indexOf("'" + typed + "' is not a valid floating point value."), -1);
   }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -18,9 +18,10 @@ using kevris::testing::ProcessResult;
 using kevris::testing::Shell;
 using Json = nlohmann::json;
 
-const std::vector<std::string> kExample = {
-    "--power", "100", "--frequency", "50", "--steel-fill", "0,95", "--copper-fill", "0,25",
-    "--flux-density", "1", "--valve-load", "5000", "--load", "8"};
+const std::vector<std::string> kExample = {"--power",        "100",  "--frequency",   "50",
+                                           "--steel-fill",   "0,95", "--copper-fill", "0,25",
+                                           "--flux-density", "1",    "--valve-load",  "5000",
+                                           "--load",         "8"};
 
 Json Sheet(std::vector<std::string> extra) {
   std::vector<std::string> args = {"sheet", "--json"};
@@ -61,8 +62,8 @@ TEST(Sheet, WorkedExampleInParts) {
 }
 
 TEST(Sheet, CircuitOfTheWorkedExampleOnAnEI96With37and5mmStack) {
-  const std::vector<std::string> core = {"--tongue", "32", "--stack", "37.5", "--plate-resistance",
-                                         "2000", "--mu-r", "2000"};
+  const std::vector<std::string> core = {"--tongue",           "32",   "--stack", "37.5",
+                                         "--plate-resistance", "2000", "--mu-r",  "2000"};
   const Json ps = Sheet(core);
   EXPECT_EQ(ps["fields"]["Edit7"], "12");  // the core's Sc, the same as the example's
   EXPECT_EQ(ps["fields"]["Edit8"], "7,68");
@@ -133,20 +134,25 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
     std::string says;  // on standard error for a refusal, in the sheet otherwise
   };
   const std::vector<Case> cases = {
-      {{"--tongue", "1e200", "--stack", "1e200"}, 2,
+      {{"--tongue", "1e200", "--stack", "1e200"},
+       2,
        "option --tongue is out of range: '1e200' (above 0, at most 1000)"},
       {{"--core", "EI-96", "--cheek", "1e30"}, 2, "option --cheek is out of range"},
-      {{"--tongue", "1", "--stack", "1"}, 0,
+      {{"--tongue", "1", "--stack", "1"},
+       0,
        "Circuit: not estimated: the bobbin's cheeks leave no winding width on this core"},
-      {{"--core", "EI-96", "--edit12", "1000"}, 0,
+      {{"--core", "EI-96", "--edit12", "1000"},
+       0,
        "Circuit: not estimated: the secondary's wire, 1000 side by side, is wider than the "
        "winding width"},
       {{"--core", "EI-96", "--mu-r", "1e308"}, 2, "option --mu-r is out of range"},
       {{"--core", "EI-96", "--temperature", "1e308"}, 2, "option --temperature is out of range"},
-      {{"--core", "EI-96", "--temperature", "-273,15"}, 2,
+      {{"--core", "EI-96", "--temperature", "-273,15"},
+       2,
        "option --temperature is out of range: '-273,15' (from -60 to 250)"},
       {{"--core", "EI-96", "--interlayer", "1e308"}, 2, "option --interlayer is out of range"},
-      {{"--core", "EI-96", "--between-windings", "1e308"}, 2,
+      {{"--core", "EI-96", "--between-windings", "1e308"},
+       2,
        "option --between-windings is out of range"},
       {{"--core", "EI-96", "--mu-r", "0x10"}, 2, "option --mu-r needs a number, not '0x10'"},
       {{"--core", "EI-96", "--mu-r", "0x1p4"}, 2, "option --mu-r needs a number, not '0x1p4'"},
@@ -162,8 +168,7 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
     const ProcessResult r = Cli(args);
     SCOPED_TRACE(c.options[1]);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos)
-        << r.out << r.err;
+    EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
     for (const char* bad : {"nan", "inf ", "inf\n", "-nan"})
       EXPECT_EQ(r.out.find(bad), std::string::npos) << bad << " in\n" << r.out;
   }
@@ -203,7 +208,8 @@ TEST(Sheet, DesignFileWithANumberBeyondADoubleIsRefusedByName) {
   const ProcessResult r = Cli({"sheet", "--design", path});
   std::remove(path.c_str());
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "kevris-cli: '" + path + "': a number beyond the range of a double (about 1.8e308)\n");
+  EXPECT_EQ(r.err,
+            "kevris-cli: '" + path + "': a number beyond the range of a double (about 1.8e308)\n");
 }
 
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
@@ -222,9 +228,10 @@ TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
 // turns, 0.355 mm primary wire, four 1.06 mm secondary windings in parallel.
 TEST(Sheet, APublishedDesignAsBuilt) {
   std::vector<std::string> built = {
-      "--tongue", "44", "--stack", "62", "--primary-turns", "2320", "--secondary-turns", "51",
-      "--primary-wire", "0,355", "--secondary-wire", "1,06", "--edit12", "4", "--plan",
-      "P S P S P", "--plate-resistance", "2000", "--class", "B"};
+      "--tongue",          "44", "--stack",        "62",        "--primary-turns",    "2320",
+      "--secondary-turns", "51", "--primary-wire", "0,355",     "--secondary-wire",   "1,06",
+      "--edit12",          "4",  "--plan",         "P S P S P", "--plate-resistance", "2000",
+      "--class",           "B"};
   const Json j = Sheet(built);
   EXPECT_EQ(j["primary_turns"], 2320);
   EXPECT_EQ(j["secondary_turns"], 51);
@@ -234,8 +241,8 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   EXPECT_EQ(sections[2]["turns"], 1160);
   EXPECT_EQ(sections[1]["turns"].get<int>() + sections[3]["turns"].get<int>(), 51);
   EXPECT_NEAR(j["r1_ohm"].get<double>(), 117, 15);  // the builder measured 117 Ohm
-  for (const char* key : {"leakage_h", "c1_f", "c2_f", "capacitance_f", "f_low_hz", "f_high_hz",
-                          "copper_loss_w"})
+  for (const char* key :
+       {"leakage_h", "c1_f", "c2_f", "capacitance_f", "f_low_hz", "f_high_hz", "copper_loss_w"})
     EXPECT_TRUE(j[key].is_number()) << key;
   EXPECT_TRUE(j["leakage_half_h"]["a"].is_number());
   EXPECT_TRUE(j["single_ended"].is_null());
@@ -247,8 +254,8 @@ TEST(Sheet, APublishedDesignAsBuilt) {
 }
 
 TEST(Sheet, SingleEndedThroughTheCommandLine) {
-  const Json j = Sheet({"--core", "EI-96", "--single-ended", "--dc-current", "0,1", "--gap",
-                        "0,2", "--plate-resistance", "2000"});
+  const Json j = Sheet({"--core", "EI-96", "--single-ended", "--dc-current", "0,1", "--gap", "0,2",
+                        "--plate-resistance", "2000"});
   const Json& se = j["single_ended"];
   ASSERT_TRUE(se.is_object());
   for (const char* key : {"b_dc_t", "b_ac_t", "b_peak_t", "b_max_t", "gap_mm", "gap_min_mm"})
@@ -264,13 +271,16 @@ TEST(Sheet, BadAsBuiltInputIsRefused) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {{"--plan", "P X"}, "kevris-cli: --plan: the plan 'P X' has 'X' where a section P or S belongs\n"},
-      {{"--plan", "S S"}, "kevris-cli: --plan: the plan 'S S' needs at least one P and one S section\n"},
+      {{"--plan", "P X"},
+       "kevris-cli: --plan: the plan 'P X' has 'X' where a section P or S belongs\n"},
+      {{"--plan", "S S"},
+       "kevris-cli: --plan: the plan 'S S' needs at least one P and one S section\n"},
       {{"--plan", "P S P S P S P S P S P S P S P S"}, "needs 2 to 15 sections"},
       {{"--plan", "P:0 S"}, "gives a share that is not a whole number from 1 to 99"},
       {{"--gap", "-1"}, "option --gap is out of range: '-1' (from 0 to 100)"},
       {{"--dc-current", "0,1"}, "kevris-cli: a DC current goes with a single-ended stage\n"},
-      {{"--single-ended", "--class", "B"}, "kevris-cli: --class goes with push-pull, not --single-ended\n"},
+      {{"--single-ended", "--class", "B"},
+       "kevris-cli: --class goes with push-pull, not --single-ended\n"},
       {{"--window-width", "20"},
        "kevris-cli: --window-width goes with --tongue: a catalogue core has its own window and "
        "path\n"},
@@ -298,12 +308,37 @@ TEST(Sheet, AsBuiltInputsKeptInTheDesignFile) {
   const std::string path = folder.Path("built.kevris");
   std::vector<std::string> args = {"sheet"};
   args.insert(args.end(), kExample.begin(), kExample.end());
-  const std::vector<std::string> built = {
-      "--tongue", "40", "--stack", "50", "--window-width", "22", "--window-height", "66",
-      "--path-length", "250", "--plan", "P:1 S P:2 S P:1", "--secondary-sections", "parallel",
-      "--primary-turns", "2000", "--secondary-wire", "0,9", "--secondary-strands", "2",
-      "--single-ended", "--dc-current", "0,08", "--gap", "0,3", "--b-max", "1,4",
-      "--core-loss-resistance", "80000", "--save", path};
+  const std::vector<std::string> built = {"--tongue",
+                                          "40",
+                                          "--stack",
+                                          "50",
+                                          "--window-width",
+                                          "22",
+                                          "--window-height",
+                                          "66",
+                                          "--path-length",
+                                          "250",
+                                          "--plan",
+                                          "P:1 S P:2 S P:1",
+                                          "--secondary-sections",
+                                          "parallel",
+                                          "--primary-turns",
+                                          "2000",
+                                          "--secondary-wire",
+                                          "0,9",
+                                          "--secondary-strands",
+                                          "2",
+                                          "--single-ended",
+                                          "--dc-current",
+                                          "0,08",
+                                          "--gap",
+                                          "0,3",
+                                          "--b-max",
+                                          "1,4",
+                                          "--core-loss-resistance",
+                                          "80000",
+                                          "--save",
+                                          path};
   args.insert(args.end(), built.begin(), built.end());
   const ProcessResult saved = Cli(args);
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
@@ -320,8 +355,8 @@ TEST(Sheet, Tables) {
   const Json cores = Json::parse(Cli({"cores", "--json"}).out);
   bool ei120 = false;
   for (const Json& core : cores)
-    ei120 = ei120 || (core["name"] == "EI-120" && core["stack_mm"] == 40.0 &&
-                      core["offered"] == 192.0);
+    ei120 =
+        ei120 || (core["name"] == "EI-120" && core["stack_mm"] == 40.0 && core["offered"] == 192.0);
   EXPECT_TRUE(ei120);
 }
 

@@ -99,7 +99,8 @@ TEST(CoreCatalogue, FiguresAsTheWindowTakesThem) {
 }
 
 TEST(CoreCatalogue, CandidatesOfferAtLeastTheRequiredPowerSmallestFirst) {
-  const std::vector<CoreFigures> cores = CandidateCores(165.067916255101, 0.95, kevris::kDecimalComma);
+  const std::vector<CoreFigures> cores =
+      CandidateCores(165.067916255101, 0.95, kevris::kDecimalComma);
   ASSERT_FALSE(cores.empty());
   bool ei105at53 = false;
   for (std::size_t i = 0; i < cores.size(); ++i) {

@@ -72,9 +72,9 @@ AsBuiltInputs::AsBuiltInputs() {
 
   form_ = new QFormLayout(this);
   for (QWidget* field : std::initializer_list<QWidget*>{
-           plan_, secondarySections_, primaryTurns_, secondaryTurns_, primaryWire_,
-           secondaryWire_, primaryStrands_, secondaryStrands_, windowWidth_, windowHeight_,
-           pathLength_, singleEnded_, dcCurrent_, gap_, bMax_, class_, coreLoss_})
+           plan_, secondarySections_, primaryTurns_, secondaryTurns_, primaryWire_, secondaryWire_,
+           primaryStrands_, secondaryStrands_, windowWidth_, windowHeight_, pathLength_,
+           singleEnded_, dcCurrent_, gap_, bMax_, class_, coreLoss_})
     form_->addRow(new QLabel, field);
   form_->addRow(problems_);
 

@@ -1,7 +1,5 @@
 #include "report.h"
 
-#include "kevris/design/si_prefix.h"
-
 #include <QCoreApplication>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -10,6 +8,7 @@
 #include <QtCharts/QValueAxis>
 #include <cmath>
 
+#include "kevris/design/si_prefix.h"
 #include "kevris/number_text.h"
 
 namespace kevris::app {
@@ -69,20 +68,23 @@ QString WireRows(const QString& winding, const design::WireChoice& wire,
                  const FigureText& figures) {
   QString rows;
   const auto describe = [&](const design::WireOption& w, bool awg) {
-    QString size = awg ? QStringLiteral("AWG %1 (%2 %3)")
-                             .arg(QString::fromStdString(design::AwgName(w.awgGauge)),
-                                  figures.Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
-                       : (w.strands > 1 ? QStringLiteral("%1 × %2 %3")
-                                              .arg(w.strands)
-                                              .arg(figures.Fixed(w.nominal_mm, 3), SheetReport::tr("мм"))
-                                        : figures.Fixed(w.nominal_mm, 3) + QStringLiteral(" ") +
-                                              SheetReport::tr("мм"));
+    QString size =
+        awg ? QStringLiteral("AWG %1 (%2 %3)")
+                  .arg(QString::fromStdString(design::AwgName(w.awgGauge)),
+                       figures.Figure(w.nominal_mm, 4), SheetReport::tr("мм"))
+            : (w.strands > 1
+                   ? QStringLiteral("%1 × %2 %3")
+                         .arg(w.strands)
+                         .arg(figures.Fixed(w.nominal_mm, 3), SheetReport::tr("мм"))
+                   : figures.Fixed(w.nominal_mm, 3) + QStringLiteral(" ") + SheetReport::tr("мм"));
     return SheetReport::tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²")
-        .arg(size, figures.Fixed(w.grade1_mm, 3), figures.Fixed(w.grade2_mm, 3), figures.Figure(w.copper_mm2),
-             figures.Figure(w.ohmPerMetre20), figures.Figure(w.currentDensity, 3));
+        .arg(size, figures.Fixed(w.grade1_mm, 3), figures.Fixed(w.grade2_mm, 3),
+             figures.Figure(w.copper_mm2), figures.Figure(w.ohmPerMetre20),
+             figures.Figure(w.currentDensity, 3));
   };
-  rows += Row(winding, SheetReport::tr("расчётный диаметр %1 мм при токе %2 А")
-                           .arg(figures.Figure(wire.required_mm, 6), figures.Figure(wire.current_a)));
+  rows +=
+      Row(winding, SheetReport::tr("расчётный диаметр %1 мм при токе %2 А")
+                       .arg(figures.Figure(wire.required_mm, 6), figures.Figure(wire.current_a)));
   if (wire.belowSmallest)
     rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
   if (wire.iec) rows += Row(SheetReport::tr("МЭК 60317"), describe(*wire.iec, false));
@@ -99,8 +101,9 @@ QString WireRows(const QString& winding, const design::WireChoice& wire,
 QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figures) {
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
-  QString html = QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +
-                 QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+  QString html =
+      QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +
+      QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
   for (const QString& heading :
        {SheetReport::tr("№"), SheetReport::tr("Обмотка"), SheetReport::tr("Провод"),
         SheetReport::tr("Витков"), SheetReport::tr("Слоёв"), SheetReport::tr("Витков в слое"),
@@ -109,15 +112,16 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   html += QStringLiteral("</tr>");
   int number = 0;
   for (const design::Section& s : c.sections) {
-    QString wire = figures.Fixed(s.wireBare_mm, 3) + SheetReport::tr(" мм (в изоляции %1 мм)")
-                                                          .arg(figures.Fixed(s.wireOverall_mm, 3));
+    QString wire =
+        figures.Fixed(s.wireBare_mm, 3) +
+        SheetReport::tr(" мм (в изоляции %1 мм)").arg(figures.Fixed(s.wireOverall_mm, 3));
     if (s.strands > 1) wire += SheetReport::tr(", %1 жил").arg(s.strands);
     if (s.inHand > 1) wire += SheetReport::tr(", %1 провода рядом").arg(s.inHand);
-    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
-                           "<td>%6</td><td>%7</td><td>%8</td></tr>")
+    html += QStringLiteral(
+                "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
+                "<td>%6</td><td>%7</td><td>%8</td></tr>")
                 .arg(++number)
-                .arg(s.winding == 'P' ? SheetReport::tr("первичная")
-                                      : SheetReport::tr("вторичная"))
+                .arg(s.winding == 'P' ? SheetReport::tr("первичная") : SheetReport::tr("вторичная"))
                 .arg(wire)
                 .arg(s.turns)
                 .arg(s.layers)
@@ -128,7 +132,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   html += QStringLiteral("</table><p>");
   html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
               .arg(figures.Figure(in.interlayer_mm));
-  if (!in.singleEnded) html += SheetReport::tr(", средняя точка после %1 витков").arg(c.primaryTurns / 2);
+  if (!in.singleEnded)
+    html += SheetReport::tr(", средняя точка после %1 витков").arg(c.primaryTurns / 2);
   html += in.secondaryParallel ? SheetReport::tr("; секции вторичной параллельно.")
                                : SheetReport::tr("; секции вторичной последовательно.");
   return html + QStringLiteral("</p>");
@@ -150,8 +155,9 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
                       "εr = %9; %10 °C; μr = %11; Ri ламп %12")
           .arg(QString::fromStdString(design::PlanText(in.Plan())))
           .arg(in.grade)
-          .arg(figures.Figure(in.bobbinWall_mm), figures.Figure(in.cheek_mm), figures.Figure(in.clearance_mm),
-               figures.Figure(in.interlayer_mm), figures.Figure(in.betweenWindings_mm), figures.Figure(in.wrap_mm),
+          .arg(figures.Figure(in.bobbinWall_mm), figures.Figure(in.cheek_mm),
+               figures.Figure(in.clearance_mm), figures.Figure(in.interlayer_mm),
+               figures.Figure(in.betweenWindings_mm), figures.Figure(in.wrap_mm),
                figures.Figure(in.permittivity))
           .arg(figures.Figure(in.temperature_c), figures.Figure(in.muR),
                in.plateResistance_ohm ? figures.Si(*in.plateResistance_ohm, "Ом")
@@ -166,14 +172,16 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
             .arg(s.turns)
             .arg(s.turnsPerLayer)
             .arg(s.layers)
-            .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm), figures.Si(s.resistance_ohm, "Ом")));
+            .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm),
+                 figures.Si(s.resistance_ohm, "Ом")));
   }
   html += Row(SheetReport::tr("Толщина катушки"),
               SheetReport::tr("%1 мм из %2 мм: %3")
                   .arg(figures.Figure(c.neededBuild_mm), figures.Figure(c.availableBuild_mm),
                        c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
-  html += Row(SheetReport::tr("Сопротивления"),
-              QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")));
+  html += Row(
+      SheetReport::tr("Сопротивления"),
+      QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")));
   html += Row(SheetReport::tr("Потери в меди"), figures.Si(c.copperLoss_w, "Вт"));
   html += Row(SheetReport::tr("Вносимое затухание"),
               figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
@@ -184,33 +192,33 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
                 SheetReport::tr("A %1, B %2 (приведено ко всей первичной)")
                     .arg(figures.Si(*c.leakageHalfA_h, "Гн"), figures.Si(*c.leakageHalfB_h, "Гн")));
   }
-  html += Row(SheetReport::tr("Ёмкости"),
-              SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
-                  .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"),
-                       figures.Si(c.capacitance_f, "Ф")));
+  html += Row(
+      SheetReport::tr("Ёмкости"),
+      SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
+          .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"), figures.Si(c.capacitance_f, "Ф")));
   if (c.singleEnded) {
     const design::SingleEnded& se = *c.singleEnded;
-    html += Row(SheetReport::tr("Однотактный"),
-                SheetReport::tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 "
-                                "Тл: %6; наименьший зазор %7")
-                    .arg(figures.Figure(se.gap_mm), figures.Figure(se.bDc_t, 3),
-                         figures.Figure(se.bAc_t, 3), figures.Figure(se.bPeak_t, 3),
-                         figures.Figure(se.bMax_t, 3),
-                         se.saturates ? SheetReport::tr("насыщается")
-                                      : SheetReport::tr("в пределах стали"),
-                         se.gapMin_mm ? figures.Figure(*se.gapMin_mm, 3) + SheetReport::tr(" мм")
-                                      : SheetReport::tr("нет: переменная индукция одна "
-                                                        "достигает предела")));
+    html += Row(
+        SheetReport::tr("Однотактный"),
+        SheetReport::tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 "
+                        "Тл: %6; наименьший зазор %7")
+            .arg(figures.Figure(se.gap_mm), figures.Figure(se.bDc_t, 3),
+                 figures.Figure(se.bAc_t, 3), figures.Figure(se.bPeak_t, 3),
+                 figures.Figure(se.bMax_t, 3),
+                 se.saturates ? SheetReport::tr("насыщается") : SheetReport::tr("в пределах стали"),
+                 se.gapMin_mm ? figures.Figure(*se.gapMin_mm, 3) + SheetReport::tr(" мм")
+                              : SheetReport::tr("нет: переменная индукция одна "
+                                                "достигает предела")));
   }
   if (c.midbandGain) {
-    html += Row(
-        SheetReport::tr("Полоса по −3 дБ"),
-        SheetReport::tr("%1 … %2").arg(c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
-                                       c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
+    html += Row(SheetReport::tr("Полоса по −3 дБ"),
+                SheetReport::tr("%1 … %2").arg(
+                    c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
+                    c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
     if (c.peak_hz)
-      html += Row(SheetReport::tr("Подъём"), SheetReport::tr("%1 дБ на %2")
-                                                 .arg(figures.Figure(*c.peak_db, 3),
-                                                      figures.Si(*c.peak_hz, "Гц")));
+      html += Row(SheetReport::tr("Подъём"),
+                  SheetReport::tr("%1 дБ на %2")
+                      .arg(figures.Figure(*c.peak_db, 3), figures.Si(*c.peak_hz, "Гц")));
   } else {
     html += Row(SheetReport::tr("Полоса по −3 дБ"),
                 SheetReport::tr("задайте внутреннее сопротивление ламп"));
@@ -262,8 +270,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") + QStringLiteral("</h3><table>");
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
-  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary,
-                   figures);
+  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary, figures);
   html += QStringLiteral("</table><p>");
   if (sheet.copperFillMissing.empty()) {
     html +=

@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
 
+#include "as_built_inputs.h"
+#include "coil_view.h"
 #include "kevris/design/core.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
-#include "as_built_inputs.h"
-#include "coil_view.h"
 #include "report.h"
 
 namespace kevris::app {
@@ -156,7 +156,9 @@ void SheetWindow::Retranslate() {
   for (int i = 2; i < core_->count(); ++i) {
     const QStringList item = core_->itemData(i).toStringList();
     core_->setItemText(
-        i, tr("%1, набор %2 мм").arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6)));
+        i,
+        tr("%1, набор %2 мм")
+            .arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6)));
   }
   plateResistance_->setPlaceholderText(tr("не задано"));
   tabs_->setTabText(0, tr("Допущения"));
@@ -188,9 +190,10 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   arrangement_->setCurrentIndex(arrangement_->findData(static_cast<int>(in.arrangement)));
   grade_->setCurrentIndex(grade_->findData(in.grade));
   muR_->setValue(in.muR);
-  plateResistance_->setText(in.plateResistance_ohm
-                                ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
-                                : QString());
+  plateResistance_->setText(
+      in.plateResistance_ohm
+          ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
+          : QString());
   temperature_->setValue(in.temperature_c);
   wall_->setValue(in.bobbinWall_mm);
   cheek_->setValue(in.cheek_mm);
@@ -228,7 +231,8 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   in.grade = grade_->currentData().toInt();
   in.muR = muR_->value();
   bool ok = false;
-  const double rp = LocaleOf(host_->Fields().format).toDouble(plateResistance_->text().trimmed(), &ok);
+  const double rp =
+      LocaleOf(host_->Fields().format).toDouble(plateResistance_->text().trimmed(), &ok);
   if (ok && rp >= 0)
     in.plateResistance_ohm = rp;
   else
@@ -282,10 +286,11 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
   int row = 0;
   for (const design::CoreFigures& core : sheet_->candidates) {
-    const QString cells[] = {
-        QString::fromStdString(core.name), LocaleOf(host_->Fields().format).toString(core.stack_mm, 'g', 6),
-        QString::fromStdString(core.scText), QString::fromStdString(core.soText),
-        LocaleOf(host_->Fields().format).toString(core.offered, 'f', 2)};
+    const QString cells[] = {QString::fromStdString(core.name),
+                             LocaleOf(host_->Fields().format).toString(core.stack_mm, 'g', 6),
+                             QString::fromStdString(core.scText),
+                             QString::fromStdString(core.soText),
+                             LocaleOf(host_->Fields().format).toString(core.offered, 'f', 2)};
     for (int column = 0; column < 5; ++column)
       candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
     ++row;

@@ -63,9 +63,9 @@ void WireTableWindow::Retranslate() {
   for (const design::IecWireSize& size : sizes) {
     const double area = design::CopperArea(size.nominal_mm);
     SetRow(iec_, row++,
-           {figures.Fixed(size.nominal_mm, 3), figures.Fixed(size.grade1_mm, 3), figures.Fixed(size.grade2_mm, 3),
-            QStringLiteral("R%1").arg(size.series), figures.Fixed(area, 5),
-            figures.Fixed(design::kCopperResistivity20 / area, 4)});
+           {figures.Fixed(size.nominal_mm, 3), figures.Fixed(size.grade1_mm, 3),
+            figures.Fixed(size.grade2_mm, 3), QStringLiteral("R%1").arg(size.series),
+            figures.Fixed(area, 5), figures.Fixed(design::kCopperResistivity20 / area, 4)});
   }
   awg_->setRowCount(design::kAwgThinnest - design::kAwgThickest + 1);
   row = 0;
@@ -116,9 +116,10 @@ void CoreTableWindow::Fill() {
   int row = 0;
   for (const design::CoreFigures& core : cores_) {
     SetRow(table_, row++,
-           {QString::fromStdString(core.name), figures.Fixed(core.tongue_mm, 2), figures.Fixed(core.stack_mm, 2),
-            QString::fromStdString(core.scText), QString::fromStdString(core.soText),
-            figures.Fixed(core.offered, 2), figures.Fixed(core.steelMass_kg, 3)});
+           {QString::fromStdString(core.name), figures.Fixed(core.tongue_mm, 2),
+            figures.Fixed(core.stack_mm, 2), QString::fromStdString(core.scText),
+            QString::fromStdString(core.soText), figures.Fixed(core.offered, 2),
+            figures.Fixed(core.steelMass_kg, 3)});
   }
 }
 

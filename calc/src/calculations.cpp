@@ -75,10 +75,11 @@ std::string ResultText(Field field, double value, NumberFormat format) {
 CoreQuantities CalculateCore(const CoreTexts& texts, const FieldWriter& write,
                              NumberFormat format) {
   detail::WorkingPrecisionScope scope;  // one switch of MPFR's range for the whole calculation
-  const CoreInputs in{TextToNumber(texts.power, format),       TextToNumber(texts.frequency, format),
-                      TextToNumber(texts.steelFill, format),   TextToNumber(texts.copperFill, format),
-                      TextToNumber(texts.fluxDensity, format), TextToNumber(texts.coreArea, format),
-                      TextToNumber(texts.windowArea, format)};
+  const CoreInputs in{
+      TextToNumber(texts.power, format),       TextToNumber(texts.frequency, format),
+      TextToNumber(texts.steelFill, format),   TextToNumber(texts.copperFill, format),
+      TextToNumber(texts.fluxDensity, format), TextToNumber(texts.coreArea, format),
+      TextToNumber(texts.windowArea, format)};
   // The frequency must also be a whole number of hertz; the value itself is not used.
   CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
   write(Field::Edit6, ResultText(Field::Edit6, q.requiredPower, format));
@@ -120,11 +121,12 @@ WindingQuantities EvaluateWindings(const WindingInputs& in) {
 WindingQuantities CalculateWindings(const WindingTexts& texts, const FieldWriter& write,
                                     NumberFormat format) {
   detail::WorkingPrecisionScope scope;
-  const WindingInputs in{TextToNumber(texts.currentDensity, format), TextToNumber(texts.valveLoad, format),
-                         TextToNumber(texts.load, format),           TextToNumber(texts.parallel, format),
-                         TextToNumber(texts.coreArea, format),       TextToNumber(texts.steelFill, format),
-                         TextToNumber(texts.fluxDensity, format),    TextToNumber(texts.frequency, format),
-                         TextToNumber(texts.power, format)};
+  const WindingInputs in{
+      TextToNumber(texts.currentDensity, format), TextToNumber(texts.valveLoad, format),
+      TextToNumber(texts.load, format),           TextToNumber(texts.parallel, format),
+      TextToNumber(texts.coreArea, format),       TextToNumber(texts.steelFill, format),
+      TextToNumber(texts.fluxDensity, format),    TextToNumber(texts.frequency, format),
+      TextToNumber(texts.power, format)};
   const WindingQuantities q = EvaluateWindings(in);
   write(Field::Edit13, ResultText(Field::Edit13, q.primaryTurns, format));
   write(Field::Edit14, ResultText(Field::Edit14, q.secondaryTurns, format));

@@ -38,13 +38,17 @@ double Parallel(double a, double b) { return a * b / (a + b); }
 
 // Every figure a finite number, or no circuit: the reason names the first that is not.
 void CheckFinite(const Circuit& c) {
-  const std::pair<const char*, double> figures[] = {
-      {"the coil's build", c.neededBuild_mm},     {"R1", c.r1_ohm},
-      {"R2", c.r2_ohm},                           {"R2'", c.r2Reflected_ohm},
-      {"R'L", c.loadReflected_ohm},               {"the copper loss", c.copperLoss_w},
-      {"the insertion loss", c.insertionLoss_db}, {"L1", c.l1_h},
-      {"the leakage inductance", c.leakage_h},    {"the capacitance", c.capacitance_f},
-      {"the mean turn", c.meanTurnCoil_mm}};
+  const std::pair<const char*, double> figures[] = {{"the coil's build", c.neededBuild_mm},
+                                                    {"R1", c.r1_ohm},
+                                                    {"R2", c.r2_ohm},
+                                                    {"R2'", c.r2Reflected_ohm},
+                                                    {"R'L", c.loadReflected_ohm},
+                                                    {"the copper loss", c.copperLoss_w},
+                                                    {"the insertion loss", c.insertionLoss_db},
+                                                    {"L1", c.l1_h},
+                                                    {"the leakage inductance", c.leakage_h},
+                                                    {"the capacitance", c.capacitance_f},
+                                                    {"the mean turn", c.meanTurnCoil_mm}};
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
@@ -254,10 +258,10 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   const auto secondaryFall = [&](const Layer& layer) {
     return -static_cast<double>(layer.turns) / (n2 * m);
   };
-  c.leakage_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-                  return layer.winding == 'P' ? static_cast<double>(layer.turns) / n1
-                                              : secondaryFall(layer);
-                });
+  c.leakage_h =
+      scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+        return layer.winding == 'P' ? static_cast<double>(layer.turns) / n1 : secondaryFall(layer);
+      });
   if (!in.singleEnded) {
     const double nA = static_cast<double>(halfA), nB = n1 - nA;
     c.leakageHalfA_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
@@ -284,8 +288,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     const double d = insulation + (lower.overall_mm - lower.bare_mm) / 2.0 +
                      (upper.overall_mm - upper.bare_mm) / 2.0;
     const double middle = lower.bottom_mm + lower.overall_mm + insulation / 2.0;
-    const double c0 = kEpsilon0 * in.permittivity * Mlt(bobbinPerimeter, middle) * kMm * b * kMm /
-                      (d * kMm);
+    const double c0 =
+        kEpsilon0 * in.permittivity * Mlt(bobbinPerimeter, middle) * kMm * b * kMm / (d * kMm);
     const auto ends = [&](const Layer& layer, double& left, double& right) {
       const double start = volts(layer, layer.countBefore),
                    end = volts(layer, layer.countBefore + layer.turns);
@@ -313,8 +317,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     se.bPeak_t = se.bDc_t + se.bAc_t;
     se.saturates = se.bPeak_t > se.bMax_t;
     if (se.bAc_t < se.bMax_t) {
-      const double gap_m = kMu0 * n1 * in.dcCurrent_a / (se.bMax_t - se.bAc_t) -
-                           c.magneticPath_m / in.muR;
+      const double gap_m =
+          kMu0 * n1 * in.dcCurrent_a / (se.bMax_t - se.bAc_t) - c.magneticPath_m / in.muR;
       se.gapMin_mm = std::max(0.0, gap_m) / kMm;
     }
     c.singleEnded = se;

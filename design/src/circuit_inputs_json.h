@@ -24,7 +24,8 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
   };
   put("plan", in.plan.empty() ? nlohmann::ordered_json(nullptr)
                               : nlohmann::ordered_json(PlanText(in.plan)));
-  if (every || in.secondaryParallel) j["secondary_sections"] = in.secondaryParallel ? "parallel" : "series";
+  if (every || in.secondaryParallel)
+    j["secondary_sections"] = in.secondaryParallel ? "parallel" : "series";
   for (const WholeInput& whole : WholeInputs()) {
     const std::optional<long long>& value = in.*whole.member;
     put(std::string(whole.key).c_str(),

@@ -69,8 +69,8 @@ double SteelMass_kg(double tongue_mm, double stack_mm, double steelFill) {
   return kSteelDensity * steel_cm3 * steelFill / 1000.0;
 }
 
-CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm,
-                      double steelFill, NumberFormat format) {
+CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm, double steelFill,
+                      NumberFormat format) {
   CoreFigures core;
   core.name = name;
   core.tongue_mm = tongue_mm;
@@ -110,8 +110,8 @@ std::vector<CoreFigures> Catalogue(double steelFill, NumberFormat format) {
   };
   static const std::vector<CoreFigures> comma = build(kDecimalComma), point = build(kDecimalPoint);
   std::vector<CoreFigures> cores = format == kDecimalComma   ? comma
-                                  : format == kDecimalPoint ? point
-                                                            : build(format);
+                                   : format == kDecimalPoint ? point
+                                                             : build(format);
   for (CoreFigures& core : cores)
     core.steelMass_kg = SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill);
   return cores;

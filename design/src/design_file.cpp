@@ -9,18 +9,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "circuit_inputs_json.h"
 #include "file_io.h"
-#include "utf8.h"
-#include <functional>
-#include <vector>
-
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "utf8.h"
 
 namespace kevris::design {
 namespace {
@@ -62,8 +61,8 @@ class ChoicesReader {
 CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   ChoicesReader r(json, file);
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
-  static const char* const kOtherKeys[] = {"core", "arrangement", "grade", "plan",
-                                           "secondary_sections", "single_ended", "class"};
+  static const char* const kOtherKeys[] = {
+      "core", "arrangement", "grade", "plan", "secondary_sections", "single_ended", "class"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kOtherKeys) known = known || item.key() == key;
@@ -72,20 +71,20 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
   }
   CircuitInputs in;
-  const bool window = r.Has("window_width_mm") || r.Has("window_height_mm") ||
-                      r.Has("path_length_mm");
+  const bool window =
+      r.Has("window_width_mm") || r.Has("window_height_mm") || r.Has("path_length_mm");
   if (r.Has("core") || r.Has("tongue_mm") || r.Has("stack_mm")) {
     CoreChoice core;
     if (r.Has("core")) {
       if (r.Has("tongue_mm")) r.Fail("give \"core\" or \"tongue_mm\", not both");
-      if (window) r.Fail("a catalogue core has its own window and path; they go with \"tongue_mm\"");
+      if (window)
+        r.Fail("a catalogue core has its own window and path; they go with \"tongue_mm\"");
       const Lamination* lamination = FindLamination(r.Text("core"));
       if (lamination == nullptr)
         r.Fail("no core \"" + Printable(r.Text("core")) + "\" in the catalogue");
       core.lamination = lamination->name;
       core.tongue_mm = lamination->tongue_mm;
-      core.stack_mm =
-          r.Has("stack_mm") ? r.Number("stack_mm") : lamination->stacks_mm.front();
+      core.stack_mm = r.Has("stack_mm") ? r.Number("stack_mm") : lamination->stacks_mm.front();
     } else {
       if (!r.Has("tongue_mm") || !r.Has("stack_mm"))
         r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
@@ -141,7 +140,8 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     in.secondaryParallel = sections == "parallel";
   }
   if (r.Has("single_ended")) {
-    if (!json.at("single_ended").is_boolean()) r.Fail("choice \"single_ended\" must be true or false");
+    if (!json.at("single_ended").is_boolean())
+      r.Fail("choice \"single_ended\" must be true or false");
     in.singleEnded = json.at("single_ended").get<bool>();
   }
   if (r.Has("class")) {
@@ -244,8 +244,8 @@ Json Parse(std::string_view text, const std::function<DesignFileError(const std:
   // JSON has no NUL byte outside a string's escapes; the parser would take one for the end.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     const auto [line, column] = LineAndColumn(text, nul);
-    throw fail("a NUL byte at line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ": not a design file");
+    throw fail("a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+               ": not a design file");
   }
   try {
     DuplicateKeys duplicates;

@@ -14,11 +14,15 @@ constexpr std::string_view Suffix(Field field) {
   return {};
 }
 
-#define KEVRIS_INPUT(n, alias, start, unit, meaning) \
-  {Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {}}
-#define KEVRIS_RESULT(n, unit)                                                          \
-  {Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n), \
-   Suffix(Field::Edit##n)}
+#define KEVRIS_INPUT(n, alias, start, unit, meaning)                                       \
+  {                                                                                        \
+    Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {} \
+  }
+#define KEVRIS_RESULT(n, unit)                                                            \
+  {                                                                                       \
+    Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n), \
+        Suffix(Field::Edit##n)                                                            \
+  }
 
 constexpr FieldInfo kTable[] = {
     KEVRIS_INPUT(1, "power", "", "W", "output power of the amplifier, W"),
@@ -31,16 +35,24 @@ constexpr FieldInfo kTable[] = {
     KEVRIS_INPUT(7, "core-area", "12", "cm^2", "cross-section area of the core, cm^2"),
     KEVRIS_INPUT(8, "window-area", "10", "cm^2", "window area of the core, cm^2"),
     KEVRIS_RESULT(9, ""),
-    KEVRIS_INPUT(10, "valve-load", "", "Ohm",
-                 "optimal load resistance of the output valves, Ohm"),
+    KEVRIS_INPUT(10, "valve-load", "", "Ohm", "optimal load resistance of the output valves, Ohm"),
     KEVRIS_INPUT(11, "load", "", "Ohm", "load resistance, Ohm"),
     KEVRIS_INPUT(12, "parallel", "2", "", "number of parallel windings"),
     KEVRIS_RESULT(13, ""),
     KEVRIS_RESULT(14, ""),
     KEVRIS_RESULT(15, "mm"),
     KEVRIS_RESULT(16, "mm"),
-    {Field::Edit17, "Edit17", "edit17", "current-density", "", "A/mm^2",
-     "current density (written by core, read by windings)", true, true, {}, {}},
+    {Field::Edit17,
+     "Edit17",
+     "edit17",
+     "current-density",
+     "",
+     "A/mm^2",
+     "current density (written by core, read by windings)",
+     true,
+     true,
+     {},
+     {}},
 };
 #undef KEVRIS_INPUT
 #undef KEVRIS_RESULT
@@ -83,9 +95,9 @@ CoreQuantities PressCore(FieldTexts& fields, const FieldWriter& written) {
 
 WindingQuantities PressWindings(FieldTexts& fields, const FieldWriter& written) {
   return CalculateWindings({fields[Field::Edit17], fields[Field::Edit10], fields[Field::Edit11],
-                     fields[Field::Edit12], fields[Field::Edit7], fields[Field::Edit3],
-                     fields[Field::Edit5], fields[Field::Edit2], fields[Field::Edit1]},
-                    WriteInto(fields, written), fields.format);
+                            fields[Field::Edit12], fields[Field::Edit7], fields[Field::Edit3],
+                            fields[Field::Edit5], fields[Field::Edit2], fields[Field::Edit1]},
+                           WriteInto(fields, written), fields.format);
 }
 
 void CalculateBoth(FieldTexts& fields) {

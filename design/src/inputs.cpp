@@ -30,8 +30,8 @@ constexpr InputRange kRanges[] = {
      &CircuitInputs::temperature_c},
     {"mu_r", "mu-r", 1, 1e6, false, "an assembled core's relative permeability",
      &CircuitInputs::muR},
-    {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false,
-     "output valves' plate resistance", nullptr},
+    {"plate_resistance_ohm", "plate-resistance", 0, 1e8, false, "output valves' plate resistance",
+     nullptr},
     {"dc_current_a", "dc-current", 0, 100, false, "a valve's quiescent current",
      &CircuitInputs::dcCurrent_a},
     {"gap_mm", "gap", 0, 100, false, "an air gap in the magnetic path", &CircuitInputs::gap_mm},
@@ -63,7 +63,10 @@ std::string Number(double value) {
 std::optional<double> ReadFigure(std::string_view text) {
   std::string dotted;
   std::size_t i = 0, digits = 0;
-  const auto take = [&](char c) { dotted += c; ++i; };
+  const auto take = [&](char c) {
+    dotted += c;
+    ++i;
+  };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) take(text[i]);
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i]), ++digits;
   if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
@@ -154,8 +157,7 @@ std::string OutOfRange(const CircuitInputs& in) {
 }
 
 std::string AsBuiltConflict(const CircuitInputs& in) {
-  if (!in.singleEnded && in.dcCurrent_a != 0)
-    return "a DC current goes with a single-ended stage";
+  if (!in.singleEnded && in.dcCurrent_a != 0) return "a DC current goes with a single-ended stage";
   if (in.singleEnded && in.pushPullClass == PushPullClass::B)
     return "a single-ended stage has no class: class B is for push-pull";
   return {};

@@ -74,20 +74,19 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   } else {
     WindingData data;
     // As built where given, else as computed: whole turns, the chosen standard wire.
-    data.primaryTurns = inputs.primaryTurns ? static_cast<double>(*inputs.primaryTurns)
-                                            : w.primaryTurns;
-    data.secondaryTurns = inputs.secondaryTurns ? static_cast<double>(*inputs.secondaryTurns)
-                                                : w.secondaryTurns;
+    data.primaryTurns =
+        inputs.primaryTurns ? static_cast<double>(*inputs.primaryTurns) : w.primaryTurns;
+    data.secondaryTurns =
+        inputs.secondaryTurns ? static_cast<double>(*inputs.secondaryTurns) : w.secondaryTurns;
     data.parallel = static_cast<int>(sheet.parallel);
-    const auto wire = [&](const std::optional<double>& given,
-                          const std::optional<long long>& strands,
-                          const std::optional<WireOption>& chosen, double& bare, double& overall,
-                          int& count) {
-      bare = given ? *given : chosen->nominal_mm;
-      overall = given ? OverallDiameter(*given, inputs.grade) : chosen->Overall(inputs.grade);
-      // A wire given without strands has one; strands alone are of the chosen size.
-      count = strands ? static_cast<int>(*strands) : given ? 1 : chosen->strands;
-    };
+    const auto wire =
+        [&](const std::optional<double>& given, const std::optional<long long>& strands,
+            const std::optional<WireOption>& chosen, double& bare, double& overall, int& count) {
+          bare = given ? *given : chosen->nominal_mm;
+          overall = given ? OverallDiameter(*given, inputs.grade) : chosen->Overall(inputs.grade);
+          // A wire given without strands has one; strands alone are of the chosen size.
+          count = strands ? static_cast<int>(*strands) : given ? 1 : chosen->strands;
+        };
     wire(inputs.primaryWire_mm, inputs.primaryStrands, sheet.primary.iec, data.primaryBare_mm,
          data.primaryOverall_mm, data.primaryStrands);
     wire(inputs.secondaryWire_mm, inputs.secondaryStrands, sheet.secondary.iec,

@@ -123,9 +123,9 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["capacitance_f"] = value(&Circuit::capacitance_f);
   if (c && c->singleEnded) {
     const SingleEnded& se = *c->singleEnded;
-    j["single_ended"] = {{"b_dc_t", se.bDc_t},     {"b_ac_t", se.bAc_t},
-                         {"b_peak_t", se.bPeak_t}, {"b_max_t", se.bMax_t},
-                         {"gap_mm", se.gap_mm},    {"gap_min_mm", OrNull(se.gapMin_mm)},
+    j["single_ended"] = {{"b_dc_t", se.bDc_t},       {"b_ac_t", se.bAc_t},
+                         {"b_peak_t", se.bPeak_t},   {"b_max_t", se.bMax_t},
+                         {"gap_mm", se.gap_mm},      {"gap_min_mm", OrNull(se.gapMin_mm)},
                          {"saturates", se.saturates}};
   } else {
     j["single_ended"] = nullptr;
@@ -150,7 +150,8 @@ std::string CoresJson(const std::vector<CoreFigures>& cores) {
 std::string SheetJson(const DesignSheet& sheet) {
   Json j;
   Json fields;
-  for (const FieldInfo& info : FieldTable()) fields[std::string(info.name)] = sheet.fields[info.field];
+  for (const FieldInfo& info : FieldTable())
+    fields[std::string(info.name)] = sheet.fields[info.field];
   j["fields"] = fields;
   j["core_power"] = {{"required", sheet.requiredPower},
                      {"offered", sheet.offeredPower},

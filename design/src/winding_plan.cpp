@@ -1,9 +1,10 @@
 // Winding plans: their text, and the usual plans by name.
+#include "winding_plan.h"
+
 #include <stdexcept>
 #include <string>
 
 #include "kevris/design/circuit.h"
-#include "winding_plan.h"
 
 namespace kevris::design {
 
@@ -57,7 +58,7 @@ std::vector<PlanSection> ParsePlan(std::string_view text) {
       }
       if (digits == 0 || share < 1 || share > 99)
         throw fail("gives a share that is not a whole number from 1 to 99");
-    section.share = share;
+      section.share = share;
     }
     if (i < text.size() && text[i] != ' ') throw fail("needs a space between its sections");
     plan.push_back(section);

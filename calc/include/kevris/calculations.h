@@ -14,11 +14,11 @@
 //        Edit16 "Диаметр вторички: 0,859172773422827 мм"
 #pragma once
 
-#include "kevris/number_text.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "kevris/number_text.h"
 
 namespace kevris {
 
@@ -50,9 +50,12 @@ struct ResultWords {
   std::string_view prefix, suffix;
 };
 inline constexpr ResultWords kResultWords[] = {
-    {Field::Edit6, "Требуемая мощность:", ""}, {Field::Edit9, "", ""},
-    {Field::Edit17, "", ""},                   {Field::Edit13, "Первичка: ", " Витков"},
-    {Field::Edit14, "Вторичка: ", " Витков"},  {Field::Edit15, "Диаметр первички: ", " мм"},
+    {Field::Edit6, "Требуемая мощность:", ""},
+    {Field::Edit9, "", ""},
+    {Field::Edit17, "", ""},
+    {Field::Edit13, "Первичка: ", " Витков"},
+    {Field::Edit14, "Вторичка: ", " Витков"},
+    {Field::Edit15, "Диаметр первички: ", " мм"},
     {Field::Edit16, "Диаметр вторички: ", " мм"},
 };
 
@@ -116,9 +119,9 @@ struct WindingQuantities {
 WindingQuantities EvaluateWindings(const WindingInputs& in);
 
 // Writes Edit6 (the required core power behind its prefix), then Edit9 (the power the core
-// offers), then Edit17 (the current density), reading and writing numbers in `format`. The first failure stops it: texts already handed
-// to `write` stay written, later ones never come.
-// Returns the quantities behind the texts (those of EvaluateCore on the same inputs).
+// offers), then Edit17 (the current density), reading and writing numbers in `format`. The first
+// failure stops it: texts already handed to `write` stay written, later ones never come. Returns
+// the quantities behind the texts (those of EvaluateCore on the same inputs).
 CoreQuantities CalculateCore(const CoreTexts& texts, const FieldWriter& write, NumberFormat format);
 
 // Writes Edit13 to Edit16 (turns and wire diameters of primary and secondary), all after every

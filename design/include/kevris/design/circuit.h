@@ -58,9 +58,9 @@ struct CoreChoice {
 struct CircuitInputs {
   std::optional<CoreChoice> core;
   Arrangement arrangement = Arrangement::PS;
-  std::vector<PlanSection> plan;  // empty: the arrangement's plan
+  std::vector<PlanSection> plan;   // empty: the arrangement's plan
   bool secondaryParallel = false;  // S sections in parallel, each with all N2 turns
-  int grade = 2;  // enamel grade of the wire (overall diameter)
+  int grade = 2;                   // enamel grade of the wire (overall diameter)
   double bobbinWall_mm = 1.5;
   double cheek_mm = 1.5;
   double clearance_mm = 1.0;    // between the coil and the outer leg
@@ -73,7 +73,7 @@ struct CircuitInputs {
                                 // steel, the flux density and the gap of the stack)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate
   // As built (each optional: without it the sheet derives it).
-  std::optional<long long> primaryTurns, secondaryTurns;  // N2: one secondary winding
+  std::optional<long long> primaryTurns, secondaryTurns;   // N2: one secondary winding
   std::optional<double> primaryWire_mm, secondaryWire_mm;  // nominal bare diameter
   std::optional<long long> primaryStrands, secondaryStrands;
   // Single-ended: quiescent current through the primary, the steel's flux limit.
@@ -158,9 +158,9 @@ struct Circuit {
   std::optional<double> coreLoss_ohm;
   double meanTurnCoil_mm = 0;
   double l1_h = 0, leakage_h = 0;
-  double rogowski = 1;  // K_R of the whole build
+  double rogowski = 1;                                   // K_R of the whole build
   std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
-  double c1_f = 0, c2_f = 0, capacitance_f = 0;         // across the primary, the load, sum
+  double c1_f = 0, c2_f = 0, capacitance_f = 0;          // across the primary, the load, sum
   std::optional<SingleEnded> singleEnded;
   // Only with the plate resistance:
   std::optional<double> midbandGain;

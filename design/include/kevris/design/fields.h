@@ -22,9 +22,9 @@ struct FieldInfo {
   std::string_view alias;      // kevris-cli's readable option, empty for a field only written
   std::string_view startText;  // what the window opens with
   std::string_view unit;
-  std::string_view meaning;    // kevris-cli's help
-  bool input;                  // read by a button
-  bool result;                 // written by a button (Edit17 is both)
+  std::string_view meaning;         // kevris-cli's help
+  bool input;                       // read by a button
+  bool result;                      // written by a button (Edit17 is both)
   std::string_view prefix, suffix;  // the words around a result's number
 };
 // Every field, Edit1 to Edit17 in order.

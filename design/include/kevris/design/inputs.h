@@ -23,7 +23,7 @@ struct InputRange {
   std::string_view key;     // in design files and the sheet's JSON
   std::string_view option;  // kevris-cli's option
   double least, most;
-  bool leastExcluded;  // a size must be above 0; a thickness may be 0
+  bool leastExcluded;    // a size must be above 0; a thickness may be 0
   std::string_view why;  // what the range keeps the estimates within
   // The figure in CircuitInputs; null for the core's sizes and the plate resistance, which
   // live elsewhere (CoreChoice, an optional).

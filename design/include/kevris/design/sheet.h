@@ -26,9 +26,9 @@ struct DesignSheet {
   WireChoice secondary;       // per parallel winding, at sqrt(P / RL) / parallel
   double copperArea_mm2 = 0;  // bare copper of all turns in the chosen IEC wires
   double windowArea_mm2 = 0;
-  double copperFill = 0;         // copperArea / windowArea
+  double copperFill = 0;          // copperArea / windowArea
   std::string copperFillMissing;  // why there is no copper fill, when there is none
-  double assumedCopperFill = 0;  // Edit4
+  double assumedCopperFill = 0;   // Edit4
   std::vector<CoreFigures> candidates;
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
   CircuitInputs circuitInputs;
