@@ -17,6 +17,8 @@ namespace {
 bool MakeSheetOrReport(const DesignInput& input, design::DesignSheet& sheet) {
   try {
     sheet = design::MakeSheet(input.design.fields, input.design.choices);
+    // Input to mend gives its message and status 2, never a sheet without its circuit.
+    if (sheet.badInput) Refuse(sheet.circuitMissing);
     return true;
   } catch (const Exception& failure) {
     std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());

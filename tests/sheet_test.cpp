@@ -298,9 +298,15 @@ TEST(Sheet, BadAsBuiltInputIsRefused) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
-  // A section left with no turns: the sheet has no circuit and says why.
-  const Json few = Sheet({"--core", "EI-96", "--plan", "S P S P S", "--secondary-turns", "2"});
-  EXPECT_EQ(few["circuit_missing"], "section 5 (S) is left with no turns");
+  // A section left with no turns.
+  std::vector<std::string> args = {"sheet"};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  args.insert(args.end(),
+              {"--core", "EI-96", "--plan", "S P S P S", "--secondary-turns", "2", "--json"});
+  const ProcessResult few = Cli(args);
+  EXPECT_EQ(few.exitCode, 2);
+  EXPECT_EQ(few.out, "");
+  EXPECT_EQ(few.err, "kevris-cli: section 5 (S) is left with no turns\n");
 }
 
 TEST(Sheet, AsBuiltInputsKeptInTheDesignFile) {

@@ -104,14 +104,12 @@ double MmfIntegral(const std::vector<Layer>& layers, double p0, Rise rise) {
 
 Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   if (!in.core) throw std::invalid_argument("no core chosen");
-  if (const std::string problem = OutOfRange(in); !problem.empty())
-    throw std::invalid_argument(problem);
+  if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
   if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
     throw std::invalid_argument("the core needs a positive tongue and stack");
   if (w.parallel < 1) throw std::invalid_argument("the parallel windings must be a whole number");
-  if (const std::string problem = AsBuiltConflict(in); !problem.empty())
-    throw std::invalid_argument(problem);
+  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) throw BadInput(problem);
 
   Circuit c;
   c.tongue_mm = T;
@@ -167,7 +165,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     const bool primary = s.winding == 'P';
     s.turns = primary ? primarySplit[nextPrimary++] : secondarySplit[nextSecondary++];
     if (s.turns == 0) {
-      throw std::invalid_argument("section " + std::to_string(i + 1) + " (" +
+      throw BadInput("section " + std::to_string(i + 1) + " (" +
                                   std::string(1, s.winding) + ") is left with no turns");
     }
     const double overall = primary ? w.primaryOverall_mm : w.secondaryOverall_mm;

@@ -99,6 +99,9 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
     data.steelFill = steelFill;
     try {
       sheet.circuit = EvaluateCircuit(inputs, data);
+    } catch (const BadInput& reason) {
+      sheet.circuitMissing = reason.what();
+      sheet.badInput = true;
     } catch (const std::invalid_argument& reason) {
       sheet.circuitMissing = reason.what();
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -168,6 +169,13 @@ struct Circuit {
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
   std::vector<ResponsePoint> response;                      // 1 Hz to 1 MHz
+};
+
+// Input that contradicts itself or cannot describe a coil (a section left with no turns,
+// options that do not go together): the user's to mend, not a design that fails.
+class BadInput : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
 };
 
 // Throws std::invalid_argument with a readable reason for inputs no coil can be built from, or

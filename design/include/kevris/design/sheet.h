@@ -34,6 +34,7 @@ struct DesignSheet {
   CircuitInputs circuitInputs;
   std::optional<Circuit> circuit;
   std::string circuitMissing;  // why there is no circuit, when there is none
+  bool badInput = false;       // and that reason is input to mend (circuit.h, BadInput)
 };
 
 // Throws the calculations' failures (kevris::Exception) exactly as the buttons do. The core of
