@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QShortcut>
 
 #include "kevris/design/core.h"
 #include "kevris/design/sheet.h"
@@ -130,6 +131,21 @@ void TMainWindow::BuildMenus() {
   helpMenu_ = menuBar()->addMenu(QString());
   aboutAction_ = helpMenu_->addAction(QString(), this, [this] { About(); });
   RebuildRecentMenu();
+
+  // The file and design shortcuts work from the sheet and the tables too.
+  for (QAction* action : findChildren<QAction*>())
+    if (!action->shortcut().isEmpty()) action->setShortcutContext(Qt::ApplicationShortcut);
+  // Alt and a Latin letter open the menus on a Latin keyboard layout as well, where the
+  // Russian titles' own letters cannot be typed; in English the titles' mnemonics are these.
+  const std::pair<Qt::Key, QMenu*> latin[] = {
+      {Qt::Key_F, fileMenu_}, {Qt::Key_D, designMenu_}, {Qt::Key_L, languageMenu_},
+      {Qt::Key_H, helpMenu_}};
+  for (const auto& [key, menu] : latin) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+    QObject::connect(shortcut, &QShortcut::activated, this,
+                     [this, menu = menu] { menuBar()->setActiveAction(menu->menuAction()); });
+    latinMenuKeys_.push_back(shortcut);
+  }
 }
 
 void TMainWindow::Retranslate() {
@@ -152,6 +168,9 @@ void TMainWindow::Retranslate() {
   aboutAction_->setText(tr("&О программе"));
   RebuildRecentMenu();
   UpdateTitle();
+  // In English the titles' mnemonics are the Latin letters; two shortcuts on one key would
+  // cancel each other.
+  for (QShortcut* shortcut : latinMenuKeys_) shortcut->setEnabled(language_ != QLatin1String("en"));
   if (module_) module_->Retranslate();
 }
 
@@ -333,6 +352,14 @@ void TMainWindow::AddRecent(const QString& path) {
   RebuildRecentMenu();
 }
 
+void TMainWindow::RemoveRecent(const QString& path) {
+  QSettings settings;
+  QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+  recent.removeAll(path);
+  settings.setValue(QStringLiteral("recentFiles"), recent);
+  RebuildRecentMenu();
+}
+
 void TMainWindow::RebuildRecentMenu() {
   recentMenu_->clear();
   const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
@@ -340,7 +367,9 @@ void TMainWindow::RebuildRecentMenu() {
     const QString path = recent[i];
     recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
                            this, [this, path] {
-                             if (MaySetDesignAside()) OpenDesign(path);
+                             if (!MaySetDesignAside() || OpenDesign(path)) return;
+                             // A file that is gone leaves the list once it failed to open.
+                             if (!QFileInfo::exists(path)) RemoveRecent(path);
                            });
   }
   recentMenu_->setEnabled(!recent.isEmpty());

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Unit1.h"
 #include "kevris/design/design_file.h"
@@ -52,6 +53,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   void UpdateTitle();
   void UpdateModified();
   void AddRecent(const QString& path);
+  void RemoveRecent(const QString& path);
   void RebuildRecentMenu();
   bool MaySetDesignAside();  // asks about unsaved changes; false when the user cancels
   kevris::design::Design CurrentDesign() const;
@@ -72,6 +74,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QMenu* designMenu_ = nullptr;
   QMenu* languageMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
+  std::vector<class QShortcut*> latinMenuKeys_;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *printAction_,
       *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_, *englishAction_,
       *aboutAction_;

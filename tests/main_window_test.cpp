@@ -266,6 +266,66 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   sheet->close();
 }
 
+TEST_F(MainWindow, KeysWorkFromTheSheetAndTheTablesAndCloseThem) {
+  TypeWorkedExample();
+  QAction* sheetAction = nullptr;
+  QAction* wiresAction = nullptr;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->text() == "&Лист проекта") sheetAction = action;
+    if (action->text() == "Таблица &проводов") wiresAction = action;
+  }
+  sheetAction->trigger();
+  QWidget* sheet = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  ASSERT_NE(sheet, nullptr);
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  // Ctrl+N from the sheet asks about the unsaved design; Cancel keeps it.
+  EXPECT_TRUE(WithBox([&] { QTest::keyClick(sheet, Qt::Key_N, Qt::ControlModifier); },
+                      [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }));
+  EXPECT_EQ(form->Edit1->text(), "100");
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  EXPECT_FALSE(sheet->isVisible());
+
+  wiresAction->trigger();
+  QWidget* wires = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (QString(top->metaObject()->className()).endsWith("WireTableWindow")) wires = top;
+  ASSERT_NE(wires, nullptr);
+  wires->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wires));
+  QTest::keyClick(wires, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(wires->isVisible());
+}
+
+TEST_F(MainWindow, AltAndALatinLetterOpenTheRussianMenus) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_NE(window->menuBar()->activeAction(), nullptr);
+  if (QAction* active = window->menuBar()->activeAction()) {
+    EXPECT_EQ(active->text(), "&Файл");
+  }
+  QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+  EXPECT_EQ(form->Edit1->text(), "");  // nothing typed into the form
+}
+
+TEST_F(MainWindow, ARecentFileThatIsGoneLeavesTheList) {
+  const QString path = folder.filePath("gone.kevris");
+  ASSERT_TRUE(window->SaveDesignAs(path));
+  window->NewDesign();
+  QFile::remove(path);
+  QAction* recent = nullptr;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text().endsWith("gone.kevris")) recent = action;
+  ASSERT_NE(recent, nullptr);
+  EXPECT_TRUE(WithBox([&] { recent->trigger(); }, PressOk));
+  EXPECT_FALSE(QSettings().value("recentFiles").toStringList().contains(path));
+}
+
 TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
   // Without the other inputs the core calculation fails as the button would.
   QString text;

@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QUrl>
 #include <QtCharts/QChartView>
@@ -29,16 +30,25 @@ class Module : public SheetModule {
   }
 
   void ShowSheet() override {
-    if (!sheet_) sheet_ = new SheetWindow(host_);
+    if (!sheet_) {
+      sheet_ = new SheetWindow(host_);
+      AddCloseKeys(sheet_);
+    }
     sheet_->Refresh(true);
     Raise(sheet_);
   }
   void ShowWires() override {
-    if (!wires_) wires_ = new WireTableWindow(host_);
+    if (!wires_) {
+      wires_ = new WireTableWindow(host_);
+      AddCloseKeys(wires_);
+    }
     Raise(wires_);
   }
   void ShowCores() override {
-    if (!cores_) cores_ = new CoreTableWindow(host_);
+    if (!cores_) {
+      cores_ = new CoreTableWindow(host_);
+      AddCloseKeys(cores_);
+    }
     cores_->Fill();
     Raise(cores_);
   }
@@ -83,6 +93,17 @@ class Module : public SheetModule {
   }
 
  private:
+  // Esc and the platform's Close (Ctrl+W) close a window of the module, as a dialog's would.
+  static void AddCloseKeys(QWidget* window) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& more : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+      if (!keys.contains(more)) keys.push_back(more);
+    for (const QKeySequence& key : keys) {
+      auto* shortcut = new QShortcut(key, window);
+      QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
+  }
+
   static void Raise(QWidget* window) {
     window->show();
     window->raise();
