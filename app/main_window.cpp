@@ -137,9 +137,10 @@ void TMainWindow::BuildMenus() {
     if (!action->shortcut().isEmpty()) action->setShortcutContext(Qt::ApplicationShortcut);
   // Alt and a Latin letter open the menus on a Latin keyboard layout as well, where the
   // Russian titles' own letters cannot be typed; in English the titles' mnemonics are these.
-  const std::pair<Qt::Key, QMenu*> latin[] = {
-      {Qt::Key_F, fileMenu_}, {Qt::Key_D, designMenu_}, {Qt::Key_L, languageMenu_},
-      {Qt::Key_H, helpMenu_}};
+  const std::pair<Qt::Key, QMenu*> latin[] = {{Qt::Key_F, fileMenu_},
+                                              {Qt::Key_D, designMenu_},
+                                              {Qt::Key_L, languageMenu_},
+                                              {Qt::Key_H, helpMenu_}};
   for (const auto& [key, menu] : latin) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
     QObject::connect(shortcut, &QShortcut::activated, this,

@@ -110,6 +110,22 @@ void ApplySettings(const Options& options, design::Design& d) {
       in.*figure->member = Figure(name, value);
     } else if (name == "plate-resistance") {
       in.plateResistance_ohm = Figure(name, value);
+    } else if (name == "ultralinear") {
+      in.ultralinear_percent = Figure(name, value);
+    } else if (name == "taps") {
+      in.taps_ohm.clear();
+      std::size_t start = 0;
+      while (start < value.size()) {
+        const std::size_t space = value.find(' ', start);
+        const std::string load =
+            value.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        if (!load.empty()) in.taps_ohm.push_back(Figure(name, load));
+        if (space == std::string::npos) break;
+        start = space + 1;
+      }
+      if (in.taps_ohm.empty() || in.taps_ohm.size() > 16)
+        Refuse("--taps needs 1 to 16 loads separated by spaces, not '" + design::Printable(value) +
+               "'");
     } else if (name == "core-loss-resistance") {
       in.coreLossResistance_ohm = Figure(name, value);
     } else if (name == "primary-wire") {

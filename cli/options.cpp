@@ -8,7 +8,7 @@
 
 namespace kevris::cli {
 
-const std::array<SettingOption, 33> kSettingOptions{{
+const std::array<SettingOption, 35> kSettingOptions{{
     {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
     {"tongue", "custom core: tongue width T, mm"},
     {"stack", "stack height, mm (with --core: another stack of that lamination)"},
@@ -41,6 +41,8 @@ const std::array<SettingOption, 33> kSettingOptions{{
     {"between-windings", "insulation between windings, mm [0,2]"},
     {"wrap", "outer wrap, mm [0,3]"},
     {"permittivity", "relative permittivity of the insulation [3]"},
+    {"taps", "secondary taps for other loads, Ohm, e.g. '4 8 16' [4 8 16]"},
+    {"ultralinear", "screen tap, % of each half-primary from the centre tap [none]"},
     {"note", "a note kept in the design file"},
 }};
 

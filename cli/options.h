@@ -39,6 +39,6 @@ struct SettingOption {
   const char* name;
   const char* meaning;
 };
-extern const std::array<SettingOption, 33> kSettingOptions;
+extern const std::array<SettingOption, 35> kSettingOptions;
 
 }  // namespace kevris::cli

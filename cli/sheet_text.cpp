@@ -102,6 +102,19 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   text += "\n  capacitance " + Si(c.capacitance_f, "F") + ": C1 " + Si(c.c1_f, "F") +
           " across the primary, C2 " + Si(c.c2_f, "F") + " across the load (referred)\n";
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
+  text += "  secondary taps:";
+  for (const design::SecondaryTap& tap : c.taps)
+    text += Format(" %g Ohm at %lld turns;", tap.load_ohm, tap.turns);
+  text += "\n";
+  if (c.ultralinear)
+    text += Format(
+        "  ultralinear tap: %g %% of each half, %lld turns from the centre tap (turns %lld"
+        " and %lld)\n",
+        c.ultralinear->percent, c.ultralinear->turnsFromCentreTap, c.ultralinear->turnA,
+        c.ultralinear->turnB);
+  text += Format("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
+                 c.primaryMaterial.wireLength_m, c.primaryMaterial.copperMass_kg,
+                 c.secondaryMaterial.wireLength_m, c.secondaryMaterial.copperMass_kg);
   if (c.singleEnded) {
     const design::SingleEnded& se = *c.singleEnded;
     text += Format(
@@ -119,6 +132,8 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
             Si(*c.fHighEstimate_hz, "Hz") + ")\n";
     text += c.peak_hz ? Format("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
+    text += "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.l1Needed_h, "H") + ", " +
+            (c.l1_h >= *c.l1Needed_h ? "L1 is enough" : "L1 is too small") + "\n";
   } else {
     text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
   }

@@ -285,6 +285,36 @@ TEST(SingleEnded, GapFluxAndTheSmallestGap) {
   EXPECT_FALSE(EvaluateCircuit(in, w).singleEnded->gapMin_mm);
 }
 
+TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
+  CircuitInputs in = HandInputs();
+  in.plateResistance_ohm = 2000;
+  in.ultralinear_percent = 43;
+  WindingData w = HandCoil();
+  w.frequency_hz = 30;
+  const Circuit c = EvaluateCircuit(in, w);
+  // Taps at N2 sqrt(R_tap / RL) from the secondary's start; the 8 Ohm tap is the whole winding.
+  ASSERT_EQ(c.taps.size(), 3u);
+  EXPECT_EQ(c.taps[0].turns, std::llround(50 * std::sqrt(4.0 / 8)));
+  EXPECT_EQ(c.taps[1].turns, 50);
+  EXPECT_EQ(c.taps[2].turns, std::llround(50 * std::sqrt(2.0)));
+  // 43 % of each 500-turn half from the centre tap at turn 500.
+  ASSERT_TRUE(c.ultralinear);
+  EXPECT_EQ(c.ultralinear->turnsFromCentreTap, 215);
+  EXPECT_EQ(c.ultralinear->turnA, 285);
+  EXPECT_EQ(c.ultralinear->turnB, 715);
+  // Wire: turns x mean turn, times the windings in hand; copper 8.89 g/cm^3.
+  const Section& p = c.sections[0];
+  EXPECT_NEAR(c.primaryMaterial.length_m, 1000 * p.meanTurn_mm / 1000, 1e-9);
+  EXPECT_NEAR(c.secondaryMaterial.wireLength_m, 2 * c.secondaryMaterial.length_m, 1e-9);
+  EXPECT_NEAR(c.primaryMaterial.copperMass_kg,
+              8.89 * (std::numbers::pi * 0.25 / 4) * c.primaryMaterial.length_m / 1000, 1e-12);
+  // L1 for -3 dB at the lowest frequency: the resistance across it over 2 pi f.
+  const double across = (2000 + c.r1_ohm) * (c.r2Reflected_ohm + c.loadReflected_ohm) /
+                        (2000 + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm);
+  ASSERT_TRUE(c.l1Needed_h);
+  EXPECT_NEAR(*c.l1Needed_h, across / (2 * std::numbers::pi * 30), 1e-9);
+}
+
 TEST(AsBuilt, ConflictingInputsAreRefused) {
   CircuitInputs in = HandInputs();
   in.dcCurrent_a = 0.05;

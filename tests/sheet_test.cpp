@@ -247,6 +247,8 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   EXPECT_TRUE(j["leakage_half_h"]["a"].is_number());
   EXPECT_TRUE(j["single_ended"].is_null());
   EXPECT_EQ(j["circuit_inputs"]["plan"], "P S P S P");
+  for (const char* key : {"l1_needed_h", "l1_enough", "taps", "windings"})
+    EXPECT_FALSE(j[key].is_null()) << key;
   EXPECT_EQ(j["circuit_inputs"]["class"], "B");
   // More interleaving, less leakage; the capacitance follows which voltages face each other.
   built[built.size() - 5] = "P S";

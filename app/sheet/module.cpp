@@ -96,7 +96,8 @@ class Module : public SheetModule {
   // Esc and the platform's Close (Ctrl+W) close a window of the module, as a dialog's would.
   static void AddCloseKeys(QWidget* window) {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
-    for (const QKeySequence& more : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    for (const QKeySequence& more :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
       if (!keys.contains(more)) keys.push_back(more);
     for (const QKeySequence& key : keys) {
       auto* shortcut = new QShortcut(key, window);

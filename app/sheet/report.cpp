@@ -130,6 +130,24 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                 .arg(figures.Figure(s.insulationAfter_mm));
   }
   html += QStringLiteral("</table><p>");
+  QStringList taps;
+  for (const design::SecondaryTap& tap : c.taps)
+    taps << SheetReport::tr("%1 Ом — %2 витков").arg(figures.Figure(tap.load_ohm)).arg(tap.turns);
+  html += SheetReport::tr("Отводы вторичной от начала: %1. ").arg(taps.join(QStringLiteral("; ")));
+  if (c.ultralinear) {
+    html += SheetReport::tr(
+                "Ультралинейные отводы: %1 % каждой половины, %2 витков от средней "
+                "точки (витки %3 и %4). ")
+                .arg(figures.Figure(c.ultralinear->percent))
+                .arg(c.ultralinear->turnsFromCentreTap)
+                .arg(c.ultralinear->turnA)
+                .arg(c.ultralinear->turnB);
+  }
+  html += SheetReport::tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). ")
+              .arg(figures.Figure(c.primaryMaterial.wireLength_m),
+                   figures.Figure(c.primaryMaterial.copperMass_kg, 3),
+                   figures.Figure(c.secondaryMaterial.wireLength_m),
+                   figures.Figure(c.secondaryMaterial.copperMass_kg, 3));
   html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
               .arg(figures.Figure(in.interlayer_mm));
   if (!in.singleEnded)
@@ -256,9 +274,16 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     html += QStringLiteral("</table>");
   }
   html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") + QStringLiteral("</h3><table>");
-  for (Field field : {Field::Edit6, Field::Edit9, Field::Edit17, Field::Edit13, Field::Edit14,
-                      Field::Edit15, Field::Edit16})
-    html += Row(QString::fromStdString(design::FieldName(field)), Escape(sheet.fields[field]));
+  // The results in the form's own words, never its field names.
+  static constexpr std::pair<Field, const char*> kResults[] = {
+      {Field::Edit6, QT_TRANSLATE_NOOP("SheetReport", "Требуемая мощность")},
+      {Field::Edit9, QT_TRANSLATE_NOOP("SheetReport", "Реальная мощность")},
+      {Field::Edit17, QT_TRANSLATE_NOOP("SheetReport", "Плотность тока")},
+      {Field::Edit13, QT_TRANSLATE_NOOP("SheetReport", "Первичка")},
+      {Field::Edit14, QT_TRANSLATE_NOOP("SheetReport", "Вторичка")},
+      {Field::Edit15, QT_TRANSLATE_NOOP("SheetReport", "Диаметр первички")},
+      {Field::Edit16, QT_TRANSLATE_NOOP("SheetReport", "Диаметр вторички")}};
+  for (const auto& [field, label] : kResults) html += Row(Tr(label), Escape(sheet.fields[field]));
   html += QStringLiteral("</table>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");

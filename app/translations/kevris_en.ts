@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>в пределах стали</source>
-        <translation>within the steel's limit</translation>
+        <translation>within the steel&apos;s limit</translation>
     </message>
     <message>
         <source> мм</source>
@@ -410,6 +410,50 @@
     <message>
         <source>Заполнение окна медью не оценено: %1</source>
         <translation>Copper fill of the window not estimated: %1</translation>
+    </message>
+    <message>
+        <source>%1 Ом — %2 витков</source>
+        <translation>%1 Ω — %2 turns</translation>
+    </message>
+    <message>
+        <source>Отводы вторичной от начала: %1. </source>
+        <translation>Secondary taps from its start: %1. </translation>
+    </message>
+    <message>
+        <source>Ультралинейные отводы: %1 % каждой половины, %2 витков от средней точки (витки %3 и %4). </source>
+        <translation>Ultralinear taps: %1 % of each half, %2 turns from the centre tap (turns %3 and %4). </translation>
+    </message>
+    <message>
+        <source>Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). </source>
+        <translation>Wire: primary %1 m (%2 kg of copper), secondary %3 m (%4 kg of copper). </translation>
+    </message>
+    <message>
+        <source>Требуемая мощность</source>
+        <translation>Required power</translation>
+    </message>
+    <message>
+        <source>Реальная мощность</source>
+        <translation>Offered power</translation>
+    </message>
+    <message>
+        <source>Плотность тока</source>
+        <translation>Current density</translation>
+    </message>
+    <message>
+        <source>Первичка</source>
+        <translation>Primary</translation>
+    </message>
+    <message>
+        <source>Вторичка</source>
+        <translation>Secondary</translation>
+    </message>
+    <message>
+        <source>Диаметр первички</source>
+        <translation>Primary wire diameter</translation>
+    </message>
+    <message>
+        <source>Диаметр вторички</source>
+        <translation>Secondary wire diameter</translation>
     </message>
 </context>
 <context>
@@ -758,7 +802,7 @@ MIT licence.</translation>
     </message>
     <message>
         <source>Предельная индукция стали, Тл</source>
-        <translation>Steel's flux limit, T</translation>
+        <translation>Steel&apos;s flux limit, T</translation>
     </message>
     <message>
         <source>Класс двухтактного каскада</source>
@@ -839,10 +883,6 @@ MIT licence.</translation>
         <translation>Core Table — Kevris</translation>
     </message>
     <message>
-        <source>Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при плотности 7,65 г/см³ и коэффициенте заполнения из поля Edit3. Выберите сердечник, чтобы перенести его Sc и So в форму.</source>
-        <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the steel fill factor of Edit3. Choose a core to put its Sc and So into the form.</translation>
-    </message>
-    <message>
         <source>Сердечник</source>
         <translation>Core</translation>
     </message>
@@ -873,6 +913,10 @@ MIT licence.</translation>
     <message>
         <source>Взять выбранный сердечник</source>
         <translation>Use the selected core</translation>
+    </message>
+    <message>
+        <source>Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при плотности 7,65 г/см³ и коэффициенте заполнения сердечника сталью из формы. Выберите сердечник, чтобы перенести его Sc и So в форму.</source>
+        <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the form's steel fill factor. Choose a core to put its Sc and So into the form.</translation>
     </message>
 </context>
 <context>

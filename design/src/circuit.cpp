@@ -165,8 +165,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     const bool primary = s.winding == 'P';
     s.turns = primary ? primarySplit[nextPrimary++] : secondarySplit[nextSecondary++];
     if (s.turns == 0) {
-      throw BadInput("section " + std::to_string(i + 1) + " (" +
-                                  std::string(1, s.winding) + ") is left with no turns");
+      throw BadInput("section " + std::to_string(i + 1) + " (" + std::string(1, s.winding) +
+                     ") is left with no turns");
     }
     const double overall = primary ? w.primaryOverall_mm : w.secondaryOverall_mm;
     const double bare = primary ? w.primaryBare_mm : w.secondaryBare_mm;
@@ -322,6 +322,29 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     c.singleEnded = se;
   }
 
+  // What builders look for first. Taps: the same volts per turn into another load,
+  // N = N2 sqrt(R_tap / RL) ([R] ch. 5, impedance ratio as the square of the turns ratio).
+  for (double tap : in.taps_ohm.empty() ? std::vector<double>{4, 8, 16} : in.taps_ohm)
+    c.taps.push_back({tap, std::llround(n2 * std::sqrt(tap / w.load_ohm))});
+  if (in.ultralinear_percent && !in.singleEnded) {
+    UltralinearTap ul;
+    ul.percent = *in.ultralinear_percent;
+    ul.turnsFromCentreTap = std::llround(static_cast<double>(halfA) * ul.percent / 100.0);
+    ul.turnA = halfA - ul.turnsFromCentreTap;
+    ul.turnB = halfA + ul.turnsFromCentreTap;
+    c.ultralinear = ul;
+  }
+  constexpr double kCopperDensity = 8.89;  // g/cm^3, annealed copper (IEC 60028)
+  for (const Section& s : c.sections) {
+    WindingMaterial& material = s.winding == 'P' ? c.primaryMaterial : c.secondaryMaterial;
+    const double length = static_cast<double>(s.turns) * s.meanTurn_mm * kMm;
+    const double conductors = static_cast<double>(s.strands * s.inHand);
+    material.length_m += length;
+    material.wireLength_m += length * conductors;
+    material.copperMass_kg +=
+        kCopperDensity * CopperArea(s.wireBare_mm) * conductors * length / 1000.0;
+  }
+
   CheckFinite(c);
 
   if (in.plateResistance_ohm) {
@@ -330,6 +353,9 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     c.fLowEstimate_hz = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                         (2.0 * std::numbers::pi * c.l1_h);
     c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.leakage_h);
+    // [R] ch. 5: -3 dB at f where the reactance of L1 equals the resistance across it.
+    c.l1Needed_h = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
+                   (2.0 * std::numbers::pi * w.frequency_hz);
     FindBandEdges(c);
     FindPeak(c);
     constexpr int kPointsPerDecade = 50;

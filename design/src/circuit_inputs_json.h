@@ -31,7 +31,9 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
     put(std::string(whole.key).c_str(),
         value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
   }
-  for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm"}) {
+  if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
+  for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
+                          "ultralinear_percent"}) {
     const std::optional<double> value = ValueOf(in, *RangeOfKey(key));
     put(key, value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
   }

@@ -66,7 +66,8 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kOtherKeys) known = known || item.key() == key;
-    for (const InputRange& figure : InputRanges()) known = known || item.key() == figure.key;
+    for (const InputRange& figure : InputRanges())
+      known = known || (item.key() == figure.key && figure.key != "tap_ohm");
     for (const WholeInput& whole : WholeInputs()) known = known || item.key() == whole.key;
     if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
   }
@@ -123,6 +124,18 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   if (r.Has("core_loss_resistance_ohm"))
     in.coreLossResistance_ohm = r.Number("core_loss_resistance_ohm");
   if (r.Has("primary_wire_mm")) in.primaryWire_mm = r.Number("primary_wire_mm");
+  if (r.Has("ultralinear_percent")) in.ultralinear_percent = r.Number("ultralinear_percent");
+  if (r.Has("taps_ohm")) {
+    const Json& taps = json.at("taps_ohm");
+    const InputRange& tap = *RangeOfKey("tap_ohm");
+    if (!taps.is_array() || taps.size() > 16)
+      r.Fail("choice \"taps_ohm\" must be a list of at most 16 loads");
+    for (const Json& load : taps) {
+      if (!load.is_number() || !InRange(tap, load.get<double>()))
+        r.Fail("choice \"taps_ohm\" holds a load out of range (" + RangeText(tap) + ")");
+      in.taps_ohm.push_back(load.get<double>());
+    }
+  }
   if (r.Has("secondary_wire_mm")) in.secondaryWire_mm = r.Number("secondary_wire_mm");
   for (const WholeInput& whole : WholeInputs()) {
     const std::string key(whole.key);

@@ -43,6 +43,8 @@ constexpr InputRange kRanges[] = {
     {"path_length_mm", "path-length", 0, 10000, true, "a core's magnetic path", nullptr},
     {"primary_wire_mm", "primary-wire", 0, 10, true, "a wire's bare diameter", nullptr},
     {"secondary_wire_mm", "secondary-wire", 0, 10, true, "a wire's bare diameter", nullptr},
+    {"ultralinear_percent", "ultralinear", 0, 100, true, "a screen tap of a half-primary", nullptr},
+    {"tap_ohm", "taps", 0, 10000, true, "a loudspeaker's load", nullptr},
 };
 
 constexpr WholeInput kWholeInputs[] = {
@@ -123,6 +125,7 @@ std::optional<double> ValueOf(const CircuitInputs& in, const InputRange& range) 
   if (key == "core_loss_resistance_ohm") return in.coreLossResistance_ohm;
   if (key == "primary_wire_mm") return in.primaryWire_mm;
   if (key == "secondary_wire_mm") return in.secondaryWire_mm;
+  if (key == "ultralinear_percent") return in.ultralinear_percent;
   if (!in.core) return std::nullopt;
   if (key == "tongue_mm") return in.core->tongue_mm;
   if (key == "stack_mm") return in.core->stack_mm;
@@ -147,6 +150,10 @@ std::string OutOfRange(const CircuitInputs& in) {
       return std::string(range.key) + " must be " + RangeText(range) + " (" +
              std::string(range.why) + "), not " + Number(*value);
   }
+  const InputRange& tap = *RangeOfKey("tap_ohm");
+  for (double load : in.taps_ohm)
+    if (!InRange(tap, load))
+      return "a tap's load must be " + RangeText(tap) + " Ohm, not " + Number(load);
   for (const WholeInput& input : kWholeInputs) {
     const std::optional<long long>& value = in.*input.member;
     if (value && (*value < input.least || *value > input.most))

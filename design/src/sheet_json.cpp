@@ -137,6 +137,27 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["f_high_estimate_hz"] = optional(&Circuit::fHighEstimate_hz);
   j["peak_hz"] = optional(&Circuit::peak_hz);
   j["peak_db"] = optional(&Circuit::peak_db);
+  j["l1_needed_h"] = optional(&Circuit::l1Needed_h);
+  j["l1_enough"] = c && c->l1Needed_h ? Json(c->l1_h >= *c->l1Needed_h) : Json(nullptr);
+  Json taps = Json::array();
+  if (c)
+    for (const SecondaryTap& tap : c->taps)
+      taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}});
+  j["taps"] = c ? taps : Json(nullptr);
+  j["ultralinear"] = c && c->ultralinear
+                         ? Json{{"percent", c->ultralinear->percent},
+                                {"turns_from_centre_tap", c->ultralinear->turnsFromCentreTap},
+                                {"turn_a", c->ultralinear->turnA},
+                                {"turn_b", c->ultralinear->turnB}}
+                         : Json(nullptr);
+  const auto material = [](const WindingMaterial& m) {
+    return Json{{"length_m", m.length_m},
+                {"wire_length_m", m.wireLength_m},
+                {"copper_mass_kg", m.copperMass_kg}};
+  };
+  j["windings"] = c ? Json{{"primary", material(c->primaryMaterial)},
+                           {"secondary", material(c->secondaryMaterial)}}
+                    : Json(nullptr);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ struct CircuitInputs {
   double bMax_t = 1.5;
   PushPullClass pushPullClass = PushPullClass::A;
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary
+  std::vector<double> taps_ohm;  // secondary taps for other loads (empty: 4, 8 and 16 Ohm)
+  std::optional<double> ultralinear_percent;  // screen tap, % of each half-primary from the CT
   bool operator==(const CircuitInputs&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
@@ -138,6 +140,23 @@ struct SingleEnded {
   bool saturates = false;
 };
 
+struct SecondaryTap {
+  double load_ohm;
+  long long turns;  // from the secondary's start: N2 sqrt(R_tap / RL), to the nearest turn
+};
+
+struct UltralinearTap {
+  double percent;
+  long long turnsFromCentreTap;  // of each half
+  long long turnA, turnB;        // where they fall, counted through the primary in plan order
+};
+
+// What a winding takes to wind: its path (turns x mean turn), the wire to buy (times the strands
+// and the windings in hand) and the copper's mass (8.89 g/cm^3).
+struct WindingMaterial {
+  double length_m = 0, wireLength_m = 0, copperMass_kg = 0;
+};
+
 struct Circuit {
   double tongue_mm = 0, stack_mm = 0;
   double windowWidth_mm = 0, windowHeight_mm = 0;
@@ -168,7 +187,13 @@ struct Circuit {
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
-  std::vector<ResponsePoint> response;                      // 1 Hz to 1 MHz
+  // For the builder: L1 needed for -3 dB at the lowest frequency (with the plate resistance),
+  // the secondary taps, the ultralinear tap, and the material of each winding.
+  std::optional<double> l1Needed_h;
+  std::vector<SecondaryTap> taps;
+  std::optional<UltralinearTap> ultralinear;
+  WindingMaterial primaryMaterial, secondaryMaterial;
+  std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz
 };
 
 // Input that contradicts itself or cannot describe a coil (a section left with no turns,
