@@ -66,6 +66,18 @@ class MainWindow : public ::testing::Test {
   }
   static void PressOk(QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }
 
+  // Triggers the menu item `text` and returns the visible window it opened, known by its object
+  // or class name.
+  QWidget* OpenFromMenu(const QString& text, const QString& name) {
+    for (QAction* action : window->findChildren<QAction*>())
+      if (action->text() == text) action->trigger();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() &&
+          (top->objectName() == name || QString(top->metaObject()->className()) == name))
+        return top;
+    return nullptr;
+  }
+
   std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
 
   QTemporaryDir folder;
@@ -194,14 +206,7 @@ TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
 TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QAction* sheetAction = nullptr;
-  for (QAction* action : window->findChildren<QAction*>())
-    if (action->text() == "&Лист проекта") sheetAction = action;
-  ASSERT_NE(sheetAction, nullptr);
-  sheetAction->trigger();
-  QWidget* sheet = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
   ASSERT_NE(sheet, nullptr);
   const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
   EXPECT_NE(text.indexOf("сердечник мал"), -1) << text.toStdString();
@@ -233,11 +238,7 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   kevris::design::CircuitInputs choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   window->SetChoices(choices);
-  for (QAction* action : window->findChildren<QAction*>())
-    if (action->text() == "&Лист проекта") action->trigger();
-  QWidget* sheet = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
   ASSERT_NE(sheet, nullptr);
   // Typed into the plan field as a person does, Enter takes it.
   auto* plan = sheet->findChild<QLineEdit*>("plan");
@@ -268,16 +269,7 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
 
 TEST_F(MainWindow, KeysWorkFromTheSheetAndTheTablesAndCloseThem) {
   TypeWorkedExample();
-  QAction* sheetAction = nullptr;
-  QAction* wiresAction = nullptr;
-  for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == "&Лист проекта") sheetAction = action;
-    if (action->text() == "Таблица &проводов") wiresAction = action;
-  }
-  sheetAction->trigger();
-  QWidget* sheet = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == "SheetWindow" && top->isVisible()) sheet = top;
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
   ASSERT_NE(sheet, nullptr);
   sheet->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -290,10 +282,7 @@ TEST_F(MainWindow, KeysWorkFromTheSheetAndTheTablesAndCloseThem) {
   QTest::keyClick(sheet, Qt::Key_Escape);
   EXPECT_FALSE(sheet->isVisible());
 
-  wiresAction->trigger();
-  QWidget* wires = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (QString(top->metaObject()->className()).endsWith("WireTableWindow")) wires = top;
+  QWidget* wires = OpenFromMenu("Таблица &проводов", "kevris::app::WireTableWindow");
   ASSERT_NE(wires, nullptr);
   wires->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wires));
