@@ -84,6 +84,8 @@ TEST_F(Window, StartsWithTheLayoutDefaults) {
     const QString expected = n == 7 ? "12" : n == 8 ? "10" : n == 12 ? "2" : "";
     EXPECT_EQ(form->EditField(static_cast<kevris::Field>(n))->text(), expected) << "Edit" << n;
   }
+  // The layout's start texts are the field table's, which the command line and files use.
+  EXPECT_EQ(form->Fields(), kevris::design::FieldTexts::StartTexts());
   EXPECT_EQ(form->Label24->text().at(0).unicode(), 0x0421);  // Cyrillic capital Es
   EXPECT_EQ(form->Label25->text().at(0).unicode(), u'C');    // Latin capital C
   EXPECT_EQ(form->Button1->text(), "Расчет требуемой мощности сердечника");
