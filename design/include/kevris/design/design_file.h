@@ -1,10 +1,12 @@
 // Design files (.kevris): the seventeen field texts exactly as typed, the decimal separator
 // they are written with, the choices for core and circuit, and a note. JSON:
 //
-//   {"format": "kevris-design", "version": 1, "decimal_separator": ",",
+//   {"format": "kevris-design", "version": 2, "decimal_separator": ",",
 //    "fields": {"Edit1": "100", ..., "Edit17": "2,54823595718813"},
-//    "choices": {"core": "EI-105", "stack_mm": 53, "arrangement": "P-S", "grade": 2, ...},
+//    "choices": {"core": "EI-105", "stack_mm": 53, "arrangement": "P-S", "grade": 2, ...,
+//                "plan": "P S P:2 S P", "primary_turns": 2320, "single_ended": true, ...},
 //    "note": "..."}
+// The as-built keys are written only where given, so a design without them reads as before.
 #pragma once
 
 #include <cstddef>
