@@ -315,6 +315,35 @@ TEST_F(MainWindow, ARecentFileThatIsGoneLeavesTheList) {
   EXPECT_FALSE(QSettings().value("recentFiles").toStringList().contains(path));
 }
 
+TEST_F(MainWindow, ThePlateResistanceFieldSaysWhatItCannotTake) {
+  TypeWorkedExample();
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  auto* rp = sheet->findChild<QLineEdit*>("plateResistance");
+  auto* problem = sheet->findChild<QLabel*>("plateProblem");
+  ASSERT_TRUE(rp && problem);
+  const auto type = [&](const QString& text) {
+    rp->selectAll();
+    QTest::keyClick(rp, Qt::Key_Backspace);
+    QTest::keyClicks(rp, text);
+    QTest::keyClick(rp, Qt::Key_Return);
+  };
+  type("2000");
+  EXPECT_EQ(window->Choices().plateResistance_ohm, 2000.0);
+  EXPECT_EQ(rp->text(), "2000");  // read back as typed, never "2 000"
+  EXPECT_EQ(problem->text(), "");
+  for (const QString& bad :
+       {QStringLiteral("-500"), QStringLiteral("abc"), QStringLiteral("2.5")}) {
+    type(bad);
+    EXPECT_NE(problem->text().indexOf(bad), -1) << bad.toStdString();
+    EXPECT_EQ(window->Choices().plateResistance_ohm, 2000.0);  // the last good value stays
+  }
+  type("");
+  EXPECT_FALSE(window->Choices().plateResistance_ohm);
+  EXPECT_EQ(problem->text(), "");
+  sheet->close();
+}
+
 TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
   // Without the other inputs the core calculation fails as the button would.
   QString text;

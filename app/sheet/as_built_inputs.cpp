@@ -9,13 +9,10 @@
 #include <QLocale>
 #include <stdexcept>
 
+#include "report.h"
+
 namespace kevris::app {
 namespace {
-
-QLocale LocaleOf(NumberFormat format) {
-  return format.decimalSeparator == ',' ? QLocale(QLocale::Russian, QLocale::Russia)
-                                        : QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 QLineEdit* Field(const char* name) {
   auto* edit = new QLineEdit;

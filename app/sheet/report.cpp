@@ -32,6 +32,14 @@ QString Tr(const char* text) { return SheetReport::tr(text); }
 
 }  // namespace
 
+QLocale LocaleOf(NumberFormat format) {
+  QLocale locale = format.decimalSeparator == ','
+                       ? QLocale(QLocale::Russian, QLocale::Russia)
+                       : QLocale(QLocale::English, QLocale::UnitedStates);
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return locale;
+}
+
 QString FigureText::Separated(QString text) const {
   if (format_.decimalSeparator != '.') text.replace('.', QChar(format_.decimalSeparator));
   return text;

@@ -2,6 +2,7 @@
 // response plot.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include "kevris/design/sheet.h"
@@ -12,6 +13,10 @@ namespace kevris::app {
 
 // `forReport` adds the inputs and the title block of the printed report.
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
+
+// Qt's locale for numbers in the window's format, without digit grouping: the form itself
+// refuses grouped numbers, so the sheet neither writes nor reads them.
+QLocale LocaleOf(NumberFormat format);
 
 // Figures as people read them in the window's language: its decimal separator, a few
 // significant digits, SI prefixes in its words.

@@ -34,11 +34,6 @@ QDoubleSpinBox* Spin(double least, double most, int decimals) {
 }
 
 // Qt's locale for the numbers of the window's format.
-QLocale LocaleOf(NumberFormat format) {
-  return format.decimalSeparator == ',' ? QLocale(QLocale::Russian, QLocale::Russia)
-                                        : QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
 }  // namespace
 
 SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Window), host_(host) {
@@ -73,6 +68,11 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
            core_, tongue_, stack_, arrangement_, grade_, muR_, plateResistance_, temperature_,
            wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
     form_->addRow(new QLabel, field);
+  plateProblem_ = new QLabel;
+  plateProblem_->setObjectName(QStringLiteral("plateProblem"));
+  plateProblem_->setWordWrap(true);
+  plateProblem_->setStyleSheet(QStringLiteral("color: #b00020"));
+  form_->addRow(plateProblem_);
   form_->addRow(refresh_);
 
   text_ = new QTextBrowser;
@@ -230,13 +230,23 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   in.arrangement = static_cast<design::Arrangement>(arrangement_->currentData().toInt());
   in.grade = grade_->currentData().toInt();
   in.muR = muR_->value();
+  // Empty means not given; anything else must be a resistance, or the window says why and the
+  // last good value stays.
+  const QString typed = plateResistance_->text().trimmed();
   bool ok = false;
-  const double rp =
-      LocaleOf(host_->Fields().format).toDouble(plateResistance_->text().trimmed(), &ok);
-  if (ok && rp >= 0)
-    in.plateResistance_ohm = rp;
-  else
+  const double rp = LocaleOf(host_->Fields().format).toDouble(typed, &ok);
+  if (typed.isEmpty()) {
     in.plateResistance_ohm.reset();
+    plateProblem_->clear();
+  } else if (ok && rp >= 0 && rp <= 1e8) {
+    in.plateResistance_ohm = rp;
+    plateProblem_->clear();
+  } else {
+    plateProblem_->setText(
+        tr("Ri ламп: «%1» — не сопротивление (число от 0 до 100 000 000 Ом, десятичный "
+           "разделитель «%2»)")
+            .arg(typed, QString(QChar(host_->Fields().format.decimalSeparator))));
+  }
   in.temperature_c = temperature_->value();
   in.bobbinWall_mm = wall_->value();
   in.cheek_mm = cheek_->value();

@@ -54,6 +54,7 @@ class SheetWindow : public QWidget {
       *interlayer_, *between_, *wrap_, *permittivity_;
   QComboBox *arrangement_, *grade_;
   QLineEdit* plateResistance_;
+  QLabel* plateProblem_;
   QPushButton* refresh_;
   QTextBrowser* text_;
   QTableWidget* candidates_;

@@ -916,7 +916,7 @@ MIT licence.</translation>
     </message>
     <message>
         <source>Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при плотности 7,65 г/см³ и коэффициенте заполнения сердечника сталью из формы. Выберите сердечник, чтобы перенести его Sc и So в форму.</source>
-        <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the form's steel fill factor. Choose a core to put its Sc and So into the form.</translation>
+        <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the form&apos;s steel fill factor. Choose a core to put its Sc and So into the form.</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1036,10 @@ MIT licence.</translation>
     <message>
         <source>Как намотано</source>
         <translation>As built</translation>
+    </message>
+    <message>
+        <source>Ri ламп: «%1» — не сопротивление (число от 0 до 100 000 000 Ом, десятичный разделитель «%2»)</source>
+        <translation>Plate resistance: “%1” is not a resistance (a number from 0 to 100 000 000 Ω, decimal separator “%2”)</translation>
     </message>
 </context>
 <context>
