@@ -9,6 +9,7 @@
 #include "kevris/design/sheet.h"
 #include "kevris/failures.h"
 #include "sheet_text.h"
+#include "text_format.h"
 
 namespace kevris::cli {
 namespace {
@@ -52,14 +53,8 @@ int RunResponse(const Options& options) {
   if (!sheet.circuit) Refuse("response needs the circuit, not estimated: " + sheet.circuitMissing);
   if (sheet.circuit->response.empty()) Refuse("response needs --plate-resistance");
   Output& out = StandardOutput();
-  // %.6f of a gain takes as many digits as the number has: no fixed-size buffer.
-  std::string line;
-  for (const design::ResponsePoint& point : sheet.circuit->response) {
-    const int length = std::snprintf(nullptr, 0, "%.6g\t%.6f\n", point.frequency_hz, point.gain_db);
-    line.assign(static_cast<std::size_t>(length), '\0');
-    std::snprintf(line.data(), line.size() + 1, "%.6g\t%.6f\n", point.frequency_hz, point.gain_db);
-    out.Write(line);
-  }
+  for (const design::ResponsePoint& point : sheet.circuit->response)
+    out.Write(Format("%.6g\t%.6f\n", point.frequency_hz, point.gain_db));
   out.Flush();
   SaveAfterRun(options, input, sheet);
   return kExitSuccess;

@@ -1,30 +1,16 @@
 #include "sheet_text.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "kevris/design/si_prefix.h"
+#include "text_format.h"
 
 namespace kevris::cli {
 namespace {
 
 using design::WireChoice;
 using design::WireOption;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
 
 std::string Si(double value, const char* unit) {
   if (!std::isfinite(value)) return "-";

@@ -11,18 +11,12 @@
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "text_format.h"
 
 namespace kevris::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string Line(const char* format, auto... values) {
-  const int length = std::snprintf(nullptr, 0, format, values...);
-  std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  std::snprintf(line.data(), line.size() + 1, format, values...);
-  return line;
-}
 
 }  // namespace
 
@@ -57,16 +51,16 @@ int RunWires(const Options& options) {
       "nominal mm\tgrade 1 mm\tgrade 2 mm\tseries\tcopper mm2\tOhm/m 20 degC\n");
   for (const design::IecWireSize& size : iec) {
     const double area = design::CopperArea(size.nominal_mm);
-    out.Write(Line("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
-                   size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
+    out.Write(Format("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
+                     size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
   }
   out.Write(
       "\nAmerican Wire Gauge, d = 0.127 mm x 92^((36 - n)/39); annealed copper, IEC 60028\n"
       "AWG\tdiameter mm\tcopper mm2\tOhm/m 20 degC\n");
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
-    out.Write(Line("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
-                   wire.copper_mm2, wire.ohmPerMetre20));
+    out.Write(Format("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
+                     wire.copper_mm2, wire.ohmPerMetre20));
   }
   out.Flush();
   return kExitSuccess;
@@ -97,13 +91,13 @@ int RunCores(const Options& options) {
     return kExitSuccess;
   }
   out.Write(
-      Line("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
-           "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
-           steelFill));
+      Format("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
+             "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
+             steelFill));
   for (const design::CoreFigures& core : cores) {
-    out.Write(Line("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
-                   core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,
-                   core.steelMass_kg));
+    out.Write(Format("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
+                     core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,
+                     core.steelMass_kg));
   }
   out.Flush();
   return kExitSuccess;
