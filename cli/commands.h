@@ -8,6 +8,7 @@ namespace kevris::cli {
 int RunButtons(const Options& options);   // core, windings, both (buttons_command.cpp)
 int RunSheet(const Options& options);     // sheet_command.cpp
 int RunResponse(const Options& options);  // sheet_command.cpp
+int RunSpice(const Options& options);     // spice_command.cpp
 int RunWires(const Options& options);     // tables_command.cpp
 int RunCores(const Options& options);     // tables_command.cpp
 

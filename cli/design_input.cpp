@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "io.h"
+#include "kevris/failures.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
 
@@ -193,6 +194,24 @@ void SaveDesign(const std::string& path, design::Design design) {
     std::fprintf(stderr, "kevris-cli: %s\n", error.what());
     std::exit(kExitStream);
   }
+}
+
+bool MakeSheetOrReport(const DesignInput& input, design::DesignSheet& sheet) {
+  try {
+    sheet = design::MakeSheet(input.design.fields, input.design.choices);
+    // Input to mend gives its message and status 2, never a sheet without its circuit.
+    if (sheet.badInput) Refuse(sheet.circuitMissing);
+    return true;
+  } catch (const Exception& failure) {
+    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    return false;
+  }
+}
+
+void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet) {
+  if (!options.savePath) return;
+  input.design.fields = sheet.fields;
+  SaveDesign(*options.savePath, input.design);
 }
 
 }  // namespace kevris::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kevris/design/design_file.h"
+#include "kevris/design/sheet.h"
 #include "options.h"
 
 namespace kevris::cli {
@@ -18,5 +19,12 @@ DesignInput LoadDesignInput(const Options& options);
 
 // Writes the design; a failure ends the program with status 3.
 void SaveDesign(const std::string& path, design::Design design);
+
+// The sheet for the design, or false after printing the calculation's failure as the window
+// shows it (status 1). Input to mend ends the program with its message and status 2.
+bool MakeSheetOrReport(const DesignInput& input, design::DesignSheet& sheet);
+
+// With --save, writes the design with the fields the sheet's calculations wrote.
+void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet);
 
 }  // namespace kevris::cli

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       return RunSheet(options);
     case Command::Response:
       return RunResponse(options);
+    case Command::Spice:
+      return RunSpice(options);
     default:
       return RunButtons(options);
   }

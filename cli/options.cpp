@@ -57,6 +57,7 @@ void PrintHelp() {
   std::string help = kUsage;
   help +=
       "       kevris-cli sheet|response [FIELDS] [CORE AND CIRCUIT OPTIONS] [--json]\n"
+      "       kevris-cli spice [FIELDS] [CORE AND CIRCUIT OPTIONS] [--bench]\n"
       "       kevris-cli wires|cores [--json]\n"
       "\n"
       "Runs the calculations of the kevris window. Numbers use a decimal comma.\n"
@@ -71,6 +72,8 @@ void PrintHelp() {
       "             verdict, copper fill, candidate cores, and with a core the coil build,\n"
       "             resistances, losses, inductances, capacitance and -3 dB points\n"
       "  response   frequency (Hz) and gain (dB) from 1 Hz to 1 MHz, tab-separated\n"
+      "  spice      the sheet's equivalent circuit as a SPICE3 subcircuit KEVRIS_OT (pins\n"
+      "             A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice\n"
       "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
       "  cores      the core catalogue (scrapless EI laminations)\n"
       "\n"
@@ -91,7 +94,7 @@ void PrintHelp() {
       "                 the command line override it\n"
       "  --save FILE    write the design (fields after the run, choices) to FILE\n"
       "\n"
-      "Core and circuit options (sheet, response; numbers take '.' or ','):\n";
+      "Core and circuit options (sheet, response, spice; numbers take '.' or ','):\n";
   for (const SettingOption& setting : kSettingOptions) {
     char line[200];
     std::snprintf(line, sizeof line, "  --%-17s %s\n", setting.name, setting.meaning);
@@ -101,6 +104,8 @@ void PrintHelp() {
   }
   help +=
       "  --json            sheet, wires, cores: JSON for programs\n"
+      "  --bench           spice: add a test bench (rp, the load, .ac dec 50 1 1Meg and the\n"
+      "                    -3 dB points); needs --plate-resistance\n"
       "\n"
       "Output: one line per field written, in the order written: EditN, a tab, the text.\n"
       "\n"
@@ -175,7 +180,8 @@ Options ParseOptions(int argc, char** argv) {
       if (haveCommand) UsageError("unexpected argument '" + std::string(arg) + "'");
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
           {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
-          {"sheet", Command::Sheet}, {"response", Command::Response}, {"wires", Command::Wires},
+          {"sheet", Command::Sheet}, {"response", Command::Response}, {"spice", Command::Spice},
+          {"wires", Command::Wires},
           {"cores", Command::Cores}};
       for (const auto& [word, command] : kCommands) {
         if (arg == word) {
@@ -198,10 +204,10 @@ Options ParseOptions(int argc, char** argv) {
       if (hasValue) UsageError("--single-ended takes no value");
       once(name);
       options.settings.emplace_back(std::string(name), std::string());
-    } else if (name == "batch" || name == "json") {
+    } else if (name == "batch" || name == "json" || name == "bench") {
       if (hasValue) UsageError("--" + std::string(name) + " takes no value");
       once(name);
-      (name == "batch" ? options.batch : options.json) = true;
+      (name == "batch" ? options.batch : name == "json" ? options.json : options.bench) = true;
     } else if (name == "design") {
       once(name);
       options.designPath = value();
@@ -230,9 +236,11 @@ Options ParseOptions(int argc, char** argv) {
   if (options.json && !(options.command == Command::Sheet || tables))
     UsageError("--json goes with sheet, wires or cores");
   if (tables && options.savePath) UsageError("--save goes with a calculation");
-  const bool circuit = options.command == Command::Sheet || options.command == Command::Response;
+  if (options.bench && options.command != Command::Spice) UsageError("--bench goes with spice");
+  const bool circuit = options.command == Command::Sheet || options.command == Command::Response ||
+                       options.command == Command::Spice;
   if (!circuit && !options.settings.empty())
-    UsageError("--" + options.settings.front().first + " goes with sheet or response");
+    UsageError("--" + options.settings.front().first + " goes with sheet, response or spice");
   return options;
 }
 

@@ -7,33 +7,10 @@
 #include "design_input.h"
 #include "io.h"
 #include "kevris/design/sheet.h"
-#include "kevris/failures.h"
 #include "sheet_text.h"
 #include "text_format.h"
 
 namespace kevris::cli {
-namespace {
-
-// The sheet for the design, or the calculation's failure as the window shows it (status 1).
-bool MakeSheetOrReport(const DesignInput& input, design::DesignSheet& sheet) {
-  try {
-    sheet = design::MakeSheet(input.design.fields, input.design.choices);
-    // Input to mend gives its message and status 2, never a sheet without its circuit.
-    if (sheet.badInput) Refuse(sheet.circuitMissing);
-    return true;
-  } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
-    return false;
-  }
-}
-
-void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet) {
-  if (!options.savePath) return;
-  input.design.fields = sheet.fields;
-  SaveDesign(*options.savePath, input.design);
-}
-
-}  // namespace
 
 int RunSheet(const Options& options) {
   DesignInput input = LoadDesignInput(options);

@@ -23,6 +23,8 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests of the real window: X server, input, clipboard, screenshots, PDF text
   xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
+  # the SPICE model checked by an independent circuit simulator
+  ngspice
 )
 package_packages=(dpkg-dev file desktop-file-utils appstream)
 web_packages=(emscripten woff2 chromium chromium-driver python3-selenium)

@@ -157,7 +157,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   std::vector<Layer> layers;
   const long long halfA = c.primaryTurns / 2;
   long long primaryCount = 0, secondaryCount = 0;
-  double x = 0, inverseR2 = 0;
+  double x = 0, inverseR2 = 0, r1HalfA = 0;
   std::size_t nextPrimary = 0, nextSecondary = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     Section s;
@@ -215,15 +215,23 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     s.meanTurn_mm = bobbinPerimeter + std::numbers::pi * (s.inner_mm + s.outer_mm);
     s.resistance_ohm = rho * static_cast<double>(s.turns) * s.meanTurn_mm * kMm /
                        (primary ? primaryArea : secondaryArea);
-    if (primary)
+    if (primary) {
       c.r1_ohm += s.resistance_ohm;
-    else if (in.secondaryParallel)
+      long long turnsOfHalfA = 0;
+      for (std::size_t l = layers.size() - static_cast<std::size_t>(s.layers); l < layers.size(); ++l)
+        turnsOfHalfA += layers[l].halfA;
+      r1HalfA += s.resistance_ohm * static_cast<double>(turnsOfHalfA) / static_cast<double>(s.turns);
+    } else if (in.secondaryParallel)
       inverseR2 += 1.0 / s.resistance_ohm;
     else
       c.r2_ohm += s.resistance_ohm;
     c.sections.push_back(s);
   }
   if (in.secondaryParallel) c.r2_ohm = 1.0 / inverseR2;
+  if (!in.singleEnded) {
+    c.r1HalfA_ohm = r1HalfA;
+    c.r1HalfB_ohm = c.r1_ohm - r1HalfA;
+  }
   c.neededBuild_mm = x + in.wrap_mm;
   c.fits = c.neededBuild_mm <= c.availableBuild_mm;
   c.meanTurnCoil_mm = bobbinPerimeter + std::numbers::pi * x;

@@ -171,6 +171,9 @@ struct Circuit {
   bool secondaryParallel = false;
   std::vector<Section> sections;
   double r1_ohm = 0, r2_ohm = 0;
+  // Push-pull: the copper of each half-primary (its turns' share of each section's resistance);
+  // they add up to r1_ohm.
+  std::optional<double> r1HalfA_ohm, r1HalfB_ohm;
   double r2Reflected_ohm = 0, loadReflected_ohm = 0;
   double copperLoss_w = 0;
   double insertionLoss_db = 0;

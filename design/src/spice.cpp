@@ -1,0 +1,200 @@
+// The sheet's equivalent circuit ([R] ch. 5, the network response.cpp analyses) written as a
+// SPICE3 subcircuit. The ideal transformer is built from controlled sources, as circuit
+// simulators' manuals build it: a VCVS sets each other winding's volts per turn from half A (or
+// the single-ended primary), and a CCCS drives that winding with the others' ampere-turns, so
+// the magnetizing current is L1's alone. Coupled inductors with K = 1 would make the simulator
+// solve a singular pair.
+#include "kevris/design/spice.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kevris/design/circuit.h"
+#include "kevris/design/fields.h"
+#include "kevris/number_text.h"
+
+namespace kevris::design {
+namespace {
+
+std::string Printf(const char* format, auto... values) {
+  const int size = std::snprintf(nullptr, 0, format, values...);
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, values...);
+  text.pop_back();
+  return text;
+}
+
+// A SPICE comment holds printable ASCII only: other bytes become '?'.
+std::string Plain(const std::string& text) {
+  std::string plain;
+  for (const char c : text) plain += c >= 0x20 && c < 0x7f ? c : '?';
+  return plain;
+}
+
+class Netlist {
+ public:
+  void Comment(const std::string& text) { text_ += "* " + text + "\n"; }
+  void Line(const std::string& text) { text_ += text + "\n"; }
+  // An element with the sheet figure it comes from on the line before.
+  void Element(const std::string& from, const std::string& name, const std::string& nodes,
+               double value) {
+    Comment(from);
+    Line(name + " " + nodes + " " + SpiceNumber(value));
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options) {
+  const Circuit& c = *sheet.circuit;
+  const CircuitInputs& in = sheet.circuitInputs;
+  net.Comment(Printf("kevris %s: output transformer model, %s", KEVRIS_VERSION,
+                     options.date.c_str()));
+  net.Comment("Design inputs:");
+  for (const FieldInfo& info : FieldTable()) {
+    if (!info.input || info.alias.empty()) continue;
+    net.Comment(Plain(Printf("  %-16s %s %s", std::string(info.alias).c_str(),
+                             sheet.fields[info.field].c_str(), std::string(info.unit).c_str())));
+  }
+  net.Comment(Plain(Printf("  core %s, tongue %.3f mm, stack %.3f mm, mu_r %g, gap %g mm",
+                           sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom",
+                           c.tongue_mm, c.stack_mm, in.muR, in.gap_mm)));
+  net.Comment(Plain(Printf("  plan %s, secondary sections in %s, %s", PlanText(in.Plan()).c_str(),
+                           c.secondaryParallel ? "parallel" : "series",
+                           in.singleEnded ? "single-ended"
+                           : in.pushPullClass == PushPullClass::B ? "push-pull class B"
+                                                                   : "push-pull class A")));
+  net.Comment(Printf("  turns %lld : %lld, %g degC, rp %s", c.primaryTurns, c.secondaryTurns,
+                     in.temperature_c,
+                     in.plateResistance_ohm ? SpiceNumber(*in.plateResistance_ohm).c_str()
+                                            : "not given"));
+  if (in.singleEnded)
+    net.Comment(Printf("  quiescent current %g A through the primary", in.dcCurrent_a));
+}
+
+void PushPull(Netlist& net, const Circuit& c) {
+  const double l = c.leakage_h, la = *c.leakageHalfA_h, lb = *c.leakageHalfB_h;
+  const double x = 2.0 * l - (la + lb) / 2.0;
+  const double n = c.ratio, halfRatio = 2.0 / n;  // secondary turns per half-primary turn
+  net.Line(Printf(".subckt %s A1 CT A2 S+ S-", kSpiceSubcircuit));
+  net.Element("R1, half A: the copper of the primary's first N1/2 turns", "R1A", "A1 ia",
+              *c.r1HalfA_ohm);
+  net.Element("R1, half B: the copper of the primary's other turns", "R1B", "A2 ib",
+              *c.r1HalfB_ohm);
+  net.Element("L1, the primary inductance, across the primary", "L1", "ia ib", c.l1_h);
+  if (c.coreLoss_ohm)
+    net.Element("the core-loss resistance across the primary", "RCORE", "ia ib", *c.coreLoss_ohm);
+  net.Element("C1 across the primary", "C1", "ia ib", c.c1_f);
+  net.Element(Printf("leakage star, leg A: (L_A - X)/4, L_A = %s (half A alone)",
+                     SpiceNumber(la).c_str()),
+              "LA", "ia wa", (la - x) / 4.0);
+  net.Element(Printf("leakage star, leg B: (L_B - X)/4, L_B = %s (half B alone)",
+                     SpiceNumber(lb).c_str()),
+              "LB", "ib wb", (lb - x) / 4.0);
+  // The ideal transformer, N1/2 : N1/2 : N2.
+  const std::string ratioText = "N1/N2 = " + SpiceNumber(n);
+  net.Comment("ideal transformer, half B: half A's volts, the same sense from the centre tap");
+  net.Line("EB wbi CT wa CT -1");
+  net.Comment("ideal transformer: senses half B's current");
+  net.Line("VB wbi wb 0");
+  net.Comment("ideal transformer, the secondary: N2 / (N1/2) of half A's volts, " + ratioText);
+  net.Line("ES ws S- wa CT " + SpiceNumber(halfRatio));
+  net.Comment("ideal transformer: senses the secondary's current");
+  net.Line("VS ws wx 0");
+  net.Comment("ideal transformer, half A: carries half B's ampere-turns");
+  net.Line("FB wa CT VB -1");
+  net.Comment("ideal transformer, half A: and the secondary's, N2 / (N1/2) of its current");
+  net.Line("FS wa CT VS " + SpiceNumber(halfRatio));
+  net.Element(Printf("leakage star, secondary leg: X = 2 L_leak - (L_A + L_B)/2 = %s referred "
+                     "to the primary, L_leak = %s; negative where the halves' leakages exceed "
+                     "the whole's (SPICE takes a negative inductance)",
+                     SpiceNumber(x).c_str(), SpiceNumber(l).c_str()),
+              "LS", "wx wr", x / (n * n));
+  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.r2_ohm);
+  net.Element(Printf("C2 across the load: %s referred to the primary", SpiceNumber(c.c2_f).c_str()),
+              "C2", "S+ S-", c.c2_f * n * n);
+  net.Line(Printf(".ends %s", kSpiceSubcircuit));
+}
+
+void SingleEndedModel(Netlist& net, const Circuit& c) {
+  const double n = c.ratio;
+  net.Line(Printf(".subckt %s A B+ S+ S-", kSpiceSubcircuit));
+  net.Element("R1, the copper of the primary", "R1", "A ia", c.r1_ohm);
+  net.Element(Printf("L1, the primary inductance with the %g mm gap, across the primary",
+                     c.singleEnded->gap_mm),
+              "L1", "ia B+", c.l1_h);
+  if (c.coreLoss_ohm)
+    net.Element("the core-loss resistance across the primary", "RCORE", "ia B+", *c.coreLoss_ohm);
+  net.Element("C1 across the primary", "C1", "ia B+", c.c1_f);
+  net.Element("L_leak, the leakage inductance referred to the primary", "LLEAK", "ia wa",
+              c.leakage_h);
+  net.Comment("ideal transformer, the secondary: N2/N1 of the primary's volts, N1/N2 = " +
+              SpiceNumber(n));
+  net.Line("ES ws S- wa B+ " + SpiceNumber(1.0 / n));
+  net.Comment("ideal transformer: senses the secondary's current");
+  net.Line("VS ws wr 0");
+  net.Comment("ideal transformer, the primary: carries the secondary's ampere-turns");
+  net.Line("FS wa B+ VS " + SpiceNumber(1.0 / n));
+  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.r2_ohm);
+  net.Element(Printf("C2 across the load: %s referred to the primary", SpiceNumber(c.c2_f).c_str()),
+              "C2", "S+ S-", c.c2_f * n * n);
+  net.Line(Printf(".ends %s", kSpiceSubcircuit));
+}
+
+void Bench(Netlist& net, const DesignSheet& sheet) {
+  const Circuit& c = *sheet.circuit;
+  const double load = TextToNumber(sheet.fields[Field::Edit11], sheet.fields.format);
+  const double midband_db = 20.0 * std::log10(*c.midbandGain / c.ratio);
+  net.Line("");
+  net.Comment("Test bench: the output valves as one source with rp, plate to plate (the sheet's");
+  net.Comment("network); the load RL across the secondary; the output is V(out).");
+  net.Line("VIN in 0 DC 0 AC 1");
+  net.Element("rp, the plate resistance", "RP", "in p1", c.sourceResistance_ohm);
+  net.Line(c.singleEnded ? Printf("XOT p1 0 out 0 %s", kSpiceSubcircuit)
+                         : Printf("XOT p1 ct 0 out 0 %s", kSpiceSubcircuit));
+  net.Element("RL, the load", "RL", "out 0", load);
+  net.Line(".ac dec 50 1 1Meg");
+  net.Line(".save v(out)");
+  net.Comment(Printf("mid-band: V(out)/V(in) = %.9g (%.6f dB); the -3 dB points below it",
+                     *c.midbandGain / c.ratio, midband_db));
+  net.Line(Printf(".meas ac f_low WHEN vdb(out)=%.6f CROSS=1", midband_db - 3.0102999566));
+  net.Line(Printf(".meas ac f_high WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 3.0102999566));
+  net.Line(".end");
+}
+
+}  // namespace
+
+std::string SpiceNumber(double value) {
+  if (value == 0) return "0";
+  if (!std::isfinite(value) || std::fabs(value) >= 1e12 || std::fabs(value) < 1e-15)
+    return Printf("%.7e", value);
+  static constexpr struct {
+    double scale;
+    const char* symbol;
+  } kSuffixes[] = {{1e9, "G"}, {1e6, "Meg"}, {1e3, "k"}, {1, ""},     {1e-3, "m"},
+                   {1e-6, "u"}, {1e-9, "n"},  {1e-12, "p"}, {1e-15, "f"}};
+  for (const auto& suffix : kSuffixes) {
+    if (std::fabs(value) >= suffix.scale || suffix.scale == 1e-15)
+      return Printf("%.7g", value / suffix.scale) + suffix.symbol;
+  }
+  return Printf("%.7e", value);
+}
+
+std::string SpiceModel(const DesignSheet& sheet, const SpiceOptions& options) {
+  if (!sheet.circuit) throw BadInput("no model: " + sheet.circuitMissing);
+  const Circuit& c = *sheet.circuit;
+  if (options.bench && !c.midbandGain) throw BadInput("the test bench needs the plate resistance");
+  Netlist net;
+  Header(net, sheet, options);
+  if (c.singleEnded)
+    SingleEndedModel(net, c);
+  else
+    PushPull(net, c);
+  if (options.bench) Bench(net, sheet);
+  return net.Text();
+}
+
+}  // namespace kevris::design

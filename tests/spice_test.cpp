@@ -1,0 +1,239 @@
+// The SPICE model against an independent simulator: ngspice runs the exported bench, and its
+// gain and -3 dB points must be kevris's response; with the secondary shorted, the inductances
+// between the primary's pins must be the sheet's three leakages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using kevris::testing::Cli;
+using kevris::testing::ProcessResult;
+using kevris::testing::RunProcess;
+using kevris::testing::TemporaryFolder;
+using Json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+// The worked example on an EI-96 core.
+const Args kExample = {"--power",        "100",  "--frequency",   "50",   "--steel-fill",
+                       "0,95",           "--copper-fill", "0,25", "--flux-density", "1",
+                       "--valve-load",   "5000", "--load",        "8",    "--core",
+                       "EI-96"};
+
+// The example with `extra` options and a plate resistance.
+Args With(const std::string& command, const Args& extra, const char* plateResistance = "2000") {
+  Args args = {command};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  args.insert(args.end(), extra.begin(), extra.end());
+  if (plateResistance != nullptr) args.insert(args.end(), {"--plate-resistance", plateResistance});
+  return args;
+}
+
+std::string CliOut(const Args& args) {
+  const ProcessResult r = Cli(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return r.out;
+}
+
+// ngspice on a netlist; a netlist it cannot read fails the test.
+std::string Ngspice(const std::string& netlist) {
+  std::string program;
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+  for (std::string folder; program.empty() && std::getline(path, folder, ':');)
+    if (::access((folder + "/ngspice").c_str(), X_OK) == 0) program = folder + "/ngspice";
+  if (program.empty()) throw std::runtime_error("ngspice is not installed (install-deps.sh test)");
+  TemporaryFolder folder;
+  std::ofstream(folder.Path("bench.cir")) << netlist;
+  const ProcessResult r = RunProcess(program, {"-b", folder.Path("bench.cir")});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  for (const char* fault : {"Error", "error", "failed", "singular", "nknown"})
+    EXPECT_EQ((r.out + r.err).find(fault), std::string::npos) << fault << " in\n" << r.out << r.err;
+  return r.out;
+}
+
+// Rows "index<TAB>frequency<TAB>value..." of ngspice's .print, columns after the index.
+std::vector<std::vector<double>> PrintedRows(const std::string& output) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(output);
+  static const std::regex kRow(R"(^\d+\t.*)");
+  for (std::string line; std::getline(lines, line);) {
+    if (!std::regex_match(line, kRow)) continue;
+    std::istringstream fields(line);
+    double index = 0, value = 0;
+    fields >> index;
+    std::vector<double> row;
+    while (fields >> value) row.push_back(value);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+double Measured(const std::string& output, const std::string& name) {
+  const std::regex pattern(name + R"(\s*=\s*([-+0-9.eE]+))");
+  std::smatch match;
+  if (!std::regex_search(output, match, pattern)) {
+    ADD_FAILURE() << "no " << name << " in\n" << output;
+    return std::nan("");
+  }
+  return std::stod(match[1]);
+}
+
+std::string InsertBeforeEnd(std::string netlist, const std::string& lines) {
+  const std::size_t end = netlist.rfind(".end\n");
+  return netlist.insert(end, lines);
+}
+
+struct Design {
+  const char* name;
+  Args options;
+};
+void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
+
+class SpiceResponse : public ::testing::TestWithParam<Design> {};
+
+TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
+  Args options = GetParam().options;
+  const std::string model = CliOut(With("spice", [&] {
+    Args a = options;
+    a.push_back("--bench");
+    return a;
+  }()));
+  options.push_back("--json");
+  const Json sheet = Json::parse(CliOut(With("sheet", options)));
+  options.pop_back();
+  const std::vector<double> kevris = [&] {
+    std::vector<double> gains;
+    std::istringstream lines(CliOut(With("response", options)));
+    for (double f = 0, db = 0; lines >> f >> db;) gains.push_back(db);
+    return gains;
+  }();
+
+  const std::string output = Ngspice(InsertBeforeEnd(model, ".print ac vdb(out)\n"));
+  const double midband_db =
+      20.0 * std::log10(sheet["midband_gain"].get<double>() / sheet["ratio"].get<double>());
+  const std::vector<std::vector<double>> rows = PrintedRows(output);
+  ASSERT_EQ(rows.size(), kevris.size()) << output;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 2u);
+    EXPECT_NEAR(rows[i][0], std::pow(10.0, static_cast<double>(i) / 50), rows[i][0] * 1e-5);
+    EXPECT_NEAR(rows[i][1] - midband_db, kevris[i], 0.01) << "at " << rows[i][0] << " Hz";
+  }
+  ASSERT_TRUE(sheet["f_low_hz"].is_number() && sheet["f_high_hz"].is_number());
+  EXPECT_NEAR(Measured(output, "f_low"), sheet["f_low_hz"].get<double>(),
+              0.005 * sheet["f_low_hz"].get<double>());
+  EXPECT_NEAR(Measured(output, "f_high"), sheet["f_high_hz"].get<double>(),
+              0.005 * sheet["f_high_hz"].get<double>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SpiceResponse,
+    ::testing::Values(
+        Design{"WorkedExample", {}},
+        Design{"PSP", {"--arrangement", "P-S-P"}},
+        Design{"PSPSP", {"--arrangement", "P-S-P-S-P"}},
+        Design{"SevenSections", {"--plan", "P S P:2 S P:2 S P", "--stack", "60"}},
+        Design{"ParallelSecondaries", {"--plan", "S P S", "--secondary-sections", "parallel"}},
+        Design{"CoreLoss", {"--arrangement", "P-S-P", "--core-loss-resistance", "100000"}},
+        Design{"SingleEndedGap",
+               {"--single-ended", "--dc-current", "0,08", "--gap", "0,2", "--mu-r", "2000"}},
+        Design{"SingleEndedCoreLoss",
+               {"--single-ended", "--dc-current", "0,08", "--gap", "0,3",
+                "--core-loss-resistance", "50000", "--arrangement", "P-S-P"}}),
+    [](const ::testing::TestParamInfo<Design>& param) { return param.param.name; });
+
+// The model without L1, the core loss and the capacitances, the secondary shorted, driven by
+// 1 A at 1 kHz between two primary pins: the imaginary part of the voltage over omega.
+double ShortedInductance(const std::string& model, const std::string& pins) {
+  std::string stripped;
+  std::istringstream lines(model);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(' '));
+    if (name == "L1" || name == "RCORE" || name == "C1" || name == "C2") continue;
+    stripped += line + "\n";
+  }
+  const std::string output = Ngspice(stripped + "I1 0 p AC 1\nXOT " + pins +
+                                     " 0 0 KEVRIS_OT\n.ac lin 1 1k 1k\n.print ac imag(v(p))\n.end\n");
+  const std::vector<std::vector<double>> rows = PrintedRows(output);
+  if (rows.size() != 1 || rows[0].size() != 2) {
+    ADD_FAILURE() << output;
+    return std::nan("");
+  }
+  return rows[0][1] / (2.0 * std::numbers::pi * 1000.0);
+}
+
+TEST(Spice, ShortedSecondaryShowsTheThreeLeakages) {
+  for (const char* arrangement : {"P-S", "P-S-P", "P-S-P-S-P"}) {
+    SCOPED_TRACE(arrangement);
+    const Args options = {"--arrangement", arrangement};
+    const std::string model = CliOut(With("spice", options));
+    Args json = options;
+    json.push_back("--json");
+    const Json sheet = Json::parse(CliOut(With("sheet", json)));
+    const double l = sheet["leakage_h"], la = sheet["leakage_half_h"]["a"],
+                 lb = sheet["leakage_half_h"]["b"];
+    EXPECT_NEAR(ShortedInductance(model, "p ct 0"), l, 0.005 * l);      // A1-A2
+    EXPECT_NEAR(ShortedInductance(model, "p 0 a2"), la / 4, 0.005 * la / 4);  // A1-CT
+    EXPECT_NEAR(ShortedInductance(model, "a1 p 0"), lb / 4, 0.005 * lb / 4);  // CT-A2
+  }
+}
+
+TEST(Spice, ModelNamesItsSourcesWithAPointWhateverTheLanguage) {
+  const std::string model = CliOut(With("spice", {"--arrangement", "P-S-P"}));
+  EXPECT_NE(model.find(".subckt KEVRIS_OT A1 CT A2 S+ S-\n"), std::string::npos);
+  EXPECT_NE(model.find("* C1 across the primary\nC1 ia ib "), std::string::npos);
+  EXPECT_NE(model.find("* kevris "), std::string::npos);
+  // Every element line has its comment line before it; values never take a comma.
+  std::istringstream lines(model);
+  std::string previous;
+  for (std::string line; std::getline(lines, line); previous = line) {
+    if (line.empty() || line[0] == '*' || line[0] == '.') continue;
+    EXPECT_EQ(previous.substr(0, 1), "*") << line;
+    EXPECT_EQ(line.find(','), std::string::npos) << line;
+  }
+  const std::string single = CliOut(With("spice", {"--single-ended", "--gap", "0,2"}));
+  EXPECT_NE(single.find(".subckt KEVRIS_OT A B+ S+ S-\n"), std::string::npos);
+}
+
+TEST(Spice, NoModelFromAGuess) {
+  const struct {
+    Args args;
+    const char* message;
+  } cases[] = {
+      {[] {
+         Args noCore = {"spice"};
+         noCore.insert(noCore.end(), kExample.begin(), kExample.end() - 2);  // without --core
+         return noCore;
+       }(),
+       "kevris-cli: no model: no core chosen"},
+      {With("spice", {"--plan", "P S P", "--primary-turns", "1"}),
+       "kevris-cli: section 3 (P) is left with no turns"},
+      {With("spice", {"--primary-turns", "1"}), "kevris-cli: no model: a half's leakage"},
+      {With("spice", {"--bench"}, nullptr), "kevris-cli: the test bench needs the plate resistance"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Cli(c.args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Cli({"sheet", "--bench"}).exitCode, 2);
+}
+
+TEST(Spice, EngineeringNotationSpiceReads) {
+  // Through the model's header: rp 1.5 MOhm must read "1.5Meg", never "1.5M" (milli).
+  const std::string model = CliOut(With("spice", {}, "1500000"));
+  EXPECT_NE(model.find("rp 1.5Meg"), std::string::npos) << model;
+}
+
+}  // namespace
