@@ -14,6 +14,7 @@
 #include "kevris/design/sheet.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "spice_export.h"
 #include "toolkit.h"
 
 namespace {
@@ -87,6 +88,14 @@ void TMainWindow::BuildMenus() {
     if (!path.isEmpty()) ExportPdf(path);
   });
   pdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  spiceAction_ = fileMenu_->addAction(QString(), this, [this] {
+    const QString suggested =
+        filePath_.isEmpty() ? QString() : QFileInfo(filePath_).completeBaseName() + ".cir";
+    const QString path = QFileDialog::getSaveFileName(this, QString(), suggested,
+                                                      tr("Модели SPICE (*.cir *.sp *.lib *.sub)"),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty()) ExportSpice(path);
+  });
   printAction_ = fileMenu_->addAction(QString(), this, [this] {
     try {
       Module()->Print();
@@ -158,6 +167,7 @@ void TMainWindow::Retranslate() {
   saveAsAction_->setText(tr("Сохранить &как…"));
   recentMenu_->setTitle(tr("&Последние файлы"));
   pdfAction_->setText(tr("&Экспорт в PDF…"));
+  spiceAction_->setText(tr("Экспорт &модели SPICE…"));
   printAction_->setText(tr("&Печать…"));
   quitAction_->setText(tr("В&ыход"));
   designMenu_->setTitle(tr("&Проект"));
@@ -338,6 +348,14 @@ void TMainWindow::ExportPdf(const QString& chosen) {
     path += QStringLiteral(".pdf");
   try {
     Module()->ExportPdf(path);
+  } catch (const std::exception& failure) {
+    ShowFailure(failure);
+  }
+}
+
+void TMainWindow::ExportSpice(const QString& chosen) {
+  try {
+    kevris::app::ExportSpice(form_->Fields(), choices_, kevris::app::SpiceFilePath(chosen));
   } catch (const std::exception& failure) {
     ShowFailure(failure);
   }

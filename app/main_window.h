@@ -31,6 +31,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   bool SaveDesign();
   bool SaveDesignAs(const QString& path);
   void ExportPdf(const QString& path);
+  void ExportSpice(const QString& path);      // adds ".cir" to a name without a suffix
   void SetLanguage(const QString& language);  // "ru" or "en"
   QString Language() const { return language_; }
   bool IsModified() const;
@@ -75,7 +76,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QMenu* languageMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   std::vector<class QShortcut*> latinMenuKeys_;
-  QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *printAction_,
-      *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_, *englishAction_,
-      *aboutAction_;
+  QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *spiceAction_,
+      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_,
+      *englishAction_, *aboutAction_;
 };

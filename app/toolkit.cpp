@@ -5,8 +5,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
+#include <clocale>
 
 #include "kevris/failures.h"
 
@@ -103,6 +104,11 @@ Application::Application(int& argc, char** argv)
       icon_(QStringLiteral(":/kevris/kevris.png")) {
   instance = this;
   QApplication::setWindowIcon(icon_);
+  // QApplication takes the environment's locale for the C library too; in ru_RU printf and
+  // strtod would then write and read a decimal comma, and the design library (option ranges,
+  // design files, SPICE models) must always use a point. The window's own number format is a
+  // value it carries, never the C locale.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 Application::~Application() {

@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "io.h"
-#include "kevris/failures.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
+#include "kevris/failures.h"
 
 namespace kevris::cli {
 namespace {

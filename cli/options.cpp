@@ -181,8 +181,7 @@ Options ParseOptions(int argc, char** argv) {
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
           {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
           {"sheet", Command::Sheet}, {"response", Command::Response}, {"spice", Command::Spice},
-          {"wires", Command::Wires},
-          {"cores", Command::Cores}};
+          {"wires", Command::Wires}, {"cores", Command::Cores}};
       for (const auto& [word, command] : kCommands) {
         if (arg == word) {
           options.command = command;

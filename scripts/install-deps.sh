@@ -25,6 +25,8 @@ test_packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
   # the SPICE model checked by an independent circuit simulator
   ngspice
+  # a locale with a decimal comma (ru_RU), built by the tests from its source
+  locales
 )
 package_packages=(dpkg-dev file desktop-file-utils appstream)
 web_packages=(emscripten woff2 chromium chromium-driver python3-selenium)

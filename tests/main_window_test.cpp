@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -416,6 +419,59 @@ TEST_F(MainWindow, APdfNameWithoutItsEndingGetsIt) {
   QFile file(folder.filePath("bench.pdf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.read(5), "%PDF-");
+}
+
+// Answers the file dialog `action` opens with `path` typed as its file name.
+void WithFileDialog(const std::function<void()>& action, const QString& path) {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll.stop();
+    // As a person types it into the name field.
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  poll.start(10);
+  action();
+}
+
+TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
+  // Whatever the machine's locale (the comma-locale run sets LC_ALL), the model takes points.
+  if (const char* all = std::getenv("LC_ALL")) {
+    EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), all) << "locale not installed";
+  }
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  QAction* spice = nullptr;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "Экспорт &модели SPICE…") spice = action;
+  ASSERT_NE(spice, nullptr);
+
+  // No core chosen: the reason, and no file.
+  QString reason;
+  EXPECT_TRUE(WithBox([&] { WithFileDialog([&] { spice->trigger(); }, folder.filePath("amp")); },
+                      [&](QMessageBox* box) {
+                        reason = box->text();
+                        PressOk(box);
+                      }));
+  EXPECT_NE(reason.indexOf("no core chosen"), -1) << reason.toStdString();
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+  kevris::design::CircuitInputs choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
+  choices.arrangement = kevris::design::Arrangement::PSP;
+  window->SetChoices(choices);
+  EXPECT_FALSE(
+      WithBox([&] { WithFileDialog([&] { spice->trigger(); }, folder.filePath("amp")); }, PressOk));
+  QFile file(folder.filePath("amp.cir"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString model = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(model.startsWith("* kevris ")) << model.toStdString();
+  EXPECT_NE(model.indexOf(".subckt KEVRIS_OT A1 CT A2 S+ S-\n"), -1);
+  EXPECT_NE(model.indexOf(QRegularExpression("\nR1A A1 ia \\d+\\.\\d+\n")), -1)
+      << model.toStdString();
 }
 
 TEST_F(MainWindow, AFailureMessageIsPlainTextAlways) {

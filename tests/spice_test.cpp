@@ -26,10 +26,9 @@ using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 
 // The worked example on an EI-96 core.
-const Args kExample = {"--power",        "100",  "--frequency",   "50",   "--steel-fill",
-                       "0,95",           "--copper-fill", "0,25", "--flux-density", "1",
-                       "--valve-load",   "5000", "--load",        "8",    "--core",
-                       "EI-96"};
+const Args kExample = {"--power",       "100",  "--frequency",    "50",   "--steel-fill", "0,95",
+                       "--copper-fill", "0,25", "--flux-density", "1",    "--valve-load", "5000",
+                       "--load",        "8",    "--core",         "EI-96"};
 
 // The example with `extra` options and a plate resistance.
 Args With(const std::string& command, const Args& extra, const char* plateResistance = "2000") {
@@ -139,8 +138,7 @@ TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, SpiceResponse,
     ::testing::Values(
-        Design{"WorkedExample", {}},
-        Design{"PSP", {"--arrangement", "P-S-P"}},
+        Design{"WorkedExample", {}}, Design{"PSP", {"--arrangement", "P-S-P"}},
         Design{"PSPSP", {"--arrangement", "P-S-P-S-P"}},
         Design{"SevenSections", {"--plan", "P S P:2 S P:2 S P", "--stack", "60"}},
         Design{"ParallelSecondaries", {"--plan", "S P S", "--secondary-sections", "parallel"}},
@@ -148,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         Design{"SingleEndedGap",
                {"--single-ended", "--dc-current", "0,08", "--gap", "0,2", "--mu-r", "2000"}},
         Design{"SingleEndedCoreLoss",
-               {"--single-ended", "--dc-current", "0,08", "--gap", "0,3",
-                "--core-loss-resistance", "50000", "--arrangement", "P-S-P"}}),
+               {"--single-ended", "--dc-current", "0,08", "--gap", "0,3", "--core-loss-resistance",
+                "50000", "--arrangement", "P-S-P"}}),
     [](const ::testing::TestParamInfo<Design>& param) { return param.param.name; });
 
 // The model without L1, the core loss and the capacitances, the secondary shorted, driven by
@@ -162,8 +160,9 @@ double ShortedInductance(const std::string& model, const std::string& pins) {
     if (name == "L1" || name == "RCORE" || name == "C1" || name == "C2") continue;
     stripped += line + "\n";
   }
-  const std::string output = Ngspice(stripped + "I1 0 p AC 1\nXOT " + pins +
-                                     " 0 0 KEVRIS_OT\n.ac lin 1 1k 1k\n.print ac imag(v(p))\n.end\n");
+  const std::string output =
+      Ngspice(stripped + "I1 0 p AC 1\nXOT " + pins +
+              " 0 0 KEVRIS_OT\n.ac lin 1 1k 1k\n.print ac imag(v(p))\n.end\n");
   const std::vector<std::vector<double>> rows = PrintedRows(output);
   if (rows.size() != 1 || rows[0].size() != 2) {
     ADD_FAILURE() << output;
@@ -182,7 +181,7 @@ TEST(Spice, ShortedSecondaryShowsTheThreeLeakages) {
     const Json sheet = Json::parse(CliOut(With("sheet", json)));
     const double l = sheet["leakage_h"], la = sheet["leakage_half_h"]["a"],
                  lb = sheet["leakage_half_h"]["b"];
-    EXPECT_NEAR(ShortedInductance(model, "p ct 0"), l, 0.005 * l);      // A1-A2
+    EXPECT_NEAR(ShortedInductance(model, "p ct 0"), l, 0.005 * l);            // A1-A2
     EXPECT_NEAR(ShortedInductance(model, "p 0 a2"), la / 4, 0.005 * la / 4);  // A1-CT
     EXPECT_NEAR(ShortedInductance(model, "a1 p 0"), lb / 4, 0.005 * lb / 4);  // CT-A2
   }
@@ -219,7 +218,8 @@ TEST(Spice, NoModelFromAGuess) {
       {With("spice", {"--plan", "P S P", "--primary-turns", "1"}),
        "kevris-cli: section 3 (P) is left with no turns"},
       {With("spice", {"--primary-turns", "1"}), "kevris-cli: no model: a half's leakage"},
-      {With("spice", {"--bench"}, nullptr), "kevris-cli: the test bench needs the plate resistance"},
+      {With("spice", {"--bench"}, nullptr),
+       "kevris-cli: the test bench needs the plate resistance"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = Cli(c.args);

@@ -741,6 +741,14 @@ MIT licence.</translation>
         <source>Без имени</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>Модели SPICE (*.cir *.sp *.lib *.sub)</source>
+        <translation>SPICE models (*.cir *.sp *.lib *.sub)</translation>
+    </message>
+    <message>
+        <source>Экспорт &amp;модели SPICE…</source>
+        <translation>Export SP&amp;ICE Model…</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::AsBuiltInputs</name>

@@ -218,9 +218,11 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     if (primary) {
       c.r1_ohm += s.resistance_ohm;
       long long turnsOfHalfA = 0;
-      for (std::size_t l = layers.size() - static_cast<std::size_t>(s.layers); l < layers.size(); ++l)
+      for (std::size_t l = layers.size() - static_cast<std::size_t>(s.layers); l < layers.size();
+           ++l)
         turnsOfHalfA += layers[l].halfA;
-      r1HalfA += s.resistance_ohm * static_cast<double>(turnsOfHalfA) / static_cast<double>(s.turns);
+      r1HalfA +=
+          s.resistance_ohm * static_cast<double>(turnsOfHalfA) / static_cast<double>(s.turns);
     } else if (in.secondaryParallel)
       inverseR2 += 1.0 / s.resistance_ohm;
     else

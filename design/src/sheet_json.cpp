@@ -102,9 +102,8 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["secondary_turns"] = c ? Json(c->secondaryTurns) : Json(nullptr);
   j["ratio"] = value(&Circuit::ratio);
   j["r1_ohm"] = value(&Circuit::r1_ohm);
-  j["r1_half_ohm"] = c && c->r1HalfA_ohm
-                         ? Json{{"a", *c->r1HalfA_ohm}, {"b", *c->r1HalfB_ohm}}
-                         : Json(nullptr);
+  j["r1_half_ohm"] =
+      c && c->r1HalfA_ohm ? Json{{"a", *c->r1HalfA_ohm}, {"b", *c->r1HalfB_ohm}} : Json(nullptr);
   j["r2_ohm"] = value(&Circuit::r2_ohm);
   j["r2_reflected_ohm"] = value(&Circuit::r2Reflected_ohm);
   j["load_reflected_ohm"] = value(&Circuit::loadReflected_ohm);

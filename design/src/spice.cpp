@@ -51,8 +51,8 @@ class Netlist {
 void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options) {
   const Circuit& c = *sheet.circuit;
   const CircuitInputs& in = sheet.circuitInputs;
-  net.Comment(Printf("kevris %s: output transformer model, %s", KEVRIS_VERSION,
-                     options.date.c_str()));
+  net.Comment(
+      Printf("kevris %s: output transformer model, %s", KEVRIS_VERSION, options.date.c_str()));
   net.Comment("Design inputs:");
   for (const FieldInfo& info : FieldTable()) {
     if (!info.input || info.alias.empty()) continue;
@@ -64,13 +64,12 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
                            c.tongue_mm, c.stack_mm, in.muR, in.gap_mm)));
   net.Comment(Plain(Printf("  plan %s, secondary sections in %s, %s", PlanText(in.Plan()).c_str(),
                            c.secondaryParallel ? "parallel" : "series",
-                           in.singleEnded ? "single-ended"
+                           in.singleEnded                         ? "single-ended"
                            : in.pushPullClass == PushPullClass::B ? "push-pull class B"
-                                                                   : "push-pull class A")));
-  net.Comment(Printf("  turns %lld : %lld, %g degC, rp %s", c.primaryTurns, c.secondaryTurns,
-                     in.temperature_c,
-                     in.plateResistance_ohm ? SpiceNumber(*in.plateResistance_ohm).c_str()
-                                            : "not given"));
+                                                                  : "push-pull class A")));
+  net.Comment(Printf(
+      "  turns %lld : %lld, %g degC, rp %s", c.primaryTurns, c.secondaryTurns, in.temperature_c,
+      in.plateResistance_ohm ? SpiceNumber(*in.plateResistance_ohm).c_str() : "not given"));
   if (in.singleEnded)
     net.Comment(Printf("  quiescent current %g A through the primary", in.dcCurrent_a));
 }
@@ -88,12 +87,12 @@ void PushPull(Netlist& net, const Circuit& c) {
   if (c.coreLoss_ohm)
     net.Element("the core-loss resistance across the primary", "RCORE", "ia ib", *c.coreLoss_ohm);
   net.Element("C1 across the primary", "C1", "ia ib", c.c1_f);
-  net.Element(Printf("leakage star, leg A: (L_A - X)/4, L_A = %s (half A alone)",
-                     SpiceNumber(la).c_str()),
-              "LA", "ia wa", (la - x) / 4.0);
-  net.Element(Printf("leakage star, leg B: (L_B - X)/4, L_B = %s (half B alone)",
-                     SpiceNumber(lb).c_str()),
-              "LB", "ib wb", (lb - x) / 4.0);
+  net.Element(
+      Printf("leakage star, leg A: (L_A - X)/4, L_A = %s (half A alone)", SpiceNumber(la).c_str()),
+      "LA", "ia wa", (la - x) / 4.0);
+  net.Element(
+      Printf("leakage star, leg B: (L_B - X)/4, L_B = %s (half B alone)", SpiceNumber(lb).c_str()),
+      "LB", "ib wb", (lb - x) / 4.0);
   // The ideal transformer, N1/2 : N1/2 : N2.
   const std::string ratioText = "N1/N2 = " + SpiceNumber(n);
   net.Comment("ideal transformer, half B: half A's volts, the same sense from the centre tap");
@@ -174,7 +173,7 @@ std::string SpiceNumber(double value) {
   static constexpr struct {
     double scale;
     const char* symbol;
-  } kSuffixes[] = {{1e9, "G"}, {1e6, "Meg"}, {1e3, "k"}, {1, ""},     {1e-3, "m"},
+  } kSuffixes[] = {{1e9, "G"},  {1e6, "Meg"}, {1e3, "k"},   {1, ""},     {1e-3, "m"},
                    {1e-6, "u"}, {1e-9, "n"},  {1e-12, "p"}, {1e-15, "f"}};
   for (const auto& suffix : kSuffixes) {
     if (std::fabs(value) >= suffix.scale || suffix.scale == 1e-15)

@@ -1,0 +1,33 @@
+#include "spice_export.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "kevris/design/sheet.h"
+#include "kevris/design/spice.h"
+
+namespace kevris::app {
+
+QString SpiceFilePath(const QString& chosen) {
+  return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".cir") : chosen;
+}
+
+void ExportSpice(const design::FieldTexts& fields, const design::CircuitInputs& choices,
+                 const QString& path) {
+  const design::DesignSheet sheet = design::MakeSheet(fields, choices);
+  if (sheet.badInput) throw design::BadInput(sheet.circuitMissing);
+  const std::string model = design::SpiceModel(
+      sheet, {.bench = false, .date = QDate::currentDate().toString(Qt::ISODate).toStdString()});
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(model.data(), static_cast<qint64>(model.size())) !=
+          static_cast<qint64>(model.size()) ||
+      !file.commit()) {
+    throw std::runtime_error("cannot write '" + path.toStdString() +
+                             "': " + file.errorString().toStdString());
+  }
+}
+
+}  // namespace kevris::app

@@ -1,0 +1,20 @@
+// File > Export SPICE model: the design's equivalent circuit as a SPICE3 subcircuit file.
+#pragma once
+
+#include <QString>
+
+#include "kevris/design/circuit.h"
+#include "kevris/design/fields.h"
+
+namespace kevris::app {
+
+// `path` with ".cir" added when it has no suffix.
+QString SpiceFilePath(const QString& chosen);
+
+// Builds the model first and writes it whole or not at all (an existing file stays as it was
+// when anything fails). Throws the calculation's failure, design::BadInput when the design gives
+// no model, or std::runtime_error when the file cannot be written.
+void ExportSpice(const design::FieldTexts& fields, const design::CircuitInputs& choices,
+                 const QString& path);
+
+}  // namespace kevris::app
