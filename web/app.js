@@ -55,6 +55,18 @@ KevrisModule().then((module) => {
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
+  const spiceModel = module.cwrap("kevris_spice", "string", ["string"]);
+  // The opened design as the module gave it back: the choices the page has no controls for
+  // travel with it into the saved file and the SPICE model.
+  let openedDesign = null;
+
+  function download(text, type, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type }));
+    link.download = name;
+    link.click();
+    URL.revokeObjectURL(link.href);
+  }
 
   function run(buttons) {
     const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts() })));
@@ -80,19 +92,26 @@ KevrisModule().then((module) => {
       return;
     }
     for (const [name, text] of Object.entries(answer.fields)) show(name, text);
+    openedDesign = answer.design;
     document.getElementById("status").textContent = chosen.name;
   });
   document.getElementById("SaveDesign").addEventListener("click", () => {
-    const text = writeDesign(JSON.stringify({ fields: fieldTexts() }));
+    const text = writeDesign(JSON.stringify({ fields: fieldTexts(), design: openedDesign }));
     if (text.startsWith('{"error"')) {
       showFailure(JSON.parse(text).error);
       return;
     }
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], { type: "application/json" }));
-    link.download = "design.kevris";
-    link.click();
-    URL.revokeObjectURL(link.href);
+    download(text, "application/json", "design.kevris");
+  });
+  document.getElementById("ExportSpice").addEventListener("click", () => {
+    const date = new Date().toISOString().slice(0, 10);
+    const answer = JSON.parse(
+      spiceModel(JSON.stringify({ fields: fieldTexts(), design: openedDesign, date })));
+    if (answer.error !== undefined) {
+      showFailure(answer.error);
+      return;
+    }
+    download(answer.model, "text/plain", "design.cir");
   });
   document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark
   document.body.dataset.ready = "true";  // the calculations are loaded

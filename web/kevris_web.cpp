@@ -9,6 +9,8 @@
 
 #include "kevris/calculations.h"
 #include "kevris/design/design_file.h"
+#include "kevris/design/sheet.h"
+#include "kevris/design/spice.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 
@@ -79,24 +81,56 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
   return answer.c_str();
 }
 
-// A design file's text -> {"fields": {...}} with a decimal comma, or {"error": message}.
+// A design file's text -> {"fields": {...}, "design": text} with a decimal comma, or
+// {"error": message}. The page keeps "design" (the core, the circuit choices and the note it has
+// no controls for yet) and hands it back, so a design saved from the page keeps them.
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text) {
   try {
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
     design.fields = design.fields.WithFormat(kevris::kDecimalComma);
-    return Answer({{"fields", FieldsJson(design.fields)}});
+    return Answer({{"fields", FieldsJson(design.fields)},
+                   {"design", kevris::design::DesignToJson(design)}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }
 }
 
-// {"fields": {...}} -> the design file's text, or {"error": message}.
+namespace {
+
+// {"fields": {...}, "design": text or null}: the page's fields over the design it opened.
+kevris::design::Design DesignOf(const Json& request) {
+  kevris::design::Design design;
+  if (request.contains("design") && request["design"].is_string())
+    design = kevris::design::DesignFromJson(request["design"].get<std::string>(), "design");
+  design.fields = FieldsOf(request.at("fields"));
+  return design;
+}
+
+}  // namespace
+
+// {"fields": {...}, "design": text or null} -> the design file's text, or {"error": message}.
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
   try {
-    kevris::design::Design design;
-    design.fields = FieldsOf(Json::parse(request).at("fields"));
-    answer = kevris::design::DesignToJson(design);
+    answer = kevris::design::DesignToJson(DesignOf(Json::parse(request)));
     return answer.c_str();
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// {"fields": {...}, "design": text or null, "date": "2026-12-14"} -> {"model": SPICE text} or
+// {"error": message}: the calculation's failure as the box shows it, or why there is no model.
+EMSCRIPTEN_KEEPALIVE const char* kevris_spice(const char* request) {
+  try {
+    const Json in = Json::parse(request);
+    const kevris::design::Design design = DesignOf(in);
+    const kevris::design::DesignSheet sheet =
+        kevris::design::MakeSheet(design.fields, design.choices);
+    if (sheet.badInput) return Answer({{"error", sheet.circuitMissing}});
+    return Answer({{"model", kevris::design::SpiceModel(
+                                 sheet, {.bench = false, .date = in.value("date", "")})}});
+  } catch (const kevris::Exception& error) {
+    return Answer({{"error", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

@@ -296,7 +296,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
   html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
-              .arg(figures.Figure(sheet.requiredPower, 6), figures.Figure(sheet.offeredPower, 6),
+              .arg(figures.Power(sheet.requiredPower), figures.Power(sheet.offeredPower),
                    sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
                                         : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
@@ -331,8 +331,8 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;
       html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
-                  .arg(Escape(core.name), figures.Figure(core.stack_mm), Escape(core.scText),
-                       Escape(core.soText), figures.Figure(core.offered, 5));
+                  .arg(Escape(core.name), figures.Millimetres(core.stack_mm), Escape(core.scText),
+                       Escape(core.soText), figures.Power(core.offered));
     }
     html += QStringLiteral("</table>");
   }

@@ -26,6 +26,10 @@ class FigureText {
   QString Figure(double value, int digits = 4) const;
   // A number with `decimals` places.
   QString Fixed(double value, int decimals) const;
+  // A core's power (required, offered: Sc x So), as every table and text shows it.
+  QString Power(double value) const { return Fixed(value, 2); }
+  // A stack or tongue in mm.
+  QString Millimetres(double value) const { return Fixed(value, 2); }
   // Engineering notation with an SI prefix: 0.00031 H -> "310 мГн".
   QString Si(double value, const char* unit) const;
 

@@ -295,12 +295,11 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   coil_->SetCircuit(sheet_->circuit);
   candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
   int row = 0;
+  const FigureText figures(host_->Fields().format);
   for (const design::CoreFigures& core : sheet_->candidates) {
-    const QString cells[] = {QString::fromStdString(core.name),
-                             LocaleOf(host_->Fields().format).toString(core.stack_mm, 'g', 6),
+    const QString cells[] = {QString::fromStdString(core.name), figures.Millimetres(core.stack_mm),
                              QString::fromStdString(core.scText),
-                             QString::fromStdString(core.soText),
-                             LocaleOf(host_->Fields().format).toString(core.offered, 'f', 2)};
+                             QString::fromStdString(core.soText), figures.Power(core.offered)};
     for (int column = 0; column < 5; ++column)
       candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
     ++row;

@@ -116,9 +116,9 @@ void CoreTableWindow::Fill() {
   int row = 0;
   for (const design::CoreFigures& core : cores_) {
     SetRow(table_, row++,
-           {QString::fromStdString(core.name), figures.Fixed(core.tongue_mm, 2),
-            figures.Fixed(core.stack_mm, 2), QString::fromStdString(core.scText),
-            QString::fromStdString(core.soText), figures.Fixed(core.offered, 2),
+           {QString::fromStdString(core.name), figures.Millimetres(core.tongue_mm),
+            figures.Millimetres(core.stack_mm), QString::fromStdString(core.scText),
+            QString::fromStdString(core.soText), figures.Power(core.offered),
             figures.Fixed(core.steelMass_kg, 3)});
   }
 }

@@ -173,6 +173,61 @@ class Page(unittest.TestCase):
         self.assertIn("broken.kevris", message)
         self.assertIn("invalid JSON at line 2", message)
 
+    def wait_for_file(self, path):
+        for _ in range(100):
+            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+                return
+            time.sleep(0.1)
+        self.fail(f"{path} was not downloaded")
+
+    def test_a_desktop_design_keeps_its_choices_and_gives_a_spice_model(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        # No core on the page yet: the box says why there is no model.
+        self.element("ExportSpice").click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
+        self.assertIn("no core chosen", self.element("failureMessage").text)
+        self.element("failureOk").click()
+
+        fields = {f"Edit{n}": "" for n in range(1, 18)}
+        fields.update({"Edit1": "100", "Edit2": "50", "Edit3": "0,95", "Edit4": "0,25",
+                       "Edit5": "1", "Edit7": "10,24", "Edit8": "7,68", "Edit10": "5000",
+                       "Edit11": "8", "Edit12": "2"})
+        choices = {"core": "EI-96", "stack_mm": 32.0, "arrangement": "P-S-P",
+                   "plate_resistance_ohm": 2000.0}
+        path = os.path.join(folder, "from-the-desktop.kevris")
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump({"format": "kevris-design", "version": 2, "decimal_separator": ",",
+                       "fields": fields, "choices": choices, "note": "для 6П3С"}, out,
+                      ensure_ascii=False)
+        chooser = self.element("DesignFile")
+        self.driver.execute_script("arguments[0].hidden = false", chooser)
+        chooser.send_keys(path)
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit7") == "10,24")
+        self.type("Edit1", "90")
+
+        self.element("SaveDesign").click()
+        saved = os.path.join(folder, "design.kevris")
+        self.wait_for_file(saved)
+        with open(saved, encoding="utf-8") as text:
+            design = json.load(text)
+        self.assertEqual(design["fields"]["Edit1"], "90")
+        self.assertEqual(design["note"], "для 6П3С")
+        for key, value in choices.items():
+            self.assertEqual(design["choices"][key], value, key)
+
+        self.element("ExportSpice").click()
+        model_path = os.path.join(folder, "design.cir")
+        self.wait_for_file(model_path)
+        with open(model_path, encoding="utf-8") as text:
+            model = text.read()
+        self.assertTrue(model.startswith("* kevris "), model[:200])
+        self.assertIn(".subckt KEVRIS_OT A1 CT A2 S+ S-\n", model)
+        self.assertIn("*   power            90 W\n", model)
+        self.assertFalse(self.dialog_shown())
+
     def test_layout_and_zoom(self):
         rects = self.driver.execute_script("""
             const form = document.getElementById('Form1').getBoundingClientRect();
