@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,12 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -231,6 +237,67 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   EXPECT_EQ(form->Fields(), expected);
   EXPECT_NE(form->Edit9->text(), "120");
   EXPECT_NE(form->Edit13->text(), "Первичка: 2942,19470723657 Витков");
+  sheet->close();
+}
+
+TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  kevris::design::CircuitInputs choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
+  window->SetChoices(choices);
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  auto* view = sheet->findChild<QChartView*>();
+  ASSERT_NE(view, nullptr);
+  // Without the plate resistance the plot area says what it needs.
+  EXPECT_NE(view->chart()->title().indexOf("Ri ламп"), -1) << view->chart()->title().toStdString();
+
+  auto* plate = sheet->findChild<QLineEdit*>("plateResistance");
+  ASSERT_NE(plate, nullptr);
+  plate->setFocus();
+  QTest::keyClicks(plate, "2000");
+  QTest::keyClick(plate, Qt::Key_Return);
+  QChart* chart = view->chart();
+  // Decades in the language's words, never 1e+06; the band and a decade past each edge.
+  QCategoryAxis* labels = nullptr;
+  for (QAbstractAxis* axis : chart->axes())
+    if (axis->objectName() == "frequencyLabels") labels = qobject_cast<QCategoryAxis*>(axis);
+  ASSERT_NE(labels, nullptr);
+  EXPECT_EQ(labels->categoriesLabels(), QStringList({"1", "10", "100", "1 к", "10 к", "100 к"}));
+  // Round gain steps, and both -3 dB points written with their values.
+  auto* gain = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->tickInterval(), 5.0);  // 0 to -30 dB
+  EXPECT_EQ(std::fmod(gain->min(), gain->tickInterval()), 0.0);
+  EXPECT_EQ(std::fmod(gain->max(), gain->tickInterval()), 0.0);
+  QStringList marks;
+  for (QAbstractSeries* series : chart->series())
+    if (auto* mark = qobject_cast<QScatterSeries*>(series)) marks << mark->pointLabelsFormat();
+  EXPECT_EQ(marks.size(), 2);
+  for (const QString& mark : marks)
+    EXPECT_TRUE(QRegularExpression("^−3 дБ: \\d+(,\\d+)? (к)?Гц$").match(mark).hasMatch())
+        << mark.toStdString();
+
+  // The phase as a second curve, shown and hidden by its box.
+  const auto hasPhase = [&] {
+    for (QAbstractSeries* series : view->chart()->series())
+      if (series->objectName() == "phase") return true;
+    return false;
+  };
+  EXPECT_FALSE(hasPhase());
+  auto* phase = sheet->findChild<QCheckBox*>("showPhase");
+  ASSERT_NE(phase, nullptr);
+  QTest::mouseClick(phase, Qt::LeftButton, {}, QPoint(8, phase->height() / 2));
+  EXPECT_TRUE(hasPhase());
+  EXPECT_EQ(view->chart()->axes(Qt::Vertical).size(), 2);
+  if (const char* shot = std::getenv("KEVRIS_PLOT_PNG")) {
+    view->resize(900, 500);
+    view->grab().save(shot);
+  }
+  QTest::mouseClick(phase, Qt::LeftButton, {}, QPoint(8, phase->height() / 2));
+  EXPECT_FALSE(hasPhase());
   sheet->close();
 }
 

@@ -3,11 +3,12 @@
 // download.
 "use strict";
 
-const field = (n) => document.getElementById("Edit" + n);
+// The fields' names and start texts, from the design library's table once the module is loaded.
+let FIELDS = [];
 
 function fieldTexts() {
   const fields = {};
-  for (let n = 1; n <= 17; n++) fields["Edit" + n] = field(n).value;
+  for (const { name } of FIELDS) fields[name] = document.getElementById(name).value;
   return fields;
 }
 
@@ -56,6 +57,8 @@ KevrisModule().then((module) => {
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
   const spiceModel = module.cwrap("kevris_spice", "string", ["string"]);
+  FIELDS = JSON.parse(module.cwrap("kevris_fields", "string", [])());
+  for (const { name, start } of FIELDS) show(name, start);
   // The opened design as the module gave it back: the choices the page has no controls for
   // travel with it into the saved file and the SPICE model.
   let openedDesign = null;

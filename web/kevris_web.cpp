@@ -71,6 +71,15 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
   return Answer({{"written", written}, {"failure", failure}});
 }
 
+// The fields from the design library's table: [{"name": "Edit1", "start": ""}, ...] in order;
+// the page loops over these and opens with their start texts.
+EMSCRIPTEN_KEEPALIVE const char* kevris_fields() {
+  Json fields = Json::array();
+  for (const kevris::design::FieldInfo& info : kevris::design::FieldTable())
+    fields.push_back({{"name", std::string(info.name)}, {"start", std::string(info.startText)}});
+  return Answer(fields);
+}
+
 // The largest design file, and the message for a larger one: the page refuses it before
 // reading it.
 EMSCRIPTEN_KEEPALIVE double kevris_design_max_bytes() {
@@ -88,8 +97,8 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char
   try {
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
     design.fields = design.fields.WithFormat(kevris::kDecimalComma);
-    return Answer({{"fields", FieldsJson(design.fields)},
-                   {"design", kevris::design::DesignToJson(design)}});
+    return Answer(
+        {{"fields", FieldsJson(design.fields)}, {"design", kevris::design::DesignToJson(design)}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the web page's form from app/Unit1.ui: every control an absolutely positioned
 element whose id is the control's name, with the form's positions, sizes, texts, fonts, tab
-order and accessible names, so the desktop and the page have one source.
+order and accessible names, so the desktop and the page have one source. The fields' start
+texts come from the design library's field table when the page loads (app.js).
 
     ui_to_html.py Unit1.ui page.html index.html
 """
@@ -68,8 +69,9 @@ def main(ui_path, template_path, out_path):
         if kind == "QLabel":
             elements.append(f'<div class="label" {joined}>{text}</div>')
         elif kind == "QLineEdit":
+            # Empty here: the page writes the start texts of the design library's field table.
             elements.append(f'<input class="edit" type="text" spellcheck="false" '
-                            f'autocomplete="off" value="{text}" {joined}>')
+                            f'autocomplete="off" value="" {joined}>')
         elif kind == "QPushButton":
             elements.append(f'<button class="button" type="button" {joined}>{text}</button>')
         else:

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "report.h"
+#include "response_chart.h"
 #include "sheet_module.h"
 #include "sheet_window.h"
 #include "tables_window.h"
@@ -116,7 +117,7 @@ class Module : public SheetModule {
     QTextDocument document;
     QString html = SheetHtml(sheet, true);
     if (sheet.circuit && !sheet.circuit->response.empty()) {
-      QChartView view(ResponseChart(*sheet.circuit));
+      QChartView view(ResponseChart(*sheet.circuit, sheet.fields.format, false));
       view.setRenderHint(QPainter::Antialiasing);
       view.resize(1000, 460);
       document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:plot")),

@@ -1,11 +1,6 @@
 #include "report.h"
 
 #include <QCoreApplication>
-#include <QtCharts/QChart>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QLogValueAxis>
-#include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
 #include <cmath>
 
 #include "kevris/design/si_prefix.h"
@@ -338,40 +333,6 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   }
   html += CircuitHtml(sheet);
   return html;
-}
-
-QChart* ResponseChart(const design::Circuit& circuit) {
-  auto* chart = new QChart();
-  chart->legend()->hide();
-  chart->setTitle(SheetReport::tr("Частотная характеристика, дБ"));
-  auto* curve = new QLineSeries(chart);
-  double lowest = 0;
-  for (const design::ResponsePoint& point : circuit.response) {
-    curve->append(point.frequency_hz, point.gain_db);
-    lowest = std::min(lowest, point.gain_db);
-  }
-  chart->addSeries(curve);
-  auto* edges = new QScatterSeries(chart);
-  edges->setMarkerSize(9);
-  for (const std::optional<double>& edge : {circuit.fLow_hz, circuit.fHigh_hz})
-    if (edge) edges->append(*edge, 20 * std::log10(std::sqrt(0.5)));
-  chart->addSeries(edges);
-  auto* x = new QLogValueAxis(chart);
-  x->setBase(10);
-  x->setRange(1, 1e6);
-  x->setLabelFormat(QStringLiteral("%g"));
-  x->setTitleText(SheetReport::tr("Частота, Гц"));
-  auto* y = new QValueAxis(chart);
-  y->setRange(std::max(-30.0, std::floor(lowest / 5) * 5), 3);
-  y->setTitleText(SheetReport::tr("Усиление, дБ"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(edges)}) {
-    series->attachAxis(x);
-    series->attachAxis(y);
-  }
-  return chart;
 }
 
 }  // namespace kevris::app

@@ -7,8 +7,6 @@
 
 #include "kevris/design/sheet.h"
 
-class QChart;
-
 namespace kevris::app {
 
 // `forReport` adds the inputs and the title block of the printed report.
@@ -37,8 +35,5 @@ class FigureText {
   QString Separated(QString text) const;
   NumberFormat format_;
 };
-
-// The frequency response with its -3 dB points marked; empty without a response.
-QChart* ResponseChart(const design::Circuit& circuit);
 
 }  // namespace kevris::app

@@ -1,5 +1,6 @@
 #include "sheet_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "report.h"
+#include "response_chart.h"
 
 namespace kevris::app {
 namespace {
@@ -86,6 +88,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   chart_ = new QChartView;
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(260);
+  phase_ = new QCheckBox;
+  phase_->setObjectName(QStringLiteral("showPhase"));
 
   asBuilt_ = new AsBuiltInputs;
   coil_ = new CoilView;
@@ -102,6 +106,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   auto* right = new QVBoxLayout;
   right->addWidget(text_, 3);
   right->addWidget(chart_, 2);
+  right->addWidget(phase_);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 2);
   layout->addLayout(right, 3);
@@ -123,6 +128,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   QObject::connect(asBuilt_, &AsBuiltInputs::Edited, this, [this] { ChoicesEdited(); });
   QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(true); });
   QObject::connect(useCore_, &QPushButton::clicked, this, [this] { UseSelectedCore(); });
+  QObject::connect(phase_, &QCheckBox::toggled, this, [this] { ShowResponse(); });
   QObject::connect(candidates_, &QTableWidget::cellDoubleClicked, this,
                    [this] { UseSelectedCore(); });
   Retranslate();
@@ -166,6 +172,7 @@ void SheetWindow::Retranslate() {
   asBuilt_->Retranslate();
   refresh_->setText(tr("Обновить"));
   useCore_->setText(tr("Взять выбранный сердечник"));
+  phase_->setText(tr("Показать фазу"));
   candidates_->setHorizontalHeaderLabels(
       {tr("Сердечник"), tr("Набор, мм"), tr("Sc, см²"), tr("So, см²"), tr("Мощность")});
   const QLocale locale = LocaleOf(host_->Fields().format);
@@ -287,7 +294,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
                             .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
     candidates_->setRowCount(0);
     coil_->SetCircuit(std::nullopt);
-    SetChart(new QChart());
+    ShowResponse();
     if (boxOnFailure) host_->ShowFailure(failure);
     return;
   }
@@ -304,8 +311,20 @@ void SheetWindow::Refresh(bool boxOnFailure) {
       candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
     ++row;
   }
-  SetChart(sheet_->circuit && !sheet_->circuit->response.empty() ? ResponseChart(*sheet_->circuit)
-                                                                 : new QChart());
+  ShowResponse();
+}
+
+void SheetWindow::ShowResponse() {
+  if (sheet_ && sheet_->circuit && !sheet_->circuit->response.empty()) {
+    SetChart(ResponseChart(*sheet_->circuit, host_->Fields().format, phase_->isChecked()));
+    return;
+  }
+  // The plot area says what the response needs.
+  auto* empty = new QChart();
+  empty->setTitle(!sheet_ ? tr("Нет характеристики: лист не построен")
+                  : !sheet_->circuit ? tr("Нет характеристики: выберите сердечник")
+                                     : tr("Нет характеристики: задайте Ri ламп (анод–анод)"));
+  SetChart(empty);
 }
 
 void SheetWindow::SetChart(QChart* chart) {

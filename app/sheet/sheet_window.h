@@ -8,6 +8,7 @@
 #include "kevris/design/sheet.h"
 #include "sheet_module.h"
 
+class QCheckBox;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -43,6 +44,7 @@ class SheetWindow : public QWidget {
   void ChoicesEdited();
   void UseSelectedCore();
   void SetChart(QChart* chart);
+  void ShowResponse();  // the sheet's response, or what it needs
 
   DesignHost* host_;
   std::optional<design::DesignSheet> sheet_;
@@ -60,6 +62,7 @@ class SheetWindow : public QWidget {
   QTableWidget* candidates_;
   QPushButton* useCore_;
   QChartView* chart_;
+  QCheckBox* phase_;  // the phase curve shown
   AsBuiltInputs* asBuilt_;
   CoilView* coil_;
   QTabWidget* tabs_;

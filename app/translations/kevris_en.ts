@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>ResponsePlot</name>
+    <message>
+        <source>Частотная характеристика</source>
+        <translation>Frequency response</translation>
+    </message>
+    <message>
+        <source>Частота, Гц</source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Усиление, дБ</source>
+        <translation>Gain, dB</translation>
+    </message>
+    <message>
+        <source>−3 дБ: %1</source>
+        <translation>−3 dB: %1</translation>
+    </message>
+    <message>
+        <source>Фаза, °</source>
+        <translation>Phase, °</translation>
+    </message>
+</context>
+<context>
     <name>SheetReport</name>
     <message>
         <source>Г</source>
@@ -274,18 +297,6 @@
     <message>
         <source>Мощность</source>
         <translation>Power</translation>
-    </message>
-    <message>
-        <source>Частотная характеристика, дБ</source>
-        <translation>Frequency response, dB</translation>
-    </message>
-    <message>
-        <source>Частота, Гц</source>
-        <translation>Frequency, Hz</translation>
-    </message>
-    <message>
-        <source>Усиление, дБ</source>
-        <translation>Gain, dB</translation>
     </message>
     <message>
         <source>Намоточная таблица</source>
@@ -1048,6 +1059,22 @@ MIT licence.</translation>
     <message>
         <source>Ri ламп: «%1» — не сопротивление (число от 0 до 100 000 000 Ом, десятичный разделитель «%2»)</source>
         <translation>Plate resistance: “%1” is not a resistance (a number from 0 to 100 000 000 Ω, decimal separator “%2”)</translation>
+    </message>
+    <message>
+        <source>Показать фазу</source>
+        <translation>Show phase</translation>
+    </message>
+    <message>
+        <source>Нет характеристики: лист не построен</source>
+        <translation>No response: the sheet cannot be built</translation>
+    </message>
+    <message>
+        <source>Нет характеристики: выберите сердечник</source>
+        <translation>No response: choose a core</translation>
+    </message>
+    <message>
+        <source>Нет характеристики: задайте Ri ламп (анод–анод)</source>
+        <translation>No response: give the valves&apos; plate resistance (plate to plate)</translation>
     </message>
 </context>
 <context>

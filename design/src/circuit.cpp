@@ -371,10 +371,14 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     constexpr int kPointsPerDecade = 50;
     for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
       const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
-      c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f))});
+      double phase = PhaseDegrees(c, f);
+      // Unwrapped: a step of a fiftieth of a decade never turns the phase by half a turn.
+      if (!c.response.empty())
+        phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
+      c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
     }
     for (const ResponsePoint& point : c.response)
-      if (!std::isfinite(point.gain_db))
+      if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
         throw std::invalid_argument("the response is beyond the range of numbers");
   }
   return c;

@@ -79,6 +79,10 @@ double RelativeGain(const Circuit& c, double frequency_hz) {
   return std::abs(Transfer(c, Omega(frequency_hz)).v) / MidbandGain(c);
 }
 
+double PhaseDegrees(const Circuit& c, double frequency_hz) {
+  return std::arg(Transfer(c, Omega(frequency_hz)).v) * 180.0 / std::numbers::pi;
+}
+
 void FindBandEdges(Circuit& c) {
   c.fLow_hz.reset();
   c.fHigh_hz.reset();

@@ -130,7 +130,8 @@ struct Section {
 
 struct ResponsePoint {
   double frequency_hz;
-  double gain_db;  // relative to mid-band
+  double gain_db;    // relative to mid-band
+  double phase_deg;  // of the output against the source, continuous along the sweep
 };
 
 struct SingleEnded {
@@ -212,5 +213,7 @@ Circuit EvaluateCircuit(const CircuitInputs& inputs, const WindingData& windings
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.
 double RelativeGain(const Circuit& circuit, double frequency_hz);
+// arg H(f) in degrees, from -180 to 180 (the mid-band's is 0).
+double PhaseDegrees(const Circuit& circuit, double frequency_hz);
 
 }  // namespace kevris::design

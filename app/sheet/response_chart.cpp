@@ -1,0 +1,135 @@
+#include "response_chart.h"
+
+#include <QCoreApplication>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "report.h"
+
+namespace kevris::app {
+namespace {
+
+class ResponsePlot {
+  Q_DECLARE_TR_FUNCTIONS(ResponsePlot)
+};
+
+constexpr double kHalfPower_db = -3.0102999566398120;  // 20 log10(1/sqrt(2))
+
+double DecadeBelow(double f) { return std::pow(10.0, std::floor(std::log10(f) + 1e-9)); }
+double DecadeAbove(double f) { return std::pow(10.0, std::ceil(std::log10(f) - 1e-9)); }
+
+// Round steps: 3 dB where the span is small enough for them to be read, else 5 or 10.
+double GainStep(double span_db) { return span_db <= 18 ? 3 : span_db <= 45 ? 5 : 10; }
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+  chart->addSeries(series);
+  series->attachAxis(x);
+  series->attachAxis(y);
+}
+
+}  // namespace
+
+std::pair<double, double> FrequencyRange(const design::Circuit& circuit) {
+  double low = 10, high = 1e5;
+  if (circuit.fLow_hz) low = std::min(low, *circuit.fLow_hz / 10);
+  if (circuit.fHigh_hz) high = std::max(high, *circuit.fHigh_hz * 10);
+  return {std::max(1.0, DecadeBelow(low)), std::min(1e6, DecadeAbove(high))};
+}
+
+QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool showPhase) {
+  const FigureText figures(format);
+  const auto [low, high] = FrequencyRange(circuit);
+  auto* chart = new QChart();
+  chart->legend()->hide();
+  chart->setTitle(ResponsePlot::tr("Частотная характеристика"));
+
+  auto* gain = new QLineSeries(chart);
+  gain->setObjectName(kGainSeries);
+  auto* phase = new QLineSeries(chart);
+  phase->setObjectName(kPhaseSeries);
+  double lowest = 0, highest = 0, phaseLow = 0, phaseHigh = 0;
+  for (const design::ResponsePoint& point : circuit.response) {
+    if (point.frequency_hz < low * 0.999 || point.frequency_hz > high * 1.001) continue;
+    gain->append(point.frequency_hz, point.gain_db);
+    phase->append(point.frequency_hz, point.phase_deg);
+    lowest = std::min(lowest, point.gain_db);
+    highest = std::max(highest, point.gain_db);
+    phaseLow = std::min(phaseLow, point.phase_deg);
+    phaseHigh = std::max(phaseHigh, point.phase_deg);
+  }
+
+  // Frequency: a log axis for the curves and its minor grid (2 to 9 in each decade), labels of
+  // its own at the decades in the language's words.
+  auto* x = new QLogValueAxis(chart);
+  x->setBase(10);
+  x->setRange(low, high);
+  x->setMinorTickCount(8);
+  x->setMinorGridLineVisible(true);
+  x->setLabelsVisible(false);
+  auto* labels = new QCategoryAxis(chart);
+  labels->setObjectName(kFrequencyLabels);
+  labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  labels->setRange(std::log10(low), std::log10(high));
+  labels->setStartValue(std::log10(low));
+  for (double f = low; f <= high * 1.001; f *= 10)
+    labels->append(figures.Si(f, "").trimmed(), std::log10(f));
+  labels->setGridLineVisible(false);
+  labels->setLineVisible(false);
+  labels->setTitleText(ResponsePlot::tr("Частота, Гц"));
+
+  // Gain: whole steps from 0 (or the peak, rounded up), down to the lowest point or -30 dB.
+  const double floor_db = std::max(-30.0, lowest);
+  const double step = GainStep(std::max(highest, 0.0) - floor_db + 3);
+  auto* y = new QValueAxis(chart);
+  y->setRange(std::floor(floor_db / step) * step, std::ceil((highest + 0.5) / step) * step);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
+  y->setMinorTickCount(step == 3 ? 2 : 4);
+  y->setMinorGridLineVisible(true);
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setTitleText(ResponsePlot::tr("Усиление, дБ"));
+
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(labels, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  Attach(chart, gain, x, y);
+
+  // Each -3 dB point with its frequency written beside it.
+  for (const std::optional<double>& edge : {circuit.fLow_hz, circuit.fHigh_hz}) {
+    if (!edge || *edge < low || *edge > high) continue;
+    auto* mark = new QScatterSeries(chart);
+    mark->setMarkerSize(9);
+    mark->append(*edge, kHalfPower_db);
+    mark->setPointLabelsVisible(true);
+    mark->setPointLabelsClipping(false);
+    mark->setPointLabelsFormat(ResponsePlot::tr("−3 дБ: %1").arg(figures.Si(*edge, "Гц")));
+    Attach(chart, mark, x, y);
+  }
+
+  if (showPhase) {
+    auto* degrees = new QValueAxis(chart);
+    degrees->setRange(std::floor(phaseLow / 45) * 45, std::ceil(phaseHigh / 45) * 45);
+    degrees->setTickType(QValueAxis::TicksDynamic);
+    degrees->setTickAnchor(0);
+    degrees->setTickInterval(phaseHigh - phaseLow > 270 ? 90 : 45);
+    degrees->setLabelFormat(QStringLiteral("%.0f"));
+    degrees->setGridLineVisible(false);
+    degrees->setTitleText(ResponsePlot::tr("Фаза, °"));
+    chart->addAxis(degrees, Qt::AlignRight);
+    QPen pen = phase->pen();
+    pen.setStyle(Qt::DashLine);
+    phase->setPen(pen);
+    Attach(chart, phase, x, degrees);
+  } else {
+    delete phase;
+  }
+  return chart;
+}
+
+}  // namespace kevris::app
