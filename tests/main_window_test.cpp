@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -299,6 +300,66 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   QTest::mouseClick(phase, Qt::LeftButton, {}, QPoint(8, phase->height() / 2));
   EXPECT_FALSE(hasPhase());
   sheet->close();
+}
+
+TEST_F(MainWindow, TablesSortByTheirHeadingsAndCopyTheSelectedRows) {
+  TypeWorkedExample();
+  QWidget* cores = OpenFromMenu("Таблица &сердечников", "kevris::app::CoreTableWindow");
+  ASSERT_NE(cores, nullptr);
+  auto* table = cores->findChild<QTableWidget*>("cores");
+  ASSERT_NE(table, nullptr);
+  // A click on "Мощность, Вт" sorts by the number, a second click the other way round.
+  int power = -1;
+  for (int column = 0; column < table->columnCount(); ++column)
+    if (table->horizontalHeaderItem(column)->text() == "Мощность, Вт") power = column;
+  ASSERT_GE(power, 0);
+  QHeaderView* header = table->horizontalHeader();
+  const auto clickHeading = [&] {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(power) + 5, header->height() / 2));
+  };
+  const auto powerAt = [&](int row) {
+    return table->item(row, power)->text().replace(',', '.').toDouble();
+  };
+  clickHeading();
+  for (int row = 1; row < table->rowCount(); ++row) ASSERT_LE(powerAt(row - 1), powerAt(row));
+  clickHeading();
+  for (int row = 1; row < table->rowCount(); ++row) ASSERT_GE(powerAt(row - 1), powerAt(row));
+
+  // Two rows with Ctrl, Ctrl+C: the headings and the rows, tab-separated.
+  const auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, keys,
+                      table->visualItemRect(table->item(row, 0)).center());
+  };
+  clickRow(0, {});
+  clickRow(2, Qt::ControlModifier);
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Сердечник\tКерн, мм\tНабор, мм\t"));
+  EXPECT_EQ(lines[1].split('\t').size(), 7);
+  EXPECT_EQ(lines[2].split('\t')[0], table->item(2, 0)->text());
+
+  // Taking the core takes the row as shown, not the catalogue's first.
+  const QString name = table->item(2, 0)->text();
+  const QString stack = table->item(2, 2)->text();
+  for (QPushButton* button : cores->findChildren<QPushButton*>())
+    if (button->text() == "Взять выбранный сердечник") button->click();
+  ASSERT_TRUE(window->Choices().core);
+  EXPECT_EQ(QString::fromStdString(window->Choices().core->lamination), name);
+  EXPECT_EQ(QString::number(window->Choices().core->stack_mm, 'f', 2).replace('.', ','), stack);
+  cores->close();
+
+  // Resistance per metre with 4 significant digits, thick wire too.
+  QWidget* wires = OpenFromMenu("Таблица &проводов", "kevris::app::WireTableWindow");
+  ASSERT_NE(wires, nullptr);
+  auto* awg = wires->findChild<QTableWidget*>("awgWires");
+  ASSERT_NE(awg, nullptr);
+  EXPECT_EQ(awg->item(0, 0)->text(), "0000");
+  EXPECT_EQ(awg->horizontalHeaderItem(3)->text(), "Сопротивление, Ом/м");
+  EXPECT_TRUE(QRegularExpression("^0,000\\d{4}$").match(awg->item(0, 3)->text()).hasMatch())
+      << awg->item(0, 3)->text().toStdString();
+  wires->close();
 }
 
 TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {

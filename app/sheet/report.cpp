@@ -321,7 +321,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
         QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
             .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"),
                  SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"),
-                 SheetReport::tr("Мощность"));
+                 SheetReport::tr("Мощность, Вт"));
     std::size_t shown = 0;
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;

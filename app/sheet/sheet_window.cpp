@@ -23,6 +23,7 @@
 #include "kevris/number_text.h"
 #include "report.h"
 #include "response_chart.h"
+#include "table_support.h"
 
 namespace kevris::app {
 namespace {
@@ -79,10 +80,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
 
   text_ = new QTextBrowser;
   text_->setObjectName(QStringLiteral("sheetText"));
-  candidates_ = new QTableWidget(0, 5);
-  candidates_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  candidates_->setSelectionMode(QAbstractItemView::SingleSelection);
-  candidates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  candidates_ = DataTable(5);
+  candidates_->setObjectName(QStringLiteral("candidates"));
   candidates_->horizontalHeader()->setStretchLastSection(true);
   useCore_ = new QPushButton;
   chart_ = new QChartView;
@@ -174,7 +173,7 @@ void SheetWindow::Retranslate() {
   useCore_->setText(tr("Взять выбранный сердечник"));
   phase_->setText(tr("Показать фазу"));
   candidates_->setHorizontalHeaderLabels(
-      {tr("Сердечник"), tr("Набор, мм"), tr("Sc, см²"), tr("So, см²"), tr("Мощность")});
+      {tr("Сердечник"), tr("Набор, мм"), tr("Sc, см²"), tr("So, см²"), tr("Мощность, Вт")});
   const QLocale locale = LocaleOf(host_->Fields().format);
   for (QDoubleSpinBox* spin : findChildren<QDoubleSpinBox*>()) spin->setLocale(locale);
   if (sheet_) Refresh(false);
@@ -276,7 +275,7 @@ void SheetWindow::ChoicesEdited() {
 }
 
 void SheetWindow::UseSelectedCore() {
-  const int row = candidates_->currentRow();
+  const int row = CurrentRowIndex(candidates_);  // the sheet's order, however it is sorted
   if (!sheet_ || row < 0 || row >= static_cast<int>(sheet_->candidates.size())) return;
   const design::CoreFigures& core = sheet_->candidates[static_cast<std::size_t>(row)];
   const design::CoreChoice choice{core.name, core.tongue_mm, core.stack_mm};
@@ -292,7 +291,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     sheet_.reset();
     text_->setPlainText(tr("Лист не построен: %1")
                             .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
-    candidates_->setRowCount(0);
+    FillTable(candidates_, {});
     coil_->SetCircuit(std::nullopt);
     ShowResponse();
     if (boxOnFailure) host_->ShowFailure(failure);
@@ -300,17 +299,16 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   }
   text_->setHtml(SheetHtml(*sheet_, false));
   coil_->SetCircuit(sheet_->circuit);
-  candidates_->setRowCount(static_cast<int>(sheet_->candidates.size()));
-  int row = 0;
   const FigureText figures(host_->Fields().format);
+  std::vector<std::vector<Cell>> rows;
   for (const design::CoreFigures& core : sheet_->candidates) {
-    const QString cells[] = {QString::fromStdString(core.name), figures.Millimetres(core.stack_mm),
-                             QString::fromStdString(core.scText),
-                             QString::fromStdString(core.soText), figures.Power(core.offered)};
-    for (int column = 0; column < 5; ++column)
-      candidates_->setItem(row, column, new QTableWidgetItem(cells[column]));
-    ++row;
+    rows.push_back({Cell{QString::fromStdString(core.name), std::nullopt},
+                    Cell{figures.Millimetres(core.stack_mm), core.stack_mm},
+                    Cell{QString::fromStdString(core.scText), core.sc_cm2},
+                    Cell{QString::fromStdString(core.soText), core.so_cm2},
+                    Cell{figures.Power(core.offered), core.offered}});
   }
+  FillTable(candidates_, rows);
   ShowResponse();
 }
 

@@ -12,34 +12,18 @@
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "report.h"
+#include "table_support.h"
 
 namespace kevris::app {
-namespace {
-
-QTableWidget* Table(int columns) {
-  auto* table = new QTableWidget(0, columns);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->verticalHeader()->hide();
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  return table;
-}
-
-void SetRow(QTableWidget* table, int row, const QStringList& cells) {
-  for (int column = 0; column < cells.size(); ++column)
-    table->setItem(row, column, new QTableWidgetItem(cells[column]));
-}
-
-}  // namespace
-
 WireTableWindow::WireTableWindow(DesignHost* host)
     : QWidget(host->MainWidget(), Qt::Window), host_(host) {
   resize(760, 640);
   source_ = new QLabel;
   source_->setWordWrap(true);
-  iec_ = Table(6);
-  awg_ = Table(4);
+  iec_ = DataTable(6);
+  iec_->setObjectName(QStringLiteral("iecWires"));
+  awg_ = DataTable(4);
+  awg_->setObjectName(QStringLiteral("awgWires"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(source_);
   layout->addWidget(iec_, 3);
@@ -54,27 +38,32 @@ void WireTableWindow::Retranslate() {
          "изоляции) и AWG по определяющей формуле; сопротивление отожжённой меди "
          "по МЭК 60028 при 20 °C."));
   iec_->setHorizontalHeaderLabels({tr("Номинал, мм"), tr("Класс 1, мм"), tr("Класс 2, мм"),
-                                   tr("Ряд"), tr("Сечение, мм²"), tr("Ом/м")});
-  awg_->setHorizontalHeaderLabels({tr("AWG"), tr("Диаметр, мм"), tr("Сечение, мм²"), tr("Ом/м")});
+                                   tr("Ряд"), tr("Сечение, мм²"), tr("Сопротивление, Ом/м")});
+  awg_->setHorizontalHeaderLabels(
+      {tr("AWG"), tr("Диаметр, мм"), tr("Сечение, мм²"), tr("Сопротивление, Ом/м")});
   const FigureText figures(host_->Fields().format);
-  const auto sizes = design::IecWireSizes();
-  iec_->setRowCount(static_cast<int>(sizes.size()));
-  int row = 0;
-  for (const design::IecWireSize& size : sizes) {
+  const auto fixed = [&](double value, int decimals) {
+    return Cell{figures.Fixed(value, decimals), value};
+  };
+  // Resistance per metre to 4 significant digits: thick wire has few decimals to spare.
+  const auto ohms = [&](double value) { return Cell{figures.Figure(value, 4), value}; };
+  std::vector<std::vector<Cell>> rows;
+  for (const design::IecWireSize& size : design::IecWireSizes()) {
     const double area = design::CopperArea(size.nominal_mm);
-    SetRow(iec_, row++,
-           {figures.Fixed(size.nominal_mm, 3), figures.Fixed(size.grade1_mm, 3),
-            figures.Fixed(size.grade2_mm, 3), QStringLiteral("R%1").arg(size.series),
-            figures.Fixed(area, 5), figures.Fixed(design::kCopperResistivity20 / area, 4)});
+    rows.push_back({fixed(size.nominal_mm, 3), fixed(size.grade1_mm, 3), fixed(size.grade2_mm, 3),
+                    Cell{QStringLiteral("R%1").arg(size.series), size.series}, fixed(area, 5),
+                    ohms(design::kCopperResistivity20 / area)});
   }
-  awg_->setRowCount(design::kAwgThinnest - design::kAwgThickest + 1);
-  row = 0;
+  FillTable(iec_, rows);
+  rows.clear();
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
-    SetRow(awg_, row++,
-           {QString::fromStdString(design::AwgName(gauge)), figures.Fixed(wire.nominal_mm, 4),
-            figures.Fixed(wire.copper_mm2, 5), figures.Fixed(wire.ohmPerMetre20, 4)});
+    // Sorted by gauge: 0000 is -3, 00 is -1.
+    rows.push_back({Cell{QString::fromStdString(design::AwgName(gauge)), double(gauge)},
+                    fixed(wire.nominal_mm, 4), fixed(wire.copper_mm2, 5),
+                    ohms(wire.ohmPerMetre20)});
   }
+  FillTable(awg_, rows);
 }
 
 CoreTableWindow::CoreTableWindow(DesignHost* host)
@@ -82,7 +71,7 @@ CoreTableWindow::CoreTableWindow(DesignHost* host)
   resize(720, 640);
   source_ = new QLabel;
   source_->setWordWrap(true);
-  table_ = Table(7);
+  table_ = DataTable(7);
   table_->setObjectName(QStringLiteral("cores"));
   use_ = new QPushButton;
   auto* layout = new QVBoxLayout(this);
@@ -101,7 +90,7 @@ void CoreTableWindow::Retranslate() {
          "плотности 7,65 г/см³ и коэффициенте заполнения сердечника сталью из формы. Выберите "
          "сердечник, чтобы перенести его Sc и So в форму."));
   table_->setHorizontalHeaderLabels({tr("Сердечник"), tr("Керн, мм"), tr("Набор, мм"),
-                                     tr("Sc, см²"), tr("So, см²"), tr("Мощность"),
+                                     tr("Sc, см²"), tr("So, см²"), tr("Мощность, Вт"),
                                      tr("Сталь, кг")});
   use_->setText(tr("Взять выбранный сердечник"));
   Fill();
@@ -112,19 +101,21 @@ void CoreTableWindow::Fill() {
   const FigureText figures(fields.format);
   cores_ = design::Catalogue(design::SteelFillForTables(fields[Field::Edit3], fields.format),
                              fields.format);
-  table_->setRowCount(static_cast<int>(cores_.size()));
-  int row = 0;
+  std::vector<std::vector<Cell>> rows;
   for (const design::CoreFigures& core : cores_) {
-    SetRow(table_, row++,
-           {QString::fromStdString(core.name), figures.Millimetres(core.tongue_mm),
-            figures.Millimetres(core.stack_mm), QString::fromStdString(core.scText),
-            QString::fromStdString(core.soText), figures.Power(core.offered),
-            figures.Fixed(core.steelMass_kg, 3)});
+    rows.push_back({Cell{QString::fromStdString(core.name), std::nullopt},
+                    Cell{figures.Millimetres(core.tongue_mm), core.tongue_mm},
+                    Cell{figures.Millimetres(core.stack_mm), core.stack_mm},
+                    Cell{QString::fromStdString(core.scText), core.sc_cm2},
+                    Cell{QString::fromStdString(core.soText), core.so_cm2},
+                    Cell{figures.Power(core.offered), core.offered},
+                    Cell{figures.Fixed(core.steelMass_kg, 3), core.steelMass_kg}});
   }
+  FillTable(table_, rows);
 }
 
 void CoreTableWindow::UseSelectedCore() {
-  const int row = table_->currentRow();
+  const int row = CurrentRowIndex(table_);  // the catalogue's order, however it is sorted
   if (row < 0 || row >= static_cast<int>(cores_.size())) return;
   const design::CoreFigures& core = cores_[static_cast<std::size_t>(row)];
   const design::CoreChoice choice{core.name, core.tongue_mm, core.stack_mm};

@@ -295,10 +295,6 @@
         <translation>So, cm²</translation>
     </message>
     <message>
-        <source>Мощность</source>
-        <translation>Power</translation>
-    </message>
-    <message>
         <source>Намоточная таблица</source>
         <translation>Winding schedule</translation>
     </message>
@@ -465,6 +461,10 @@
     <message>
         <source>Диаметр вторички</source>
         <translation>Secondary wire diameter</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
     </message>
 </context>
 <context>
@@ -922,10 +922,6 @@ MIT licence.</translation>
         <translation>So, cm²</translation>
     </message>
     <message>
-        <source>Мощность</source>
-        <translation>Power</translation>
-    </message>
-    <message>
         <source>Сталь, кг</source>
         <translation>Steel, kg</translation>
     </message>
@@ -936,6 +932,10 @@ MIT licence.</translation>
     <message>
         <source>Безотходные Ш-образные пластины (EI): окно T/2 × 1,5T; масса стали при плотности 7,65 г/см³ и коэффициенте заполнения сердечника сталью из формы. Выберите сердечник, чтобы перенести его Sc и So в форму.</source>
         <translation>Scrapless EI laminations: window T/2 × 1.5T; steel mass at 7.65 g/cm³ and the form&apos;s steel fill factor. Choose a core to put its Sc and So into the form.</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
     </message>
 </context>
 <context>
@@ -1041,10 +1041,6 @@ MIT licence.</translation>
         <translation>So, cm²</translation>
     </message>
     <message>
-        <source>Мощность</source>
-        <translation>Power</translation>
-    </message>
-    <message>
         <source>Лист не построен: %1</source>
         <translation>No sheet: %1</translation>
     </message>
@@ -1075,6 +1071,10 @@ MIT licence.</translation>
     <message>
         <source>Нет характеристики: задайте Ri ламп (анод–анод)</source>
         <translation>No response: give the valves&apos; plate resistance (plate to plate)</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
     </message>
 </context>
 <context>
@@ -1108,16 +1108,16 @@ MIT licence.</translation>
         <translation>Area, mm²</translation>
     </message>
     <message>
-        <source>Ом/м</source>
-        <translation>Ω/m</translation>
-    </message>
-    <message>
         <source>AWG</source>
         <translation>AWG</translation>
     </message>
     <message>
         <source>Диаметр, мм</source>
         <translation>Diameter, mm</translation>
+    </message>
+    <message>
+        <source>Сопротивление, Ом/м</source>
+        <translation>Resistance, Ω/m</translation>
     </message>
 </context>
 </TS>
