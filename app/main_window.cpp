@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
@@ -210,8 +212,16 @@ void TMainWindow::SetLanguage(const QString& language) {
     if (chosen == QLatin1String("en")) {
       if (translator_.isEmpty()) (void)translator_.load(QStringLiteral(":/i18n/kevris_en.qm"));
       QCoreApplication::installTranslator(&translator_);
+      QCoreApplication::removeTranslator(&qtTranslator_);
     } else {
       QCoreApplication::removeTranslator(&translator_);
+      // Qt's own dialogs and buttons (Save As, Look in, Save / Discard / Cancel) in Russian,
+      // from the translations the distribution packages with Qt; English is Qt's own.
+      if (qtTranslator_.isEmpty())
+        (void)qtTranslator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                                 QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+      QCoreApplication::installTranslator(&qtTranslator_);
     }
   }
   // The language changes only here, so the texts are set here, once (the LanguageChange events

@@ -66,8 +66,9 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   kevris::design::Design savedDesign_;  // as last made new, opened or saved
   kevris::design::CircuitInputs choices_;
   QString note_;
-  QString language_ = QStringLiteral("ru");
-  QTranslator translator_;
+  QString language_;          // none until the first SetLanguage
+  QTranslator translator_;    // kevris in English
+  QTranslator qtTranslator_;  // Qt's own texts in Russian
   std::unique_ptr<kevris::app::SheetModule> module_;
 
   QMenu* fileMenu_ = nullptr;

@@ -17,6 +17,8 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
   # response plot, translations
   qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
+  # Qt's own dialogs and buttons in Russian
+  qt6-translations-l10n
 )
 test_packages=(
   # tests and benchmarks

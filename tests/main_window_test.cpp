@@ -164,12 +164,18 @@ TEST_F(MainWindow, ADesignNeverSavedIsAskedAboutAndMarkedModified) {
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   EXPECT_TRUE(window->isWindowModified());
   QString question;
+  QStringList buttons;
   EXPECT_TRUE(WithBox([&] { window->NewDesign(); },
                       [&](QMessageBox* box) {
                         question = box->text();
+                        for (QAbstractButton* button : box->buttons()) buttons << button->text();
                         box->button(QMessageBox::Cancel)->click();
                       }));
   EXPECT_EQ(question, "Сохранить изменения в проекте «Без имени»?");
+  // Qt's own buttons in the window's language.
+  buttons.sort();
+  EXPECT_EQ(buttons, QStringList({"Отклонить", "Отмена", "Сохранить"}))
+      << buttons.join('|').toStdString();
   EXPECT_EQ(form->Edit9->text(), "120");
   // Quitting asks too; Cancel keeps the window open.
   EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->close()); },
