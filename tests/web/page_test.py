@@ -185,10 +185,11 @@ class Page(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, True)
         self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": folder})
-        # No core on the page yet: the box says why there is no model.
+        # An empty form gives no model: the box says why, as the buttons would.
         self.element("ExportSpice").click()
         WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
-        self.assertIn("no core chosen", self.element("failureMessage").text)
+        self.assertEqual(self.element("failureMessage").text,
+                         "'' is not a valid floating point value.")
         self.element("failureOk").click()
 
         fields = {f"Edit{n}": "" for n in range(1, 18)}
