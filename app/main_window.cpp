@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <algorithm>
 
 #include "kevris/design/core.h"
 #include "kevris/design/sheet.h"
@@ -58,6 +60,21 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
 }
 
 TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  // The form's own position where the screen holds the window there; on a smaller screen
+  // (1366 x 768) as near to it as the screen allows, never past an edge.
+  const QRect area = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const QPoint corner(std::clamp(frame.left(), area.left(),
+                                 std::max(area.left(), area.right() + 1 - frame.width())),
+                      std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() + 1 - frame.height())));
+  if (corner != frame.topLeft()) move(corner);
+}
 
 void TMainWindow::BuildMenus() {
   // The usual shortcuts, spelled out: a desktop without a platform theme defines none for some.

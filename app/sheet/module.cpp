@@ -4,10 +4,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QUrl>
 #include <QtCharts/QChartView>
+#include <algorithm>
 #include <stdexcept>
 
 #include "report.h"
@@ -30,28 +32,32 @@ class Module : public SheetModule {
     delete cores_;
   }
 
+  // The sheet opens even on a form it cannot be built from, saying why inside, not in a box.
   void ShowSheet() override {
-    if (!sheet_) {
+    const bool first = !sheet_;
+    if (first) {
       sheet_ = new SheetWindow(host_);
       AddCloseKeys(sheet_);
     }
-    sheet_->Refresh(true);
-    Raise(sheet_);
+    sheet_->Refresh(false);
+    Raise(sheet_, first);
   }
   void ShowWires() override {
-    if (!wires_) {
+    const bool first = !wires_;
+    if (first) {
       wires_ = new WireTableWindow(host_);
       AddCloseKeys(wires_);
     }
-    Raise(wires_);
+    Raise(wires_, first);
   }
   void ShowCores() override {
-    if (!cores_) {
+    const bool first = !cores_;
+    if (first) {
       cores_ = new CoreTableWindow(host_);
       AddCloseKeys(cores_);
     }
     cores_->Fill();
-    Raise(cores_);
+    Raise(cores_, first);
   }
   void DesignChanged() override {
     if (sheet_ && sheet_->isVisible()) sheet_->Refresh(false);
@@ -106,10 +112,34 @@ class Module : public SheetModule {
     }
   }
 
-  static void Raise(QWidget* window) {
+  // Opened the first time beside the main window where the screen has room (its results stay
+  // in sight), else at the screen's far side from it; never larger than the screen's free area.
+  void Raise(QWidget* window, bool first) {
+    if (first) PlaceBeside(window, host_->MainWidget());
     window->show();
     window->raise();
     window->activateWindow();
+  }
+
+  static void PlaceBeside(QWidget* window, const QWidget* main) {
+    const QScreen* screen = main->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect mainFrame = main->frameGeometry();
+    // The frame adds the title bar and borders the window manager draws around the client.
+    const QSize decoration = main->frameGeometry().size() - main->geometry().size();
+    const QSize size = window->size().boundedTo(area.size() - decoration);
+    window->resize(size);
+    const int width = size.width() + decoration.width();
+    const int height = size.height() + decoration.height();
+    int x = mainFrame.right() + 1;
+    if (x + width > area.right() + 1) {
+      const int left = mainFrame.left() - width;
+      x = left >= area.left() ? left : std::max(area.left(), area.right() + 1 - width);
+    }
+    const int y =
+        std::clamp(mainFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    window->move(x, y);
   }
 
   // The report: text as text (the printer gets real glyphs), the plot as a picture.

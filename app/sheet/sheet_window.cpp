@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -95,8 +96,16 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   tabs_ = new QTabWidget;
   auto* assumptions = new QWidget;
   assumptions->setLayout(form_);
-  tabs_->addTab(assumptions, QString());
-  tabs_->addTab(asBuilt_, QString());
+  // The inputs scroll where the screen is short (1366 x 768), so the window fits on it.
+  const auto scrolled = [](QWidget* inside) {
+    auto* area = new QScrollArea;
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+  };
+  tabs_->addTab(scrolled(assumptions), QString());
+  tabs_->addTab(scrolled(asBuilt_), QString());
   auto* left = new QVBoxLayout;
   left->addWidget(tabs_);
   left->addWidget(coil_);

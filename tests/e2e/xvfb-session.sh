@@ -13,7 +13,7 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-xvfb_start() {
+xvfb_start() {  # xvfb_start [WIDTHxHEIGHT], 1280x1024 by default
   for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
   done
@@ -21,7 +21,7 @@ xvfb_start() {
   local display_fd display_number
   exec {display_fd}<> <(:)
   # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
-  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 20 display_number <&"$display_fd"
   exec {display_fd}>&-
