@@ -248,6 +248,10 @@ void TMainWindow::SetLanguage(const QString& language) {
 
 FieldTexts TMainWindow::Fields() const { return form_->Fields(); }
 
+QString TMainWindow::DesignName() const {
+  return filePath_.isEmpty() ? tr("Без имени") : QFileInfo(filePath_).fileName();
+}
+
 void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) {
   choices_ = choices;
   UpdateModified();

@@ -42,6 +42,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   kevris::design::CircuitInputs Choices() const override { return choices_; }
   void SetChoices(const kevris::design::CircuitInputs& choices) override;
   void UseCore(const kevris::design::CoreChoice& core) override;
+  QString DesignName() const override;
   QWidget* MainWidget() override { return this; }
   void ShowFailure(const std::exception& failure) override;
 

@@ -22,6 +22,8 @@ class DesignHost {
   // Puts a core's Sc and So texts into Edit7 and Edit8 and makes it the sheet's core.
   virtual void UseCore(const design::CoreChoice& core) = 0;
   virtual QWidget* MainWidget() = 0;
+  // The design's file name for the report's header ("Без имени" before it is saved).
+  virtual QString DesignName() const = 0;
   virtual void ShowFailure(const std::exception& failure) = 0;
 };
 

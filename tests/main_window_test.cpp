@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -517,6 +518,11 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   process.start(pdftotext, {pdf, "-"});
   ASSERT_TRUE(process.waitForFinished(20000));
   const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  // The header: the design's name, the date, the core.
+  const QString header =
+      QStringLiteral("Без имени · %1 · свой сердечник: керн 32,00 мм, набор 37,50 мм")
+          .arg(QDate::currentDate().toString(Qt::ISODate));
+  EXPECT_NE(text.indexOf(header), -1) << text.left(400).toStdString();
   for (const char* expected : {"Требуемая мощность:165,067916255101", "2942,19470723657",
                                "0,300161534590208", "сердечник мал"})
     EXPECT_NE(text.indexOf(QString::fromUtf8(expected)), -1) << expected;

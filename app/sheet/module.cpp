@@ -1,4 +1,5 @@
 // The sheet module's entry point: its windows, the PDF report and printing.
+#include <QDate>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -143,9 +144,13 @@ class Module : public SheetModule {
   }
 
   // The report: text as text (the printer gets real glyphs), the plot as a picture.
-  static void Report(const design::DesignSheet& sheet, QPagedPaintDevice& device) {
+  void Report(const design::DesignSheet& sheet, QPagedPaintDevice& device) const {
     QTextDocument document;
     QString html = SheetHtml(sheet, true);
+    // After the title: whose design, when, on which core.
+    const qsizetype title = html.indexOf(QStringLiteral("</h2>"));
+    html.insert(title < 0 ? 0 : title + 5,
+                ReportHeaderHtml(sheet, host_->DesignName(), QDate::currentDate()));
     if (sheet.circuit && !sheet.circuit->response.empty()) {
       QChartView view(ResponseChart(*sheet.circuit, sheet.fields.format, false));
       view.setRenderHint(QPainter::Antialiasing);

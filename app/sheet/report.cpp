@@ -249,6 +249,22 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
 
 }  // namespace
 
+QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
+                         const QDate& date) {
+  const FigureText figures(sheet.fields.format);
+  QString core = SheetReport::tr("сердечник не выбран");
+  if (sheet.chosenCore) {
+    const design::CoreFigures& c = *sheet.chosenCore;
+    core = c.name == "custom"
+               ? SheetReport::tr("свой сердечник: керн %1 мм, набор %2 мм")
+                     .arg(figures.Millimetres(c.tongue_mm), figures.Millimetres(c.stack_mm))
+               : SheetReport::tr("сердечник %1, набор %2 мм")
+                     .arg(Escape(c.name), figures.Millimetres(c.stack_mm));
+  }
+  return QStringLiteral("<p><b>%1</b> · %2 · %3</p>")
+      .arg(designName.toHtmlEscaped(), date.toString(Qt::ISODate), core);
+}
+
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   const FigureText figures(sheet.fields.format);
   QString html;

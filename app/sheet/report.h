@@ -2,6 +2,7 @@
 // response plot.
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -11,6 +12,11 @@ namespace kevris::app {
 
 // `forReport` adds the inputs and the title block of the printed report.
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
+
+// The report's first lines: the design's name, the date it was printed and the core it is
+// wound on.
+QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
+                         const QDate& date);
 
 // Qt's locale for numbers in the window's format, without digit grouping: the form itself
 // refuses grouped numbers, so the sheet neither writes nor reads them.

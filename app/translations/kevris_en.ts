@@ -466,6 +466,18 @@
         <source>Мощность, Вт</source>
         <translation>Power, W</translation>
     </message>
+    <message>
+        <source>сердечник не выбран</source>
+        <translation>no core chosen</translation>
+    </message>
+    <message>
+        <source>свой сердечник: керн %1 мм, набор %2 мм</source>
+        <translation>custom core: tongue %1 mm, stack %2 mm</translation>
+    </message>
+    <message>
+        <source>сердечник %1, набор %2 мм</source>
+        <translation>core %1, stack %2 mm</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
