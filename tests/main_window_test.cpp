@@ -248,6 +248,28 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   sheet->close();
 }
 
+TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  kevris::design::CircuitInputs choices;
+  choices.plateResistance_ohm = 2000;
+  window->SetChoices(choices);
+  const kevris::design::FieldTexts before = form->Fields();
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  EXPECT_NE(text.indexOf("Предварительно: EI-105, набор 53,00 мм"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("Намоточная таблица"), -1);
+  auto* view = sheet->findChild<QChartView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->chart()->title(), "Частотная характеристика (предварительно, EI-105)");
+  // Only a preview: the form and the choices are as they were.
+  EXPECT_EQ(form->Fields(), before);
+  EXPECT_FALSE(window->Choices().core);
+  sheet->close();
+}
+
 TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);

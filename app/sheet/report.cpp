@@ -160,6 +160,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   return html + QStringLiteral("</p>");
 }
 
+}  // namespace
+
 QString CircuitHtml(const design::DesignSheet& sheet) {
   const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
@@ -246,8 +248,6 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   }
   return html + QStringLiteral("</table>") + WindingSchedule(sheet, figures);
 }
-
-}  // namespace
 
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
                          const QDate& date) {

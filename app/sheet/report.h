@@ -13,6 +13,9 @@ namespace kevris::app {
 // `forReport` adds the inputs and the title block of the printed report.
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
 
+// The coil and its equivalent circuit, or why they are not estimated.
+QString CircuitHtml(const design::DesignSheet& sheet);
+
 // The report's first lines: the design's name, the date it was printed and the core it is
 // wound on.
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,

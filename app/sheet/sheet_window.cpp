@@ -298,6 +298,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     sheet_ = design::MakeSheet(host_->Fields(), host_->Choices());
   } catch (const kevris::Exception& failure) {
     sheet_.reset();
+    preview_.reset();
     text_->setPlainText(tr("Лист не построен: %1")
                             .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
     FillTable(candidates_, {});
@@ -306,8 +307,33 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     if (boxOnFailure) host_->ShowFailure(failure);
     return;
   }
-  text_->setHtml(SheetHtml(*sheet_, false));
-  coil_->SetCircuit(sheet_->circuit);
+  // No core chosen: the circuit previewed on the smallest candidate that offers the required
+  // power; the form changes only when a core is taken.
+  preview_.reset();
+  if (!host_->Choices().core && !sheet_->candidates.empty()) {
+    const design::CoreFigures& smallest = sheet_->candidates.front();
+    design::CircuitInputs choices = host_->Choices();
+    choices.core = design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
+    try {
+      preview_ = design::MakeSheet(host_->Fields(), choices);
+    } catch (const kevris::Exception&) {
+      // Without a preview the sheet still says what it needs.
+    }
+  }
+  QString html = SheetHtml(*sheet_, false);
+  if (preview_) {
+    const FigureText figures(host_->Fields().format);
+    html += QStringLiteral("<h3>") +
+            tr("Предварительно: %1, набор %2 мм")
+                .arg(QString::fromStdString(preview_->chosenCore->name),
+                     figures.Millimetres(preview_->chosenCore->stack_mm)) +
+            QStringLiteral("</h3><p>") +
+            tr("Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока "
+               "сердечник не взят.") +
+            QStringLiteral("</p>") + CircuitHtml(*preview_);
+  }
+  text_->setHtml(html);
+  coil_->SetCircuit(Shown().circuit);
   const FigureText figures(host_->Fields().format);
   std::vector<std::vector<Cell>> rows;
   for (const design::CoreFigures& core : sheet_->candidates) {
@@ -321,9 +347,15 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   ShowResponse();
 }
 
+const design::DesignSheet& SheetWindow::Shown() const { return preview_ ? *preview_ : *sheet_; }
+
 void SheetWindow::ShowResponse() {
-  if (sheet_ && sheet_->circuit && !sheet_->circuit->response.empty()) {
-    SetChart(ResponseChart(*sheet_->circuit, host_->Fields().format, phase_->isChecked()));
+  if (sheet_ && Shown().circuit && !Shown().circuit->response.empty()) {
+    QChart* chart = ResponseChart(*Shown().circuit, host_->Fields().format, phase_->isChecked());
+    if (preview_)
+      chart->setTitle(tr("Частотная характеристика (предварительно, %1)")
+                          .arg(QString::fromStdString(preview_->chosenCore->name)));
+    SetChart(chart);
     return;
   }
   // The plot area says what the response needs.

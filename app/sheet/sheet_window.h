@@ -44,10 +44,13 @@ class SheetWindow : public QWidget {
   void ChoicesEdited();
   void UseSelectedCore();
   void SetChart(QChart* chart);
-  void ShowResponse();  // the sheet's response, or what it needs
+  void ShowResponse();
+  const design::DesignSheet& Shown() const;  // the preview where there is one, else the sheet  //
+                                             // the sheet's response, or what it needs
 
   DesignHost* host_;
   std::optional<design::DesignSheet> sheet_;
+  std::optional<design::DesignSheet> preview_;  // on the smallest candidate, with no core chosen
   bool showing_ = false;  // set while the inputs are being filled from the host
 
   QFormLayout* form_;

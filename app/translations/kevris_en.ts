@@ -1088,6 +1088,18 @@ MIT licence.</translation>
         <source>Мощность, Вт</source>
         <translation>Power, W</translation>
     </message>
+    <message>
+        <source>Предварительно: %1, набор %2 мм</source>
+        <translation>Preview: %1, stack %2 mm</translation>
+    </message>
+    <message>
+        <source>Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока сердечник не взят.</source>
+        <translation>The smallest core that offers the required power. The form does not change until a core is taken.</translation>
+    </message>
+    <message>
+        <source>Частотная характеристика (предварительно, %1)</source>
+        <translation>Frequency response (preview, %1)</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::WireTableWindow</name>
