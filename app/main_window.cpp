@@ -18,6 +18,7 @@
 #include "kevris/design/sheet.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "library_messages.h"
 #include "spice_export.h"
 #include "toolkit.h"
 
@@ -281,7 +282,13 @@ void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
 }
 
 void TMainWindow::ShowFailure(const std::exception& failure) {
-  kevris::toolkit::ShowFailure(kevris::toolkit::Application::Instance().Title(), failure);
+  const QString& title = kevris::toolkit::Application::Instance().Title();
+  // The calculations' failures are the form's own texts; the library's other messages come in
+  // the window's language.
+  if (dynamic_cast<const kevris::Exception*>(&failure) != nullptr)
+    kevris::toolkit::ShowFailure(title, failure);
+  else
+    kevris::toolkit::ShowFailure(title, kevris::app::LibraryMessage(failure.what()));
 }
 
 Design TMainWindow::CurrentDesign() const {

@@ -25,7 +25,7 @@ void ExportSpice(const design::FieldTexts& fields, const design::CircuitInputs& 
       file.write(model.data(), static_cast<qint64>(model.size())) !=
           static_cast<qint64>(model.size()) ||
       !file.commit()) {
-    throw std::runtime_error("cannot write '" + path.toStdString() +
+    throw std::runtime_error("Cannot write '" + path.toStdString() +
                              "': " + file.errorString().toStdString());
   }
 }

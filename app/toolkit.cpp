@@ -85,7 +85,11 @@ QString FailureBoxText(const QString& message) {
 }
 
 void ShowFailure(const QString& title, const std::exception& failure) {
-  const QString text = QString::fromStdString(FailureDisplayText(failure.what()));
+  ShowFailure(title, QString::fromStdString(failure.what()));
+}
+
+void ShowFailure(const QString& title, const QString& message) {
+  const QString text = QString::fromStdString(FailureDisplayText(message.toStdString()));
   FailureBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok,
                  QApplication::activeWindow());
   // A message is plain text, always: it quotes the user's typing, which may look like markup.

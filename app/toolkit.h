@@ -22,6 +22,8 @@ QString FailureBoxText(const QString& message);
 // The modal box a failure is shown in: stop icon, one OK button, the application title as
 // caption, the message with its closing full stop.
 void ShowFailure(const QString& title, const std::exception& failure);
+// The same box for a message already in the window's words.
+void ShowFailure(const QString& title, const QString& message);
 
 class Application {
  public:

@@ -140,10 +140,33 @@ TEST_F(MainWindow, ABadFileShowsTheLibrarysMessageAndChangesNothing) {
                         title = box->windowTitle();
                         PressOk(box);
                       }));
-  EXPECT_NE(text.indexOf("invalid JSON at line 2, column"), -1) << text.toStdString();
+  // In the window's language, with the line and column.
+  EXPECT_NE(text.indexOf("': ошибка JSON в строке 2, столбце "), -1) << text.toStdString();
   EXPECT_NE(text.indexOf("bad.kevris"), -1);
   EXPECT_EQ(title, kevris::toolkit::Application::Instance().Title());
   EXPECT_EQ(form->Edit1->text(), "77");
+  window->SetLanguage("en");
+  EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->OpenDesign(bad.fileName())); },
+                      [&](QMessageBox* box) {
+                        text = box->text();
+                        PressOk(box);
+                      }));
+  EXPECT_NE(text.indexOf("': invalid JSON at line 2, column "), -1) << text.toStdString();
+  EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->OpenDesign(folder.filePath("none.kevris"))); },
+                      [&](QMessageBox* box) {
+                        text = box->text();
+                        PressOk(box);
+                      }));
+  EXPECT_EQ(text,
+            "Cannot open '" + folder.filePath("none.kevris") + "': No such file or directory.");
+  window->SetLanguage("ru");
+  EXPECT_TRUE(WithBox([&] { EXPECT_FALSE(window->OpenDesign(folder.filePath("none.kevris"))); },
+                      [&](QMessageBox* box) {
+                        text = box->text();
+                        PressOk(box);
+                      }));
+  EXPECT_EQ(text, "Не удаётся открыть '" + folder.filePath("none.kevris") +
+                      "': нет такого файла или папки.");
   EXPECT_EQ(window->windowTitle(), "Кеврис[*]");
 }
 
@@ -618,7 +641,8 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
                         reason = box->text();
                         PressOk(box);
                       }));
-  EXPECT_NE(reason.indexOf("no core chosen"), -1) << reason.toStdString();
+  EXPECT_EQ(reason,
+            "модели нет: сердечник не выбран (из каталога или свой: ширина керна и набор)");
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 
   kevris::design::CircuitInputs choices;

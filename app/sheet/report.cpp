@@ -5,6 +5,7 @@
 
 #include "kevris/design/si_prefix.h"
 #include "kevris/number_text.h"
+#include "library_messages.h"
 
 namespace kevris::app {
 namespace {
@@ -166,7 +167,7 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
     return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
-           Escape(sheet.circuitMissing) + QStringLiteral("</p>");
+           LibraryMessage(sheet.circuitMissing).toHtmlEscaped() + QStringLiteral("</p>");
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
   QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
@@ -323,7 +324,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
                  figures.Figure(sheet.copperFill, 3), figures.Figure(sheet.assumedCopperFill, 3));
   } else {
     html += SheetReport::tr("Заполнение окна медью не оценено: %1")
-                .arg(QString::fromStdString(sheet.copperFillMissing).toHtmlEscaped());
+                .arg(LibraryMessage(sheet.copperFillMissing).toHtmlEscaped());
   }
   html += QStringLiteral("</p>");
 

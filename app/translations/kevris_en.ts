@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>LibraryMessage</name>
+    <message>
+        <source>Не удаётся открыть %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удаётся сохранить %1: %2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удаётся записать %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: ошибка JSON в строке %2, столбце %3: %4</source>
+        <translation>%1: invalid JSON at line %2, column %3: %4</translation>
+    </message>
+    <message>
+        <source>%1: это не файл проекта kevris</source>
+        <translation>%1: not a kevris design file</translation>
+    </message>
+    <message>
+        <source>%1: больше 1 МиБ, это не файл проекта</source>
+        <translation>%1: larger than 1 MiB, not a design file</translation>
+    </message>
+    <message>
+        <source>%1: записан более новой версией kevris %2</source>
+        <translation>%1: written by a newer kevris %2</translation>
+    </message>
+    <message>
+        <source>модели нет: %1</source>
+        <translation>no model: %1</translation>
+    </message>
+    <message>
+        <source>сердечник не выбран (из каталога или свой: ширина керна и набор)</source>
+        <translation>no core chosen (a catalogue core, or a custom tongue and stack)</translation>
+    </message>
+    <message>
+        <source>для обмотки нет стандартного провода</source>
+        <translation>no standard wire for a winding</translation>
+    </message>
+    <message>
+        <source>площадь окна не оставляет заполнения для сравнения</source>
+        <translation>the window area leaves no fill to compare</translation>
+    </message>
+    <message>
+        <source>число параллельных обмоток не целое число от 1</source>
+        <translation>the number of parallel windings is not a whole number from 1</translation>
+    </message>
+    <message>
+        <source>секции %1 (%2) не осталось витков</source>
+        <translation>section %1 (%2) is left with no turns</translation>
+    </message>
+    <message>
+        <source>испытательной схеме нужно Ri ламп</source>
+        <translation>the test bench needs the plate resistance</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+</context>
+<context>
     <name>ResponsePlot</name>
     <message>
         <source>Частотная характеристика</source>
