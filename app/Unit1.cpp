@@ -117,7 +117,7 @@ QLineEdit* TForm1::EditField(kevris::Field field) const {
 void TForm1::Button1Click() {
   kevris::design::FieldTexts fields = Fields();
   kevris::design::PressCore(fields, [this](kevris::Field field, const std::string& text) {
-    Show(EditField(field), text);
+    Show(EditField(field), kevris::design::ResultWordsIn(field, text, words_));
   });
   emit Calculated();
 }
@@ -125,7 +125,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   kevris::design::FieldTexts fields = Fields();
   kevris::design::PressWindings(fields, [this](kevris::Field field, const std::string& text) {
-    Show(EditField(field), text);
+    Show(EditField(field), kevris::design::ResultWordsIn(field, text, words_));
   });
   emit Calculated();
 }

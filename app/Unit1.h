@@ -29,6 +29,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   void SetFields(const kevris::design::FieldTexts& fields);  // the texts as they are
   kevris::NumberFormat Format() const { return format_; }
   void SetFormat(kevris::NumberFormat format) { format_ = format; }
+  // The words the buttons' results are shown with: the form's own, or the English window's.
+  kevris::design::ResultLanguage ResultWords() const { return words_; }
+  void SetResultWords(kevris::design::ResultLanguage words) { words_ = words; }
 
   // Texts of labels and buttons in the current language; the fields keep theirs.
   void Retranslate();
@@ -43,4 +46,5 @@ class TForm1 : public QWidget, public Ui::TForm1 {
  private:
   void FitLabels();
   kevris::NumberFormat format_ = kevris::kDecimalComma;
+  kevris::design::ResultLanguage words_ = kevris::design::ResultLanguage::Russian;
 };

@@ -34,6 +34,12 @@ kevris::NumberFormat FormatOf(const QString& language) {
   return language == QLatin1String("en") ? kevris::kDecimalPoint : kevris::kDecimalComma;
 }
 
+// The words of the results written into the form in each language (Russian byte for byte).
+kevris::design::ResultLanguage WordsOf(const QString& language) {
+  return language == QLatin1String("en") ? kevris::design::ResultLanguage::English
+                                         : kevris::design::ResultLanguage::Russian;
+}
+
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
@@ -223,8 +229,11 @@ void TMainWindow::SetLanguage(const QString& language) {
   QSettings().setValue(QStringLiteral("language"), chosen);
   // The numbers in the fields follow the language's decimal separator.
   const kevris::NumberFormat to = FormatOf(chosen);
-  if (!(form_->Format() == to)) form_->SetFields(form_->Fields().WithFormat(to));
+  const kevris::design::ResultLanguage words = WordsOf(chosen);
+  if (!(form_->Format() == to) || form_->ResultWords() != words)
+    form_->SetFields(form_->Fields().WithFormat(to).WithResultWords(words));
   form_->SetFormat(to);
+  form_->SetResultWords(words);
   if (chosen != language_) {
     language_ = chosen;
     if (chosen == QLatin1String("en")) {
@@ -301,7 +310,7 @@ Design TMainWindow::CurrentDesign() const {
 
 bool TMainWindow::IsModified() const {
   Design saved = savedDesign_;
-  saved.fields = saved.fields.WithFormat(form_->Format());
+  saved.fields = saved.fields.WithFormat(form_->Format()).WithResultWords(form_->ResultWords());
   return !(saved == CurrentDesign());
 }
 
@@ -342,7 +351,8 @@ bool TMainWindow::OpenDesign(const QString& path) {
     ShowFailure(failure);  // nothing changes
     return false;
   }
-  design.fields = design.fields.WithFormat(form_->Format());
+  // Saved in either language, it opens in this one's separator and result words.
+  design.fields = design.fields.WithFormat(form_->Format()).WithResultWords(form_->ResultWords());
   form_->SetFields(design.fields);
   choices_ = design.choices;
   note_ = QString::fromStdString(design.note);

@@ -287,4 +287,34 @@ TEST(FieldTextsFormat, NumbersAndResultTextsConvertOthersStay) {
             fields[kevris::Field::Edit6]);
 }
 
+TEST(FieldTextsFormat, ResultWordsInEitherLanguageAroundTheSameDigits) {
+  using kevris::Field;
+  using kevris::design::ResultLanguage;
+  const struct {
+    Field field;
+    const char* russian;
+    const char* english;
+  } cases[] = {
+      {Field::Edit6, "Требуемая мощность:165,067916255101", "Required power:165,067916255101"},
+      {Field::Edit13, "Первичка: 2942,19470723657 Витков", "Primary: 2942,19470723657 turns"},
+      {Field::Edit14, "Вторичка: INF Витков", "Secondary: INF turns"},
+      {Field::Edit15, "Диаметр первички: 0,3 мм", "Primary wire diameter: 0,3 mm"},
+      {Field::Edit16, "Диаметр вторички: 1 мм", "Secondary wire diameter: 1 mm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResultWordsIn(c.field, c.russian, ResultLanguage::English), c.english);
+    EXPECT_EQ(ResultWordsIn(c.field, c.english, ResultLanguage::Russian), c.russian);
+    EXPECT_EQ(ResultWordsIn(c.field, c.russian, ResultLanguage::Russian), c.russian);
+  }
+  // Anything else stays as the user left it.
+  EXPECT_EQ(ResultWordsIn(Field::Edit13, "2942", ResultLanguage::English), "2942");
+  EXPECT_EQ(ResultWordsIn(Field::Edit9, "120", ResultLanguage::English), "120");
+  // A design saved by the English window converts its numbers too.
+  FieldTexts english = FieldTexts::StartTexts(kevris::kDecimalPoint);
+  english[Field::Edit6] = "Required power:165.067916255101";
+  const FieldTexts russian =
+      english.WithFormat(kevris::kDecimalComma).WithResultWords(ResultLanguage::Russian);
+  EXPECT_EQ(russian[Field::Edit6], "Требуемая мощность:165,067916255101");
+}
+
 }  // namespace

@@ -229,8 +229,12 @@ TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
   EXPECT_EQ(window->windowTitle(), "Kevris[*]");
   EXPECT_EQ(form->Edit3->text(), "0.95");
   EXPECT_EQ(form->Edit7->text(), "12");
+  // The results in English words around the same digits.
   EXPECT_FALSE(WithBox([&] { QTest::mouseClick(form->Button1, Qt::LeftButton); }, PressOk));
-  EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165.067916255101");
+  EXPECT_FALSE(WithBox([&] { QTest::mouseClick(form->Button2, Qt::LeftButton); }, PressOk));
+  EXPECT_EQ(form->Edit6->text(), "Required power:165.067916255101");
+  EXPECT_EQ(form->Edit13->text(), "Primary: 2942.19470723657 turns");
+  EXPECT_EQ(form->Edit16->text(), "Secondary wire diameter: 0.859172773422827 mm");
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("english.kevris")));
   EXPECT_EQ(QSettings().value("language").toString(), "en");
 
@@ -240,7 +244,14 @@ TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
   ASSERT_TRUE(window->OpenDesign(folder.filePath("english.kevris")));
   EXPECT_EQ(form->Edit3->text(), "0,95");
   EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165,067916255101");
+  EXPECT_EQ(form->Edit13->text(), "Первичка: 2942,19470723657 Витков");
+  EXPECT_EQ(form->Edit16->text(), "Диаметр вторички: 0,859172773422827 мм");
+  EXPECT_FALSE(window->IsModified());
   EXPECT_EQ(form->Label1->text(), "Введите выходную мощность усилителя");
+  // And switched back: the same texts as the buttons write them in English.
+  window->SetLanguage("en");
+  EXPECT_EQ(form->Edit13->text(), "Primary: 2942.19470723657 turns");
+  window->SetLanguage("ru");
 }
 
 TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
@@ -641,8 +652,7 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
                         reason = box->text();
                         PressOk(box);
                       }));
-  EXPECT_EQ(reason,
-            "модели нет: сердечник не выбран (из каталога или свой: ширина керна и набор)");
+  EXPECT_EQ(reason, "модели нет: сердечник не выбран (из каталога или свой: ширина керна и набор)");
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 
   kevris::design::CircuitInputs choices;

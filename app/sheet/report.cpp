@@ -303,7 +303,12 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
       {Field::Edit14, QT_TRANSLATE_NOOP("SheetReport", "Вторичка")},
       {Field::Edit15, QT_TRANSLATE_NOOP("SheetReport", "Диаметр первички")},
       {Field::Edit16, QT_TRANSLATE_NOOP("SheetReport", "Диаметр вторички")}};
-  for (const auto& [field, label] : kResults) html += Row(Tr(label), Escape(sheet.fields[field]));
+  // In the words the form shows them with: the English window is the one with a decimal point.
+  const design::ResultLanguage words = sheet.fields.format == kDecimalPoint
+                                           ? design::ResultLanguage::English
+                                           : design::ResultLanguage::Russian;
+  for (const auto& [field, label] : kResults)
+    html += Row(Tr(label), Escape(design::ResultWordsIn(field, sheet.fields[field], words)));
   html += QStringLiteral("</table>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");

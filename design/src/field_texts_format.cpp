@@ -26,6 +26,24 @@ std::string Convert(const std::string& text, NumberFormat from, NumberFormat to)
   return converted;
 }
 
+// The number between a result's words, in either language; false for a text without them.
+bool SplitResult(const FieldInfo& info, const std::string& text, std::string& prefix,
+                 std::string& number, std::string& suffix) {
+  const std::pair<std::string_view, std::string_view> languages[] = {
+      {info.prefix, info.suffix}, {info.englishPrefix, info.englishSuffix}};
+  for (const auto& [before, after] : languages) {
+    const std::size_t words = before.size() + after.size();
+    if (info.result && words > 0 && text.size() >= words && text.starts_with(before) &&
+        text.ends_with(after)) {
+      prefix = before;
+      suffix = after;
+      number = text.substr(before.size(), text.size() - words);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FieldTexts FieldTexts::WithFormat(NumberFormat to) const {
@@ -34,15 +52,28 @@ FieldTexts FieldTexts::WithFormat(NumberFormat to) const {
   if (format == to) return converted;
   for (const FieldInfo& info : FieldTable()) {
     std::string& field = converted[info.field];
-    const std::size_t words = info.prefix.size() + info.suffix.size();
-    if (info.result && words > 0 && field.size() >= words && field.starts_with(info.prefix) &&
-        field.ends_with(info.suffix)) {
-      const std::string number = field.substr(info.prefix.size(), field.size() - words);
-      field = std::string(info.prefix) + Convert(number, format, to) + std::string(info.suffix);
-    } else {
+    std::string prefix, number, suffix;
+    if (SplitResult(info, field, prefix, number, suffix))
+      field = prefix + Convert(number, format, to) + suffix;
+    else
       field = Convert(field, format, to);
-    }
   }
+  return converted;
+}
+
+std::string ResultWordsIn(Field field, const std::string& text, ResultLanguage language) {
+  const FieldInfo& info = InfoOf(field);
+  std::string prefix, number, suffix;
+  if (!SplitResult(info, text, prefix, number, suffix)) return text;
+  return language == ResultLanguage::English
+             ? std::string(info.englishPrefix) + number + std::string(info.englishSuffix)
+             : std::string(info.prefix) + number + std::string(info.suffix);
+}
+
+FieldTexts FieldTexts::WithResultWords(ResultLanguage language) const {
+  FieldTexts converted = *this;
+  for (const FieldInfo& info : FieldTable())
+    converted[info.field] = ResultWordsIn(info.field, converted[info.field], language);
   return converted;
 }
 

@@ -14,14 +14,33 @@ constexpr std::string_view Suffix(Field field) {
   return {};
 }
 
-#define KEVRIS_INPUT(n, alias, start, unit, meaning)                                       \
-  {                                                                                        \
-    Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {} \
+// The same results in the English window: its own words around the same number.
+constexpr ResultWords kEnglishWords[] = {
+    {Field::Edit6, "Required power:", ""},
+    {Field::Edit13, "Primary: ", " turns"},
+    {Field::Edit14, "Secondary: ", " turns"},
+    {Field::Edit15, "Primary wire diameter: ", " mm"},
+    {Field::Edit16, "Secondary wire diameter: ", " mm"},
+};
+constexpr std::string_view EnglishPrefix(Field field) {
+  for (const ResultWords& words : kEnglishWords)
+    if (words.field == field) return words.prefix;
+  return {};
+}
+constexpr std::string_view EnglishSuffix(Field field) {
+  for (const ResultWords& words : kEnglishWords)
+    if (words.field == field) return words.suffix;
+  return {};
+}
+
+#define KEVRIS_INPUT(n, alias, start, unit, meaning)                                               \
+  {                                                                                                \
+    Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {}, {}, {} \
   }
-#define KEVRIS_RESULT(n, unit)                                                            \
-  {                                                                                       \
-    Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n), \
-        Suffix(Field::Edit##n)                                                            \
+#define KEVRIS_RESULT(n, unit)                                                               \
+  {                                                                                          \
+    Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n),    \
+        Suffix(Field::Edit##n), EnglishPrefix(Field::Edit##n), EnglishSuffix(Field::Edit##n) \
   }
 
 constexpr FieldInfo kTable[] = {
@@ -51,6 +70,8 @@ constexpr FieldInfo kTable[] = {
      "current density (written by core, read by windings)",
      true,
      true,
+     {},
+     {},
      {},
      {}},
 };

@@ -193,7 +193,7 @@ type_into $Edit1 100
 type_into $Edit3 0.95
 type_into $Edit4 0.25
 click $Button1
-check "English: 0.95 accepted" "Требуемая мощность:165.067916255101" "$(read_field $Edit6)"
+check "English: 0.95 accepted" "Required power:165.067916255101" "$(read_field $Edit6)"
 
 # Quitting with unsaved changes asks first; Escape cancels and the window stays.
 type_into $Edit2 40

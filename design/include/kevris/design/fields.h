@@ -22,14 +22,22 @@ struct FieldInfo {
   std::string_view alias;      // kevris-cli's readable option, empty for a field only written
   std::string_view startText;  // what the window opens with
   std::string_view unit;
-  std::string_view meaning;         // kevris-cli's help
-  bool input;                       // read by a button
-  bool result;                      // written by a button (Edit17 is both)
-  std::string_view prefix, suffix;  // the words around a result's number
+  std::string_view meaning;                       // kevris-cli's help
+  bool input;                                     // read by a button
+  bool result;                                    // written by a button (Edit17 is both)
+  std::string_view prefix, suffix;                // the words around a result's number
+  std::string_view englishPrefix, englishSuffix;  // the English window's words for them
 };
 // Every field, Edit1 to Edit17 in order.
 std::span<const FieldInfo> FieldTable();
 const FieldInfo& InfoOf(Field field);
+
+// The words a result is written with: the form's own (Russian), or the English window's.
+enum class ResultLanguage { Russian, English };
+
+// `text`, a result of `field`, with its words in `language`; a text without either language's
+// words is returned as it is.
+std::string ResultWordsIn(Field field, const std::string& text, ResultLanguage language);
 
 struct FieldTexts {
   std::array<std::string, kFieldCount + 1> text;  // indexed by the field's number; [0] unused
@@ -46,6 +54,9 @@ struct FieldTexts {
   // separator, and so does the number in a result text ("Требуемая мощность:165,06..."); any
   // other text stays as it is, for its user to see.
   FieldTexts WithFormat(NumberFormat to) const;
+  // The same texts with the results' words in `language` (either language's words are known;
+  // the number between them is kept as it is).
+  FieldTexts WithResultWords(ResultLanguage language) const;
 };
 
 // "Edit1" ... "Edit17".
