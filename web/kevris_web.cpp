@@ -96,7 +96,9 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text) {
   try {
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
-    design.fields = design.fields.WithFormat(kevris::kDecimalComma);
+    // Saved by the English window too: the page's decimal comma and the form's own words.
+    design.fields = design.fields.WithFormat(kevris::kDecimalComma)
+                        .WithResultWords(kevris::design::ResultLanguage::Russian);
     return Answer(
         {{"fields", FieldsJson(design.fields)}, {"design", kevris::design::DesignToJson(design)}});
   } catch (const std::exception& error) {
