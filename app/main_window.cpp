@@ -240,8 +240,12 @@ void TMainWindow::SetLanguage(const QString& language) {
       if (translator_.isEmpty()) (void)translator_.load(QStringLiteral(":/i18n/kevris_en.qm"));
       QCoreApplication::installTranslator(&translator_);
       QCoreApplication::removeTranslator(&qtTranslator_);
+      QCoreApplication::removeTranslator(&countsTranslator_);
     } else {
       QCoreApplication::removeTranslator(&translator_);
+      if (countsTranslator_.isEmpty())
+        (void)countsTranslator_.load(QStringLiteral(":/i18n/kevris_ru.qm"));
+      QCoreApplication::installTranslator(&countsTranslator_);
       // Qt's own dialogs and buttons (Save As, Look in, Save / Discard / Cancel) in Russian,
       // from the translations the distribution packages with Qt; English is Qt's own.
       if (qtTranslator_.isEmpty())

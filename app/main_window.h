@@ -68,10 +68,11 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   kevris::design::Design savedDesign_;  // as last made new, opened or saved
   kevris::design::CircuitInputs choices_;
   QString note_;
-  bool placed_ = false;       // the first show keeps the window on its screen
-  QString language_;          // none until the first SetLanguage
-  QTranslator translator_;    // kevris in English
-  QTranslator qtTranslator_;  // Qt's own texts in Russian
+  bool placed_ = false;           // the first show keeps the window on its screen
+  QString language_;              // none until the first SetLanguage
+  QTranslator translator_;        // kevris in English
+  QTranslator qtTranslator_;      // Qt's own texts in Russian
+  QTranslator countsTranslator_;  // Russian counts in their plural forms
   std::unique_ptr<kevris::app::SheetModule> module_;
 
   QMenu* fileMenu_ = nullptr;

@@ -443,7 +443,29 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   ASSERT_EQ(window->Choices().plan.size(), 5u);
   const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
   EXPECT_NE(text.indexOf("Намоточная таблица"), -1) << text.toStdString();
-  EXPECT_NE(text.indexOf("средняя точка после 1471 витков"), -1);
+  // Counts in their Russian forms: 1 слой, 2 слоя, 5 слоёв; после 1471 витка.
+  EXPECT_NE(text.indexOf("средняя точка после 1471 витка"), -1) << text.toStdString();
+  const auto russianForm = [](int n, const char* one, const char* few, const char* many) {
+    if (n % 10 == 1 && n % 100 != 11) return QString::fromUtf8(one);
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20))
+      return QString::fromUtf8(few);
+    return QString::fromUtf8(many);
+  };
+  int counted = 0;
+  QRegularExpressionMatchIterator counts =
+      QRegularExpression("(?<!после )\\b(\\d+) (слой|слоя|слоёв|виток|витка|витков)\\b",
+                         QRegularExpression::UseUnicodePropertiesOption)
+          .globalMatch(text);
+  while (counts.hasNext()) {
+    const QRegularExpressionMatch count = counts.next();
+    const int n = count.captured(1).toInt();
+    const bool layers = count.captured(2).startsWith("сло");
+    EXPECT_EQ(count.captured(2), layers ? russianForm(n, "слой", "слоя", "слоёв")
+                                        : russianForm(n, "виток", "витка", "витков"))
+        << count.captured(0).toStdString();
+    ++counted;
+  }
+  EXPECT_GE(counted, 5);
   // A plan that cannot be read says why, and the last good one stays.
   plan->selectAll();
   QTest::keyClicks(plan, "P X");

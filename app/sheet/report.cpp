@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "kevris/design/si_prefix.h"
@@ -25,6 +26,12 @@ class SheetReport {
 };
 
 QString Tr(const char* text) { return SheetReport::tr(text); }
+
+// Counts with the noun in the number's form (1 виток, 2 витка, 5 витков): Qt's %n forms, the
+// Russian ones from kevris_ru.ts.
+int Count(long long n) { return static_cast<int>(std::min<long long>(n, 2'000'000'000)); }
+QString Turns(long long n) { return SheetReport::tr("%n витков", nullptr, Count(n)); }
+QString Layers(long long n) { return SheetReport::tr("%n слоёв", nullptr, Count(n)); }
 
 }  // namespace
 
@@ -119,8 +126,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
     QString wire =
         figures.Fixed(s.wireBare_mm, 3) +
         SheetReport::tr(" мм (в изоляции %1 мм)").arg(figures.Fixed(s.wireOverall_mm, 3));
-    if (s.strands > 1) wire += SheetReport::tr(", %1 жил").arg(s.strands);
-    if (s.inHand > 1) wire += SheetReport::tr(", %1 провода рядом").arg(s.inHand);
+    if (s.strands > 1) wire += SheetReport::tr(", %n жил", nullptr, s.strands);
+    if (s.inHand > 1) wire += SheetReport::tr(", %n провода рядом", nullptr, s.inHand);
     html += QStringLiteral(
                 "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
                 "<td>%6</td><td>%7</td><td>%8</td></tr>")
@@ -136,14 +143,14 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   html += QStringLiteral("</table><p>");
   QStringList taps;
   for (const design::SecondaryTap& tap : c.taps)
-    taps << SheetReport::tr("%1 Ом — %2 витков").arg(figures.Figure(tap.load_ohm)).arg(tap.turns);
+    taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns));
   html += SheetReport::tr("Отводы вторичной от начала: %1. ").arg(taps.join(QStringLiteral("; ")));
   if (c.ultralinear) {
     html += SheetReport::tr(
-                "Ультралинейные отводы: %1 % каждой половины, %2 витков от средней "
+                "Ультралинейные отводы: %1 % каждой половины, %2 от средней "
                 "точки (витки %3 и %4). ")
                 .arg(figures.Figure(c.ultralinear->percent))
-                .arg(c.ultralinear->turnsFromCentreTap)
+                .arg(Turns(c.ultralinear->turnsFromCentreTap))
                 .arg(c.ultralinear->turnA)
                 .arg(c.ultralinear->turnB);
   }
@@ -155,7 +162,7 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
               .arg(figures.Figure(in.interlayer_mm));
   if (!in.singleEnded)
-    html += SheetReport::tr(", средняя точка после %1 витков").arg(c.primaryTurns / 2);
+    html += SheetReport::tr(", средняя точка после %n витков", nullptr, Count(c.primaryTurns / 2));
   html += in.secondaryParallel ? SheetReport::tr("; секции вторичной параллельно.")
                                : SheetReport::tr("; секции вторичной последовательно.");
   return html + QStringLiteral("</p>");
@@ -189,15 +196,14 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   html += Row(SheetReport::tr("Витки"),
               QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
   for (const design::Section& s : c.sections) {
-    html += Row(
-        s.winding == 'P' ? SheetReport::tr("Секция первичной")
-                         : SheetReport::tr("Секция вторичной"),
-        SheetReport::tr("%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6")
-            .arg(s.turns)
-            .arg(s.turnsPerLayer)
-            .arg(s.layers)
-            .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm),
-                 figures.Si(s.resistance_ohm, "Ом")));
+    html += Row(s.winding == 'P' ? SheetReport::tr("Секция первичной")
+                                 : SheetReport::tr("Секция вторичной"),
+                SheetReport::tr("%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6")
+                    .arg(Turns(s.turns))
+                    .arg(s.turnsPerLayer)
+                    .arg(Layers(s.layers))
+                    .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm),
+                         figures.Si(s.resistance_ohm, "Ом")));
   }
   html += Row(SheetReport::tr("Толщина катушки"),
               SheetReport::tr("%1 мм из %2 мм: %3")

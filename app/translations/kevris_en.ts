@@ -210,10 +210,6 @@
         <translation>Secondary section</translation>
     </message>
     <message>
-        <source>%1 витков, %2 в слое, %3 слоёв, толщина %4 мм, средний виток %5 мм, %6</source>
-        <translation>%1 turns, %2 per layer, %3 layers, build %4 mm, mean turn %5 mm, %6</translation>
-    </message>
-    <message>
         <source>Толщина катушки</source>
         <translation>Coil build</translation>
     </message>
@@ -410,14 +406,6 @@
         <translation> mm (overall %1 mm)</translation>
     </message>
     <message>
-        <source>, %1 жил</source>
-        <translation>, %1 strands</translation>
-    </message>
-    <message>
-        <source>, %1 провода рядом</source>
-        <translation>, %1 wires side by side</translation>
-    </message>
-    <message>
         <source>первичная</source>
         <translation>primary</translation>
     </message>
@@ -428,10 +416,6 @@
     <message>
         <source>Межслоевая изоляция %1 мм. Секции первичной последовательно</source>
         <translation>Insulation between layers %1 mm. Primary sections in series</translation>
-    </message>
-    <message>
-        <source>, средняя точка после %1 витков</source>
-        <translation>, centre tap after %1 turns</translation>
     </message>
     <message>
         <source>; секции вторичной параллельно.</source>
@@ -494,16 +478,8 @@
         <translation>Copper fill of the window not estimated: %1</translation>
     </message>
     <message>
-        <source>%1 Ом — %2 витков</source>
-        <translation>%1 Ω — %2 turns</translation>
-    </message>
-    <message>
         <source>Отводы вторичной от начала: %1. </source>
         <translation>Secondary taps from its start: %1. </translation>
-    </message>
-    <message>
-        <source>Ультралинейные отводы: %1 % каждой половины, %2 витков от средней точки (витки %3 и %4). </source>
-        <translation>Ultralinear taps: %1 % of each half, %2 turns from the centre tap (turns %3 and %4). </translation>
     </message>
     <message>
         <source>Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). </source>
@@ -552,6 +528,53 @@
     <message>
         <source>сердечник %1, набор %2 мм</source>
         <translation>core %1, stack %2 mm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n витков</source>
+        <translation>
+            <numerusform>%n turn</numerusform>
+            <numerusform>%n turns</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n слоёв</source>
+        <translation>
+            <numerusform>%n layer</numerusform>
+            <numerusform>%n layers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n жил</source>
+        <translation>
+            <numerusform>, %n strand</numerusform>
+            <numerusform>, %n strands</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n провода рядом</source>
+        <translation>
+            <numerusform>, %n wire in hand</numerusform>
+            <numerusform>, %n wires in hand</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Ом — %2</source>
+        <translation>%1 Ohm — %2</translation>
+    </message>
+    <message>
+        <source>Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). </source>
+        <translation>Ultralinear taps: %1 % of each half, %2 from the centre tap (turns %3 and %4). </translation>
+    </message>
+    <message>
+        <source>%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6</source>
+        <translation>%1, %2 per layer, %3, build %4 mm, mean turn %5 mm, %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>, средняя точка после %n витков</source>
+        <translation>
+            <numerusform>, centre tap after %n turn</numerusform>
+            <numerusform>, centre tap after %n turns</numerusform>
+        </translation>
     </message>
 </context>
 <context>
