@@ -178,7 +178,7 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
   QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
-                 QStringLiteral("</h3><table>");
+                 QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
   html += Row(
       SheetReport::tr("Допущения"),
       SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
@@ -279,7 +279,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     html +=
         QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
     html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") +
-            QStringLiteral("</h3><table>");
+            QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
     static constexpr struct {
       Field field;
       const char* name;
@@ -299,7 +299,8 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
       html += Row(Tr(input.name), Escape(sheet.fields[input.field]));
     html += QStringLiteral("</table>");
   }
-  html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") + QStringLiteral("</h3><table>");
+  html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") +
+          QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
   // The results in the form's own words, never its field names.
   static constexpr std::pair<Field, const char*> kResults[] = {
       {Field::Edit6, QT_TRANSLATE_NOOP("SheetReport", "Требуемая мощность")},
@@ -324,7 +325,8 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
                                         : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
 
-  html += QStringLiteral("<h3>") + SheetReport::tr("Провода") + QStringLiteral("</h3><table>");
+  html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
+          QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
   html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary, figures);
   html += QStringLiteral("</table><p>");
@@ -345,17 +347,23 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     html +=
         QStringLiteral("<p>") + SheetReport::tr("В каталоге таких нет.") + QStringLiteral("</p>");
   } else {
-    html +=
-        QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr>")
-            .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"),
-                 SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"),
-                 SheetReport::tr("Мощность, Вт"));
+    html += QStringLiteral(
+                "<table cellspacing=\"0\" cellpadding=\"1\"><tr><th align=\"left\">%1</th>"
+                "<th align=\"right\">%2</th><th align=\"right\">%3</th>"
+                "<th align=\"right\">%4</th><th align=\"right\">%5</th></tr>")
+                .arg(SheetReport::tr("Сердечник"), SheetReport::tr("Набор, мм"),
+                     SheetReport::tr("Sc, см²"), SheetReport::tr("So, см²"),
+                     SheetReport::tr("Мощность, Вт"));
     std::size_t shown = 0;
     for (const design::CoreFigures& core : sheet.candidates) {
       if (forReport && ++shown > 8) break;
-      html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
-                  .arg(Escape(core.name), figures.Millimetres(core.stack_mm), Escape(core.scText),
-                       Escape(core.soText), figures.Power(core.offered));
+      // Numbers to the right, Sc and So to two places: the table is read across, not typed.
+      html += QStringLiteral(
+                  "<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                  "<td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
+                  .arg(Escape(core.name), figures.Millimetres(core.stack_mm),
+                       figures.Fixed(core.sc_cm2, 2), figures.Fixed(core.so_cm2, 2),
+                       figures.Power(core.offered));
     }
     html += QStringLiteral("</table>");
   }
