@@ -320,9 +320,9 @@ void SheetWindow::Refresh(bool boxOnFailure) {
       // Without a preview the sheet still says what it needs.
     }
   }
+  const FigureText figures(host_->Fields().format);
   QString html = SheetHtml(*sheet_, false);
   if (preview_) {
-    const FigureText figures(host_->Fields().format);
     html += QStringLiteral("<h3>") +
             tr("Предварительно: %1, набор %2 мм")
                 .arg(QString::fromStdString(preview_->chosenCore->name),
@@ -334,7 +334,6 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   }
   text_->setHtml(html);
   coil_->SetCircuit(Shown().circuit);
-  const FigureText figures(host_->Fields().format);
   std::vector<std::vector<Cell>> rows;
   for (const design::CoreFigures& core : sheet_->candidates) {
     rows.push_back({Cell{QString::fromStdString(core.name), std::nullopt},

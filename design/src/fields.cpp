@@ -3,17 +3,6 @@
 namespace kevris::design {
 namespace {
 
-constexpr std::string_view Prefix(Field field) {
-  for (const ResultWords& words : kResultWords)
-    if (words.field == field) return words.prefix;
-  return {};
-}
-constexpr std::string_view Suffix(Field field) {
-  for (const ResultWords& words : kResultWords)
-    if (words.field == field) return words.suffix;
-  return {};
-}
-
 // The same results in the English window: its own words around the same number.
 constexpr ResultWords kEnglishWords[] = {
     {Field::Edit6, "Required power:", ""},
@@ -22,25 +11,26 @@ constexpr ResultWords kEnglishWords[] = {
     {Field::Edit15, "Primary wire diameter: ", " mm"},
     {Field::Edit16, "Secondary wire diameter: ", " mm"},
 };
-constexpr std::string_view EnglishPrefix(Field field) {
-  for (const ResultWords& words : kEnglishWords)
-    if (words.field == field) return words.prefix;
-  return {};
-}
-constexpr std::string_view EnglishSuffix(Field field) {
-  for (const ResultWords& words : kEnglishWords)
-    if (words.field == field) return words.suffix;
-  return {};
+
+// A field's words in one of the tables (none for a field without words).
+template <std::size_t N>
+constexpr ResultWords WordsIn(const ResultWords (&table)[N], Field field) {
+  for (const ResultWords& words : table)
+    if (words.field == field) return words;
+  return {field, {}, {}};
 }
 
 #define KEVRIS_INPUT(n, alias, start, unit, meaning)                                               \
   {                                                                                                \
     Field::Edit##n, "Edit" #n, "edit" #n, alias, start, unit, meaning, true, false, {}, {}, {}, {} \
   }
-#define KEVRIS_RESULT(n, unit)                                                               \
-  {                                                                                          \
-    Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, Prefix(Field::Edit##n),    \
-        Suffix(Field::Edit##n), EnglishPrefix(Field::Edit##n), EnglishSuffix(Field::Edit##n) \
+#define KEVRIS_RESULT(n, unit)                                    \
+  {                                                               \
+    Field::Edit##n, "Edit" #n, {}, {}, {}, unit, {}, false, true, \
+        WordsIn(kResultWords, Field::Edit##n).prefix,             \
+        WordsIn(kResultWords, Field::Edit##n).suffix,             \
+        WordsIn(kEnglishWords, Field::Edit##n).prefix,            \
+        WordsIn(kEnglishWords, Field::Edit##n).suffix             \
   }
 
 constexpr FieldInfo kTable[] = {

@@ -9,15 +9,6 @@ kevris=$1
 source "$(dirname "$0")/xvfb-session.sh"
 xvfb_start 1366x768
 
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
 on_screen() {  # on_screen WINDOW: yes when the whole window is on the screen
   eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^/W_/')"
   if ((W_X >= 0 && W_Y >= 0 && W_X + W_WIDTH <= 1366 && W_Y + W_HEIGHT <= 768)); then

@@ -14,16 +14,6 @@ done
 source "$(dirname "$0")/xvfb-session.sh"
 xvfb_start
 
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
-
 export XDG_CONFIG_HOME="$work/config"  # the language choice and recent files of this run only
 "$kevris" >"$work/kevris.log" 2>&1 &
 app_pid=$!

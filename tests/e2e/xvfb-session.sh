@@ -1,7 +1,7 @@
 # Sourced by the scripts that run the real window: starts an X server of their own and cleans
 # up, by process id, everything they started.
 #   source xvfb-session.sh; xvfb_start; ...; app_pid=$!   (cleanup runs on exit)
-# Sets DISPLAY, and `work`, a scratch folder removed at the end.
+# Sets DISPLAY, and `work`, a scratch folder removed at the end. `check` counts in `failures`.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -27,4 +27,14 @@ xvfb_start() {  # xvfb_start [WIDTHxHEIGHT], 1280x1024 by default
   exec {display_fd}>&-
   export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
   unset WAYLAND_DISPLAY
+}
+
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
 }
