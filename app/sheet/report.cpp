@@ -124,8 +124,9 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   int number = 0;
   for (const design::Section& s : c.sections) {
     QString wire =
-        figures.Fixed(s.wireBare_mm, 3) +
-        SheetReport::tr(" мм (в изоляции %1 мм)").arg(figures.Fixed(s.wireOverall_mm, 3));
+        figures.Fixed(s.wireBare_mm, 3) + SheetReport::tr(" мм, класс %1 (в изоляции %2 мм)")
+                                              .arg(in.grade)
+                                              .arg(figures.Fixed(s.wireOverall_mm, 3));
     if (s.strands > 1) wire += SheetReport::tr(", %n жил", nullptr, s.strands);
     if (s.inHand > 1) wire += SheetReport::tr(", %n провода рядом", nullptr, s.inHand);
     html += QStringLiteral(

@@ -402,10 +402,6 @@
         <translation>Insulation after, mm</translation>
     </message>
     <message>
-        <source> мм (в изоляции %1 мм)</source>
-        <translation> mm (overall %1 mm)</translation>
-    </message>
-    <message>
         <source>первичная</source>
         <translation>primary</translation>
     </message>
@@ -575,6 +571,10 @@
             <numerusform>, centre tap after %n turn</numerusform>
             <numerusform>, centre tap after %n turns</numerusform>
         </translation>
+    </message>
+    <message>
+        <source> мм, класс %1 (в изоляции %2 мм)</source>
+        <translation> mm, grade %1 (overall %2 mm)</translation>
     </message>
 </context>
 <context>
