@@ -613,6 +613,34 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   const int count = pages.captured(1).toInt();
   EXPECT_GE(count, 1);
   EXPECT_LE(count, 2);
+  // No heading is left at a page's foot: three lines of its own follow it on its page.
+  const QStringList headings = {"Исходные данные",
+                                "Результаты",
+                                "Сердечник",
+                                "Провода",
+                                "Подходящие сердечники",
+                                "Катушка и схема замещения",
+                                "Намоточная таблица"};
+  int seen = 0;
+  for (int page = 1; page <= count; ++page) {
+    process.start(pdftotext,
+                  {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+      const QString trimmed = line.trimmed();
+      // Text lines only: not the page number, nor the form feed that ends the page.
+      if (!trimmed.isEmpty() && !QRegularExpression("^\\d+$").match(trimmed).hasMatch() &&
+          trimmed != "\f")
+        lines << trimmed;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (!headings.contains(lines[i])) continue;
+      ++seen;
+      EXPECT_GE(lines.size() - i - 1, 3) << lines[i].toStdString() << " ends page " << page;
+    }
+  }
+  EXPECT_EQ(seen, headings.size());
 }
 
 TEST_F(MainWindow, AFailedPdfExportLeavesTheOldFileAndWritesNothing) {

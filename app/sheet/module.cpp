@@ -1,4 +1,5 @@
 // The sheet module's entry point: its windows, the PDF report and printing.
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QPdfWriter>
 #include <QPointer>
@@ -7,10 +8,14 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 #include <QtCharts/QChartView>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "report.h"
@@ -160,7 +165,34 @@ class Module : public SheetModule {
       html += QStringLiteral("<p><img src=\"kevris:plot\" width=\"640\"></p>");
     }
     document.setHtml(html);
+    Paginate(document, device);
     document.print(&device);
+  }
+
+  // Pages of the device's paint area (at the screen's dots, as the document lays out), with a
+  // 2 cm margin; a heading that would end a page, without lines of its own after it, starts
+  // the next one.
+  static void Paginate(QTextDocument& document, const QPagedPaintDevice& device) {
+    constexpr qreal kSourceDpi = 96, kMargin_cm = 2, kLinesKept = 3;
+    const QRectF paint = device.pageLayout().paintRect(QPageLayout::Inch);
+    document.setPageSize(QSizeF(paint.width() * kSourceDpi, paint.height() * kSourceDpi));
+    QTextFrameFormat root = document.rootFrame()->frameFormat();
+    root.setMargin(kMargin_cm / 2.54 * kSourceDpi);
+    document.rootFrame()->setFrameFormat(root);
+    const qreal pageHeight = document.pageSize().height();
+    const qreal bottom = root.bottomMargin();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      if (block.blockFormat().headingLevel() < 2) continue;
+      const QRectF heading = layout->blockBoundingRect(block);
+      const qreal lineHeight = heading.height();
+      const qreal pageEnd = (std::floor(heading.top() / pageHeight) + 1) * pageHeight - bottom;
+      if (heading.bottom() + kLinesKept * lineHeight > pageEnd) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+      }
+    }
   }
 
   DesignHost* host_;
