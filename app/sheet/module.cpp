@@ -127,6 +127,9 @@ class Module : public SheetModule {
     window->activateWindow();
   }
 
+  // A window narrower than this is not worth opening beside the form: it goes over it instead.
+  static constexpr int kNarrowest = 420;
+
   static void PlaceBeside(QWidget* window, const QWidget* main) {
     const QScreen* screen = main->screen();
     if (!screen) return;
@@ -134,15 +137,21 @@ class Module : public SheetModule {
     const QRect mainFrame = main->frameGeometry();
     // The frame adds the title bar and borders the window manager draws around the client.
     const QSize decoration = main->frameGeometry().size() - main->geometry().size();
-    const QSize size = window->size().boundedTo(area.size() - decoration);
+    QSize size = window->size().boundedTo(area.size() - decoration);
+    // The side with more room, the window narrowed to it where it can be.
+    const int right = area.right() - mainFrame.right(), left = mainFrame.left() - area.left();
+    const int room = std::max(right, left) - decoration.width();
+    const bool beside = room >= kNarrowest;
+    if (beside && size.width() > room) {
+      // Narrowed to one column, it takes the screen's height instead.
+      size = QSize(room, area.height() - decoration.height());
+    }
     window->resize(size);
     const int width = size.width() + decoration.width();
     const int height = size.height() + decoration.height();
-    int x = mainFrame.right() + 1;
-    if (x + width > area.right() + 1) {
-      const int left = mainFrame.left() - width;
-      x = left >= area.left() ? left : std::max(area.left(), area.right() + 1 - width);
-    }
+    const int x = !beside         ? std::max(area.left(), area.right() + 1 - width)
+                  : right >= left ? mainFrame.right() + 1
+                                  : mainFrame.left() - width;
     const int y =
         std::clamp(mainFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
     window->move(x, y);

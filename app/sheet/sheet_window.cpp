@@ -115,9 +115,18 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   right->addWidget(text_, 3);
   right->addWidget(chart_, 2);
   right->addWidget(phase_);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 2);
-  layout->addLayout(right, 3);
+  // Two columns where the window is wide; one, scrolling, where it is narrow (beside the form on
+  // a screen with little room to spare).
+  columns_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  columns_->addLayout(left, 2);
+  columns_->addLayout(right, 3);
+  auto* content = new QWidget;
+  content->setLayout(columns_);
+  auto* page = scrolled(content);
+  page->setObjectName(QStringLiteral("sheetPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page);
 
   core_->addItem(QString());  // none
   core_->addItem(QString());  // custom
@@ -140,6 +149,16 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   QObject::connect(candidates_, &QTableWidget::cellDoubleClicked, this,
                    [this] { UseSelectedCore(); });
   Retranslate();
+}
+
+void SheetWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool narrow = width() < kTwoColumnsWidth;
+  columns_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // One below the other, the text and the plot keep a height to be read at.
+  tabs_->setMinimumHeight(narrow ? 300 : 0);
+  text_->setMinimumHeight(narrow ? 260 : 0);
+  candidates_->setMinimumHeight(narrow ? 160 : 0);
 }
 
 void SheetWindow::Retranslate() {

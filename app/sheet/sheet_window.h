@@ -8,6 +8,7 @@
 #include "kevris/design/sheet.h"
 #include "sheet_module.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QChart;
 class QChartView;
@@ -38,7 +39,11 @@ class SheetWindow : public QWidget {
   void Retranslate();
   const std::optional<design::DesignSheet>& Sheet() const { return sheet_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  static constexpr int kTwoColumnsWidth = 900;  // narrower: one column
   void ShowChoices(const design::CircuitInputs& in);
   design::CircuitInputs ReadChoices() const;
   void ChoicesEdited();
@@ -65,7 +70,8 @@ class SheetWindow : public QWidget {
   QTableWidget* candidates_;
   QPushButton* useCore_;
   QChartView* chart_;
-  QCheckBox* phase_;  // the phase curve shown
+  QBoxLayout* columns_;  // the two columns, or one where the window is narrow
+  QCheckBox* phase_;     // the phase curve shown
   AsBuiltInputs* asBuilt_;
   CoilView* coil_;
   QTabWidget* tabs_;

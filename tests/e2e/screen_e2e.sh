@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real window on a screen of a given size, driven from outside: the main window and the
+# design sheet opened from the keyboard-driven menu both stay whole on the screen, the sheet opens
+# on an empty form with the reason inside instead of a box, and, where the screen has room for
+# both, the sheet stands beside the form instead of over it.
+#   screen_e2e.sh KEVRIS_BINARY WIDTHxHEIGHT [beside]
+set -euo pipefail
+
+kevris=$1
+screen=$2
+beside=${3:-}
+source "$(dirname "$0")/xvfb-session.sh"
+xvfb_start "$screen"
+screen_width=${screen%x*}
+screen_height=${screen#*x}
+
+geometry() {  # geometry WINDOW PREFIX: sets PREFIX_X, PREFIX_Y, PREFIX_WIDTH, PREFIX_HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed "s/^/$2_/")"
+}
+on_screen() {  # on_screen PREFIX: yes when the whole window is on the screen
+  local x=$1_X y=$1_Y w=$1_WIDTH h=$1_HEIGHT
+  if ((${!x} >= 0 && ${!y} >= 0 && ${!x} + ${!w} <= screen_width && ${!y} + ${!h} <= screen_height)); then
+    echo yes
+  else
+    echo "no: ${!x},${!y} ${!w}x${!h}"
+  fi
+}
+
+export XDG_CONFIG_HOME="$work/config"
+"$kevris" >"$work/kevris.log" 2>&1 &
+app_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Кеврис$' | head -n 1)
+sleep 0.5
+geometry "$window" MAIN
+check "$screen: main window on the screen" "yes" "$(on_screen MAIN)"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt  # Alt alone takes the keyboard to the menu bar
+sleep 0.3
+xdotool key --clearmodifiers Right Down Return  # Проект → Лист проекта
+sheet=$(xdotool search --sync --onlyvisible --name '^Лист проекта' | head -n 1)
+sleep 0.5
+geometry "$sheet" SHEET
+check "$screen: sheet on the screen" "yes" "$(on_screen SHEET)"
+check "$screen: no box on an empty form" "" "$(xdotool search --onlyvisible --name '^kevris$' || true)"
+if [[ -n $beside ]]; then
+  apart=$(((SHEET_X >= MAIN_X + MAIN_WIDTH || SHEET_X + SHEET_WIDTH <= MAIN_X)) && echo yes ||
+    echo "no: sheet ${SHEET_X}+${SHEET_WIDTH}, form ${MAIN_X}+${MAIN_WIDTH}")
+  check "$screen: sheet beside the form" "yes" "$apart"
+fi
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+if ((failures)); then
+  cat "$work/kevris.log" >&2
+  exit 1
+fi
