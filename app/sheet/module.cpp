@@ -130,17 +130,26 @@ class Module : public SheetModule {
   // A window narrower than this is not worth opening beside the form: it goes over it instead.
   static constexpr int kNarrowest = 420;
 
-  static void PlaceBeside(QWidget* window, const QWidget* main) {
+  static void PlaceBeside(QWidget* window, QWidget* main) {
     const QScreen* screen = main->screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QRect mainFrame = main->frameGeometry();
     // The frame adds the title bar and borders the window manager draws around the client.
     const QSize decoration = main->frameGeometry().size() - main->geometry().size();
     QSize size = window->size().boundedTo(area.size() - decoration);
-    // The side with more room, the window narrowed to it where it can be.
+    // The side with more room, the window narrowed to it where it can be; on a screen with room
+    // only beside a form at its edge (1366 wide), the form goes to the edge first.
+    const auto roomBeside = [&] {
+      const QRect frame = main->frameGeometry();
+      return std::max(area.right() - frame.right(), frame.left() - area.left()) -
+             decoration.width();
+    };
+    if (roomBeside() < kNarrowest &&
+        area.width() - main->frameGeometry().width() - decoration.width() >= kNarrowest)
+      main->move(area.left(), main->frameGeometry().top());
+    const QRect mainFrame = main->frameGeometry();
     const int right = area.right() - mainFrame.right(), left = mainFrame.left() - area.left();
-    const int room = std::max(right, left) - decoration.width();
+    const int room = roomBeside();
     const bool beside = room >= kNarrowest;
     if (beside && size.width() > room) {
       // Narrowed to one column, it takes the screen's height instead.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real window on a screen of a given size, driven from outside: the main window and the
 # design sheet opened from the keyboard-driven menu both stay whole on the screen, the sheet opens
-# on an empty form with the reason inside instead of a box, and, where the screen has room for
-# both, the sheet stands beside the form instead of over it.
+# on an empty form with the reason inside instead of a box, and it stands beside the form
+# instead of over its results.
 #   screen_e2e.sh KEVRIS_BINARY WIDTHxHEIGHT [beside]
 set -euo pipefail
 
@@ -41,7 +41,9 @@ xdotool key --clearmodifiers Right Down Return  # Проект → Лист пр
 sheet=$(xdotool search --sync --onlyvisible --name '^Лист проекта' | head -n 1)
 sleep 0.5
 geometry "$sheet" SHEET
+geometry "$window" MAIN  # the form may have moved to the screen's edge to make room
 check "$screen: sheet on the screen" "yes" "$(on_screen SHEET)"
+check "$screen: main window still on the screen" "yes" "$(on_screen MAIN)"
 check "$screen: no box on an empty form" "" "$(xdotool search --onlyvisible --name '^kevris$' || true)"
 if [[ -n $beside ]]; then
   apart=$(((SHEET_X >= MAIN_X + MAIN_WIDTH || SHEET_X + SHEET_WIDTH <= MAIN_X)) && echo yes ||
