@@ -46,6 +46,15 @@ Json FieldsJson(const FieldTexts& texts) {
   return fields;
 }
 
+// {"fields": {...}, "design": text or null}: the page's fields over the design it opened.
+kevris::design::Design DesignOf(const Json& request) {
+  kevris::design::Design design;
+  if (request.contains("design") && request["design"].is_string())
+    design = kevris::design::DesignFromJson(request["design"].get<std::string>(), "design");
+  design.fields = FieldsOf(request.at("fields"));
+  return design;
+}
+
 }  // namespace
 
 extern "C" {
@@ -105,19 +114,6 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char
     return Answer({{"error", error.what()}});
   }
 }
-
-namespace {
-
-// {"fields": {...}, "design": text or null}: the page's fields over the design it opened.
-kevris::design::Design DesignOf(const Json& request) {
-  kevris::design::Design design;
-  if (request.contains("design") && request["design"].is_string())
-    design = kevris::design::DesignFromJson(request["design"].get<std::string>(), "design");
-  design.fields = FieldsOf(request.at("fields"));
-  return design;
-}
-
-}  // namespace
 
 // {"fields": {...}, "design": text or null} -> the design file's text, or {"error": message}.
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
