@@ -159,6 +159,12 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       {{"--core", "EI-96", "--mu-r", "inf"}, 2, "option --mu-r needs a number, not 'inf'"},
       {{"--core", "EI-96", "--mu-r", "1e-320"}, 2, "option --mu-r is out of range: '1e-320'"},
       {{"--core", "EI-96", "--mu-r", "2,5e3"}, 0, "mu_r 2500"},
+      // A tiny core wants so many turns that the coil would have ~120 000 layers: refused at
+      // once instead of seconds and gigabytes of layer-by-layer estimates.
+      {{"--tongue", "5", "--stack", "0,4", "--bobbin-wall", "0,2", "--cheek", "0,2", "--clearance",
+        "0,1"},
+       0,
+       "Circuit: not estimated: the coil would have more than 100000 layers"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"sheet"};

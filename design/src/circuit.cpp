@@ -26,6 +26,9 @@ constexpr double kMu0 = 4e-7 * std::numbers::pi;  // H/m
 constexpr double kEpsilon0 = 8.8541878128e-12;    // F/m
 constexpr double kMm = 1e-3;
 constexpr long long kMostTurns = 100'000'000;
+// No wound coil comes near this many layers (a large output transformer has under a hundred);
+// the layer-by-layer estimates stop here rather than take seconds and gigabytes.
+constexpr long long kMostLayers = 100'000;
 
 long long WholeTurns(double turns, const char* which) {
   if (!(turns >= 0) || turns > static_cast<double>(kMostTurns))
@@ -182,6 +185,10 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     // whole number a long long holds.
     s.turnsPerLayer = static_cast<long long>(std::min(perLayer, static_cast<double>(kMostTurns)));
     s.layers = (s.turns + s.turnsPerLayer - 1) / s.turnsPerLayer;
+    if (s.layers > kMostLayers - static_cast<long long>(layers.size())) {
+      throw std::invalid_argument("the coil would have more than " + std::to_string(kMostLayers) +
+                                  " layers");
+    }
     s.build_mm = static_cast<double>(s.layers) * overall +
                  static_cast<double>(s.layers - 1) * in.interlayer_mm;
     if (i > 0) x += in.betweenWindings_mm;
