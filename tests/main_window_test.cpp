@@ -70,6 +70,12 @@ class MainWindow : public ::testing::Test {
     Type(form->Edit10, "5000");
     Type(form->Edit11, "8");
   }
+  // The worked example typed, then both buttons clicked.
+  void CalculateWorkedExample() {
+    TypeWorkedExample();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+  }
 
   static bool WithBox(const std::function<void()>& action,
                       const std::function<void(QMessageBox*)>& answer) {
@@ -107,9 +113,7 @@ TEST_F(MainWindow, MenuBarStandsAboveTheFormsClientArea) {
 }
 
 TEST_F(MainWindow, SaveNewOpenKeepsEveryText) {
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   const kevris::design::FieldTexts worked = form->Fields();
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("example")));
   EXPECT_EQ(window->windowTitle(), "example.kevris[*] — Кеврис");
@@ -283,9 +287,7 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
 }
 
 TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   kevris::design::CircuitInputs choices;
   choices.plateResistance_ohm = 2000;
   window->SetChoices(choices);
@@ -305,9 +307,7 @@ TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
 }
 
 TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   kevris::design::CircuitInputs choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   window->SetChoices(choices);
@@ -426,9 +426,7 @@ TEST_F(MainWindow, TablesSortByTheirHeadingsAndCopyTheSelectedRows) {
 }
 
 TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   kevris::design::CircuitInputs choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   window->SetChoices(choices);
@@ -577,9 +575,7 @@ TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
 }
 
 TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   // With the circuit and its plot: the longest report.
   kevris::design::CircuitInputs choices;
   choices.core = kevris::design::CoreChoice{"", 32, 37.5};
@@ -687,9 +683,7 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
   if (const char* all = std::getenv("LC_ALL")) {
     EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), all) << "locale not installed";
   }
-  TypeWorkedExample();
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  CalculateWorkedExample();
   QAction* spice = nullptr;
   for (QAction* action : window->findChildren<QAction*>())
     if (action->text() == "Экспорт &модели SPICE…") spice = action;

@@ -50,15 +50,17 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
 
   auto* gain = new QLineSeries(chart);
   gain->setObjectName(kGainSeries);
-  auto* phase = new QLineSeries(chart);
-  phase->setObjectName(kPhaseSeries);
+  // The phase curve is built only when it is shown.
+  QLineSeries* phase = showPhase ? new QLineSeries(chart) : nullptr;
+  if (phase) phase->setObjectName(kPhaseSeries);
   double lowest = 0, highest = 0, phaseLow = 0, phaseHigh = 0;
   for (const design::ResponsePoint& point : circuit.response) {
     if (point.frequency_hz < low * 0.999 || point.frequency_hz > high * 1.001) continue;
     gain->append(point.frequency_hz, point.gain_db);
-    phase->append(point.frequency_hz, point.phase_deg);
     lowest = std::min(lowest, point.gain_db);
     highest = std::max(highest, point.gain_db);
+    if (!phase) continue;
+    phase->append(point.frequency_hz, point.phase_deg);
     phaseLow = std::min(phaseLow, point.phase_deg);
     phaseHigh = std::max(phaseHigh, point.phase_deg);
   }
@@ -112,7 +114,7 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     Attach(chart, mark, x, y);
   }
 
-  if (showPhase) {
+  if (phase) {
     auto* degrees = new QValueAxis(chart);
     degrees->setRange(std::floor(phaseLow / 45) * 45, std::ceil(phaseHigh / 45) * 45);
     degrees->setTickType(QValueAxis::TicksDynamic);
@@ -126,8 +128,6 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     pen.setStyle(Qt::DashLine);
     phase->setPen(pen);
     Attach(chart, phase, x, degrees);
-  } else {
-    delete phase;
   }
   return chart;
 }

@@ -51,10 +51,4 @@ if [[ -n $beside ]]; then
   check "$screen: sheet beside the form" "yes" "$apart"
 fi
 
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
-if ((failures)); then
-  cat "$work/kevris.log" >&2
-  exit 1
-fi
+xvfb_finish

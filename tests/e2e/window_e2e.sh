@@ -210,10 +210,4 @@ click $Button1
 check "title through a link" "Otk" "$(xdotool getwindowname "$(xdotool search --sync --onlyvisible --name '^Otk$' | head -n 1)")"
 xdotool key --clearmodifiers Return
 
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
-if ((failures)); then
-  cat "$work/kevris.log" >&2
-  exit 1
-fi
+xvfb_finish

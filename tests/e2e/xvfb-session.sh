@@ -1,7 +1,8 @@
 # Sourced by the scripts that run the real window: starts an X server of their own and cleans
 # up, by process id, everything they started.
 #   source xvfb-session.sh; xvfb_start; ...; app_pid=$!   (cleanup runs on exit)
-# Sets DISPLAY, and `work`, a scratch folder removed at the end. `check` counts in `failures`.
+# Sets DISPLAY, and `work`, a scratch folder removed at the end. `check` counts in `failures`;
+# `xvfb_finish` stops the program and fails with its log ($work/kevris.log) if a check failed.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -36,5 +37,15 @@ check() {  # check NAME EXPECTED ACTUAL
   else
     echo "FAIL $1: expected [$2], got [$3]"
     failures=$((failures + 1))
+  fi
+}
+
+xvfb_finish() {
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  if ((failures)); then
+    cat "$work/kevris.log" >&2
+    exit 1
   fi
 }
