@@ -24,25 +24,7 @@ int RunWires(const Options& options) {
   Output& out = StandardOutput();
   const auto iec = design::IecWireSizes();
   if (options.json) {
-    Json j;
-    for (const design::IecWireSize& size : iec) {
-      j["iec"].push_back(
-          {{"nominal_mm", size.nominal_mm},
-           {"overall_grade1_mm", size.grade1_mm},
-           {"overall_grade2_mm", size.grade2_mm},
-           {"series", "R" + std::to_string(size.series)},
-           {"copper_mm2", design::CopperArea(size.nominal_mm)},
-           {"ohm_per_m_20c", design::kCopperResistivity20 / design::CopperArea(size.nominal_mm)}});
-    }
-    for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
-      const design::WireOption wire = design::AwgWire(gauge);
-      j["awg"].push_back({{"gauge", gauge},
-                          {"name", design::AwgName(gauge)},
-                          {"nominal_mm", wire.nominal_mm},
-                          {"copper_mm2", wire.copper_mm2},
-                          {"ohm_per_m_20c", wire.ohmPerMetre20}});
-    }
-    out.Write(j.dump(2) + "\n");
+    out.Write(design::WiresJson());
     out.Flush();
     return kExitSuccess;
   }

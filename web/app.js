@@ -1,10 +1,12 @@
 // The page's behaviour: the two buttons run the calculations in WebAssembly and write the texts
-// they produce, a failure shows the modal box, design files open from the disk and save as a
-// download.
+// they produce, a failure shows the modal box; the sheet panel follows every change; design files
+// open from the disk or a drop and save as a download; the design is kept in the browser's
+// storage as it changes, so a reload or a closed tab loses nothing.
 "use strict";
 
 // The fields' names and start texts, from the design library's table once the module is loaded.
 let FIELDS = [];
+const DESIGN_KEY = "kevris.design";
 
 function fieldTexts() {
   const fields = {};
@@ -20,102 +22,306 @@ function show(name, text) {
   edit.scrollLeft = 0;
 }
 
-const failure = document.getElementById("failure");
-const failureOk = document.getElementById("failureOk");
-let focusBefore = null;
-
-function showFailure(message) {
-  document.getElementById("failureMessage").textContent = message;  // plain text, always
-  focusBefore = document.activeElement;
-  failure.classList.add("shown");
-  document.getElementById("Form1").inert = true;
-  document.getElementById("toolbar").inert = true;
-  failureOk.focus();
-}
-
-function closeFailure() {
-  failure.classList.remove("shown");
-  document.getElementById("Form1").inert = false;
-  document.getElementById("toolbar").inert = false;
-  if (focusBefore) focusBefore.focus();
-}
-
-failureOk.addEventListener("click", closeFailure);
-failure.addEventListener("keydown", (event) => {
-  if (event.key === "Enter" || event.key === "Escape") {
-    event.preventDefault();
-    closeFailure();
-  } else if (event.key === "Tab") {
-    event.preventDefault();  // the box keeps the focus while it is open
-  }
-});
-
 KevrisModule().then((module) => {
+  const call = (name, ...args) => JSON.parse(
+    module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
   const press = module.cwrap("kevris_press", "string", ["string"]);
-  const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string"]);
+  const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string", "string"]);
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
-  const spiceModel = module.cwrap("kevris_spice", "string", ["string"]);
+  const version = module.cwrap("kevris_version", "string", [])();
   FIELDS = JSON.parse(module.cwrap("kevris_fields", "string", [])());
-  for (const { name, start } of FIELDS) show(name, start);
-  // The opened design as the module gave it back: the choices the page has no controls for
-  // travel with it into the saved file and the SPICE model.
-  let openedDesign = null;
+
+  // The design as the page holds it: the fields live in the form, the rest here.
+  let choices = {};
+  let note = "";
+  let designName = "";
+  let modified = false;
+  let lastSheet = null;
+
+  const request = (extra = {}) => ({ fields: fieldTexts(), choices, note, language, ...extra });
+
+  function remember() {
+    localStorage.setItem(DESIGN_KEY, JSON.stringify(
+      { fields: fieldTexts(), choices, note, name: designName, modified, language }));
+  }
+
+  function changed() {
+    modified = true;
+    remember();
+    updateSheet();
+  }
+
+  // ---- the sheet panel
+  const catalogue = call("kevris_cores", { fields: {}, language: "ru" }).cores;
+  buildChoiceInputs(document.getElementById("sheetInputs"), catalogue, choiceEdited);
+  const noteInput = document.getElementById("note");
+  noteInput.addEventListener("input", () => {
+    note = noteInput.value;
+    modified = true;
+    remember();
+  });
+
+  function choiceEdited(key, value) {
+    const problems = [];
+    if (key === "core") {
+      for (const k of ["core", "tongue_mm", "window_width_mm", "window_height_mm", "path_length_mm"])
+        delete choices[k];
+      if (value === "custom") {
+        const core = lastSheet?.chosen_core;
+        choices.tongue_mm = core?.tongue_mm ?? 32;
+        choices.stack_mm = core?.stack_mm ?? 32;
+      } else if (value) {
+        const [name, stack] = value.split("|");
+        choices.core = name;
+        choices.stack_mm = Number(stack);
+      } else {
+        delete choices.stack_mm;
+      }
+    } else if (typeof value !== "string" || key === "plan") {
+      if (value === "") delete choices[key];
+      else choices[key] = value;
+    } else {
+      const number = readFigure(value);
+      const whole = ["primary_turns", "secondary_turns", "primary_strands",
+                     "secondary_strands"].includes(key);
+      if (number === null) delete choices[key];
+      else if (Number.isNaN(number) || (whole && !Number.isInteger(number)))
+        problems.push(arg(tr(whole ? "%1: «%2» не целое число больше нуля"
+                                   : "%1: «%2» не число больше нуля"),
+                          tr(CHOICE_INPUTS.find((i) => i.key === key).label), value));
+      else choices[key] = number;
+    }
+    if (key === "single_ended" && !value) delete choices.dc_current_a;
+    document.getElementById("choiceProblems").textContent = problems.join("\n");
+    changed();
+  }
+
+  // Taking a core: it becomes the design's core and its Sc and So go into Edit7 and Edit8.
+  function takeCore(core) {
+    for (const k of ["tongue_mm", "window_width_mm", "window_height_mm", "path_length_mm"])
+      delete choices[k];
+    choices.core = core.name;
+    choices.stack_mm = core.stack_mm;
+    show("Edit7", core.sc_text);
+    show("Edit8", core.so_text);
+    changed();
+  }
+
+  const sheetBody = document.getElementById("sheetBody");
+  const plot = document.getElementById("plot");
+  function updateSheet() {
+    const started = performance.now();
+    const answer = call("kevris_sheet", request());
+    lastSheet = answer.sheet ?? null;
+    showChoices(choices, lastSheet?.circuit_inputs);
+    if (answer.sheet) {
+      showSheet(sheetBody, answer.sheet, takeCore);
+      const s = answer.sheet;
+      showResponse(plot, answer.response, [s.f_low_hz, s.f_high_hz],
+                   s.circuit_missing !== null ? tr("Нет характеристики: выберите сердечник")
+                   : tr("Нет характеристики: задайте Ri ламп (анод–анод)"));
+    } else {
+      const reason = answer.failure ?? answer.error;
+      sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",
+                                               text: arg(tr("Лист не построен: %1"), reason) }));
+      showResponse(plot, [], [], tr("Нет характеристики: лист не построен"));
+    }
+    showReportHeader();
+    document.body.dataset.sheetMs = String(performance.now() - started);
+  }
+
+  // The printed report's head: the design, the date, the core, and the inputs.
+  function showReportHeader() {
+    const core = lastSheet?.chosen_core;
+    const coreText = !core ? tr("сердечник не выбран")
+      : core.name === "custom" ? arg(tr("свой сердечник: керн %1 мм, набор %2 мм"),
+                                     fixed(core.tongue_mm, 2), fixed(core.stack_mm, 2))
+      : arg(tr("сердечник %1, набор %2 мм"), core.name, fixed(core.stack_mm, 2));
+    document.getElementById("reportTitle").textContent = tr("Кеврис — лист проекта");
+    document.getElementById("reportLine").textContent =
+      `${designName || tr("Без имени")} · ${new Date().toISOString().slice(0, 10)} · ${coreText}`;
+    const fields = fieldTexts();
+    document.getElementById("reportInputs").replaceChildren(...REPORT_INPUTS.map(([name, label]) =>
+      row(`fields.${name}`, tr(label), fields[name])));
+    document.getElementById("reportNote").textContent = note;
+  }
+
+  // ---- the form
+  function run(buttons) {
+    const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts(), language })));
+    for (const [name, text] of answer.written) show(name, text);
+    changed();
+    if (answer.failure !== null) showFailure(answer.failure);
+  }
+  document.getElementById("Button1").addEventListener("click", () => run("core"));
+  document.getElementById("Button2").addEventListener("click", () => run("windings"));
+  for (const { name } of FIELDS) document.getElementById(name).addEventListener("input", changed);
+
+  // ---- design files
+  function showDesign(design, name) {
+    for (const [field, text] of Object.entries(design.fields)) show(field, text);
+    choices = design.choices;
+    note = design.note;
+    noteInput.value = note;
+    designName = name;
+    document.getElementById("status").textContent = name;
+    modified = false;
+    remember();
+    updateSheet();
+  }
+
+  async function openFile(chosen) {
+    if (chosen.size > maxDesignBytes) {
+      showFailure(tooLarge(chosen.name) + ".");
+      return;
+    }
+    const answer = JSON.parse(readDesign(chosen.name, await chosen.text(), language));
+    if (answer.error !== undefined) showFailure(answer.error);
+    else showDesign(answer, chosen.name);
+  }
 
   function download(text, type, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([text], { type }));
     link.download = name;
     link.click();
-    URL.revokeObjectURL(link.href);
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  function run(buttons) {
-    const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts() })));
-    for (const [name, text] of answer.written) show(name, text);
-    if (answer.failure !== null) showFailure(answer.failure);
+  function baseName() {
+    return (designName || "design.kevris").replace(/\.kevris$/i, "");
   }
-  document.getElementById("Button1").addEventListener("click", () => run("core"));
-  document.getElementById("Button2").addEventListener("click", () => run("windings"));
+
+  function save() {
+    const text = writeDesign(JSON.stringify(request()));
+    if (text.startsWith('{"error"')) {
+      showFailure(JSON.parse(text).error);
+      return false;
+    }
+    download(text, "application/json", `${baseName()}.kevris`);
+    modified = false;
+    remember();
+    return true;
+  }
+
+  function exportSpice() {
+    const answer = call("kevris_spice", request({ date: new Date().toISOString().slice(0, 10) }));
+    if (answer.error !== undefined) showFailure(answer.error);
+    else download(answer.model, "text/plain", `${baseName()}.cir`);
+  }
+
+  function startNew() {
+    for (const { name, start } of FIELDS) show(name, start);
+    showDesign({ fields: call("kevris_fields_in", { fields: fieldTexts(), from: "ru", language }),
+                 choices: {}, note: "" }, "");
+  }
+
+  async function newDesign() {
+    if (modified) {
+      const answer = await ask(arg(tr("Сохранить изменения в проекте «%1»?"),
+                                   designName || tr("Без имени")));
+      if (answer === "cancel" || (answer === "save" && !save())) return;
+    }
+    startNew();
+  }
 
   const file = document.getElementById("DesignFile");
-  document.getElementById("OpenDesign").addEventListener("click", () => file.click());
+  const chooseFile = () => file.click();
   file.addEventListener("change", async () => {
     const chosen = file.files[0];
     file.value = "";
-    if (!chosen) return;
-    if (chosen.size > maxDesignBytes) {
-      showFailure(tooLarge(chosen.name) + ".");
-      return;
-    }
-    const answer = JSON.parse(readDesign(chosen.name, await chosen.text()));
-    if (answer.error !== undefined) {
-      showFailure(answer.error);
-      return;
-    }
-    for (const [name, text] of Object.entries(answer.fields)) show(name, text);
-    openedDesign = answer.design;
-    document.getElementById("status").textContent = chosen.name;
+    if (chosen) await openFile(chosen);
   });
-  document.getElementById("SaveDesign").addEventListener("click", () => {
-    const text = writeDesign(JSON.stringify({ fields: fieldTexts(), design: openedDesign }));
-    if (text.startsWith('{"error"')) {
-      showFailure(JSON.parse(text).error);
-      return;
-    }
-    download(text, "application/json", "design.kevris");
+  document.addEventListener("dragover", (event) => {
+    if ([...event.dataTransfer.types].includes("Files")) event.preventDefault();
   });
-  document.getElementById("ExportSpice").addEventListener("click", () => {
-    const date = new Date().toISOString().slice(0, 10);
-    const answer = JSON.parse(
-      spiceModel(JSON.stringify({ fields: fieldTexts(), design: openedDesign, date })));
-    if (answer.error !== undefined) {
-      showFailure(answer.error);
-      return;
-    }
-    download(answer.model, "text/plain", "design.cir");
+  document.addEventListener("drop", async (event) => {
+    const dropped = event.dataTransfer.files[0];
+    if (!dropped) return;
+    event.preventDefault();
+    await openFile(dropped);
   });
+
+  // ---- language
+  function setLanguage(chosen) {
+    if (chosen === language) return;
+    const fields = call("kevris_fields_in", { fields: fieldTexts(), from: language,
+                                              language: chosen });
+    language = chosen;
+    localStorage.setItem(LANGUAGE_KEY, language);
+    for (const [name, text] of Object.entries(fields)) show(name, text);
+    translatePage();
+    remember();
+    updateSheet();
+  }
+
+  // ---- the tables
+  function showTable(id) {
+    const dialog = document.getElementById(id);
+    const body = dialog.querySelector(".tableBody");
+    if (id === "wires") fillWires(body, call("kevris_wires"));
+    else {
+      const answer = call("kevris_cores", { fields: fieldTexts(), language });
+      if (answer.cores) fillCores(body, answer.cores, (core) => {
+        takeCore(core);
+        dialog.close();
+      });
+      else body.replaceChildren(element("p", { class: "problem", text: answer.failure ?? answer.error }));
+    }
+    dialog.showModal();
+  }
+
+  function showAbout() {
+    document.getElementById("aboutText").textContent = arg(tr(ABOUT_TEXT), version);
+    document.getElementById("about").showModal();
+  }
+
+  const actions = {
+    menuNew: newDesign, menuOpen: chooseFile, menuSave: save, menuSpice: exportSpice,
+    menuPrint: () => window.print(),
+    menuSheet: () => {
+      const sheet = document.getElementById("sheet");
+      sheet.scrollIntoView({ block: "start" });
+      sheet.focus({ preventScroll: true });
+    },
+    menuWires: () => showTable("wires"), menuCores: () => showTable("cores"),
+    languageRu: () => setLanguage("ru"), languageEn: () => setLanguage("en"),
+    menuAbout: showAbout,
+    OpenDesign: chooseFile, SaveDesign: save, ExportSpice: exportSpice,
+  };
+  for (const [id, action] of Object.entries(actions))
+    document.getElementById(id).addEventListener("click", action);
+  setUpMenus();
+
+  // ---- start: the design the browser kept, or a new one
+  const kept = (() => {
+    try {
+      return JSON.parse(localStorage.getItem(DESIGN_KEY));
+    } catch {
+      return null;
+    }
+  })();
+  translatePage();
+  if (kept && kept.fields && typeof kept.choices === "object") {
+    const fields = kept.language === language ? kept.fields
+      : call("kevris_fields_in", { fields: kept.fields, from: kept.language ?? "ru", language });
+    showDesign({ fields, choices: kept.choices ?? {}, note: String(kept.note ?? "") },
+               String(kept.name ?? ""));
+    modified = !!kept.modified;
+    remember();
+  } else {
+    startNew();
+  }
+  window.addEventListener("resize", () => {
+    fitForm();
+    resizeResponse(plot);
+  });
+  fitForm();
   document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark
   document.body.dataset.ready = "true";  // the calculations are loaded
 });
+
+if ("serviceWorker" in navigator && location.protocol !== "file:")
+  navigator.serviceWorker.register("sw.js").catch(() => {});

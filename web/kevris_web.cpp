@@ -1,16 +1,21 @@
-// The calculations for the web page, called from JavaScript with JSON texts in and out.
-//   kevris_press({"buttons": "core", "fields": {"Edit1": "100", ...}})
+// The calculations for the web page, called from JavaScript with JSON texts in and out. Every
+// request names the page's language: "ru" writes numbers with a decimal comma and the form's
+// own words, "en" with a decimal point and the English window's words, as on the desktop.
+//   kevris_press({"buttons": "core", "language": "ru", "fields": {"Edit1": "100", ...}})
 //     -> {"written": [["Edit6", "Требуемая мощность:165,067916255101"], ...], "failure": null}
-// Field texts are UTF-8, numbers with a decimal comma, exactly as on the desktop.
+// The design's choices travel as the design file's "choices" object, so the page, the window
+// and kevris-cli read and check them with one rule.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "kevris/calculations.h"
+#include "kevris/design/core.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/spice.h"
+#include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 
@@ -20,6 +25,7 @@ using Json = nlohmann::json;
 using kevris::Field;
 using kevris::design::FieldName;
 using kevris::design::FieldTexts;
+using kevris::design::ResultLanguage;
 
 // The answer handed back to JavaScript; it lives until the next call (one thread).
 std::string answer;
@@ -29,8 +35,18 @@ const char* Answer(const Json& json) {
   return answer.c_str();
 }
 
-FieldTexts FieldsOf(const Json& fields) {
+bool English(const Json& request) { return request.value("language", "ru") == "en"; }
+kevris::NumberFormat FormatOf(const Json& request) {
+  return English(request) ? kevris::kDecimalPoint : kevris::kDecimalComma;
+}
+ResultLanguage WordsOf(const Json& request) {
+  return English(request) ? ResultLanguage::English : ResultLanguage::Russian;
+}
+
+FieldTexts FieldsOf(const Json& request) {
   FieldTexts texts;
+  texts.format = FormatOf(request);
+  const Json& fields = request.at("fields");
   for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
     const std::string name(info.name);
     if (fields.contains(name) && fields[name].is_string())
@@ -46,13 +62,28 @@ Json FieldsJson(const FieldTexts& texts) {
   return fields;
 }
 
-// {"fields": {...}, "design": text or null}: the page's fields over the design it opened.
+// {"fields", "choices", "note", "language"} as a design, checked as a design file is; a choice
+// the rules refuse throws DesignFileError with the reason.
 kevris::design::Design DesignOf(const Json& request) {
-  kevris::design::Design design;
-  if (request.contains("design") && request["design"].is_string())
-    design = kevris::design::DesignFromJson(request["design"].get<std::string>(), "design");
-  design.fields = FieldsOf(request.at("fields"));
+  const FieldTexts fields = FieldsOf(request);
+  const Json file = {{"format", kevris::design::kDesignFormat},
+                     {"version", kevris::design::kDesignVersion},
+                     {"decimal_separator", std::string(1, fields.format.decimalSeparator)},
+                     {"fields", FieldsJson(fields)},
+                     {"choices", request.value("choices", Json::object())},
+                     {"note", request.value("note", "")}};
+  kevris::design::Design design = kevris::design::DesignFromJson(
+      file.dump(-1, ' ', false, Json::error_handler_t::replace), "design");
+  design.fields = fields;
   return design;
+}
+
+// The design's fields, choices and note as the page keeps them.
+Json PageDesign(const kevris::design::Design& design) {
+  const Json file = Json::parse(kevris::design::DesignToJson(design));
+  return {{"fields", FieldsJson(design.fields)},
+          {"choices", file.value("choices", Json::object())},
+          {"note", design.note}};
 }
 
 }  // namespace
@@ -64,9 +95,10 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_press(const char* request) {
   Json failure = nullptr;
   try {
     const Json in = Json::parse(request);
-    FieldTexts fields = FieldsOf(in.at("fields"));
+    FieldTexts fields = FieldsOf(in);
+    const ResultLanguage words = WordsOf(in);
     const kevris::FieldWriter record = [&](Field field, const std::string& text) {
-      written.push_back({FieldName(field), text});
+      written.push_back({FieldName(field), kevris::design::ResultWordsIn(field, text, words)});
     };
     if (in.at("buttons") == "core")
       kevris::design::PressCore(fields, record);
@@ -89,6 +121,20 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_fields() {
   return Answer(fields);
 }
 
+// {"fields", "from": "ru", "language": "en"} -> the fields written in the other language, as the
+// window rewrites them when its language changes.
+EMSCRIPTEN_KEEPALIVE const char* kevris_fields_in(const char* request) {
+  try {
+    const Json in = Json::parse(request);
+    FieldTexts fields = FieldsOf({{"fields", in.at("fields")}, {"language", in.at("from")}});
+    return Answer(FieldsJson(fields.WithFormat(FormatOf(in)).WithResultWords(WordsOf(in))));
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kevris_version() { return KEVRIS_VERSION; }
+
 // The largest design file, and the message for a larger one: the page refuses it before
 // reading it.
 EMSCRIPTEN_KEEPALIVE double kevris_design_max_bytes() {
@@ -99,23 +145,21 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
   return answer.c_str();
 }
 
-// A design file's text -> {"fields": {...}, "design": text} with a decimal comma, or
-// {"error": message}. The page keeps "design" (the core, the circuit choices and the note it has
-// no controls for yet) and hands it back, so a design saved from the page keeps them.
-EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text) {
+// A design file's text -> {"fields", "choices", "note"} in `language`, or {"error": message}.
+// A file saved by the English window reads into the Russian page and the other way round.
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text,
+                                                    const char* language) {
   try {
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
-    // Saved by the English window too: the page's decimal comma and the form's own words.
-    design.fields = design.fields.WithFormat(kevris::kDecimalComma)
-                        .WithResultWords(kevris::design::ResultLanguage::Russian);
-    return Answer(
-        {{"fields", FieldsJson(design.fields)}, {"design", kevris::design::DesignToJson(design)}});
+    const Json lang = {{"language", language}};
+    design.fields = design.fields.WithFormat(FormatOf(lang)).WithResultWords(WordsOf(lang));
+    return Answer(PageDesign(design));
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }
 }
 
-// {"fields": {...}, "design": text or null} -> the design file's text, or {"error": message}.
+// {"fields", "choices", "note", "language"} -> the design file's text, or {"error": message}.
 EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
   try {
     answer = kevris::design::DesignToJson(DesignOf(Json::parse(request)));
@@ -125,7 +169,50 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
   }
 }
 
-// {"fields": {...}, "design": text or null, "date": "2026-12-14"} -> {"model": SPICE text} or
+// {"fields", "choices", "language"} -> {"sheet": the sheet's JSON (kevris-cli sheet --json),
+// "response": [[hz, dB], ...]}, or {"failure": the buttons' message} or {"error": the choice
+// refused}. The page draws these; it computes nothing of its own.
+EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
+  try {
+    const kevris::design::Design design = DesignOf(Json::parse(request));
+    const kevris::design::DesignSheet sheet =
+        kevris::design::MakeSheet(design.fields, design.choices);
+    Json response = Json::array();
+    if (sheet.circuit)
+      for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
+        response.push_back({point.frequency_hz, point.gain_db});
+    return Answer(
+        {{"sheet", Json::parse(kevris::design::SheetJson(sheet))}, {"response", response}});
+  } catch (const kevris::Exception& error) {
+    return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// The standard wire tables, as kevris-cli wires --json prints them.
+EMSCRIPTEN_KEEPALIVE const char* kevris_wires() {
+  answer = kevris::design::WiresJson();
+  return answer.c_str();
+}
+
+// The core catalogue weighed at the steel fill in Edit3 (the tables' default where it holds no
+// fill), as kevris-cli cores --json prints it: {"cores": [...]} or {"failure": message}.
+EMSCRIPTEN_KEEPALIVE const char* kevris_cores(const char* request) {
+  try {
+    const Json in = Json::parse(request);
+    const FieldTexts fields = FieldsOf(in);
+    const double fill = kevris::design::SteelFillForTables(fields[Field::Edit3], fields.format);
+    return Answer({{"cores", Json::parse(kevris::design::CoresJson(
+                                 kevris::design::Catalogue(fill, fields.format)))}});
+  } catch (const kevris::Exception& error) {
+    return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// {"fields", "choices", "note", "language", "date": "2026-12-14"} -> {"model": SPICE text} or
 // {"error": message}: the calculation's failure as the box shows it, or why there is no model.
 EMSCRIPTEN_KEEPALIVE const char* kevris_spice(const char* request) {
   try {

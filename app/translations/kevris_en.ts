@@ -872,6 +872,33 @@ MIT licence.</translation>
     </message>
 </context>
 <context>
+    <name>WebPage</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Модель SPICE</source>
+        <translation>SPICE model</translation>
+    </message>
+    <message>
+        <source>Заметка</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Взять этот сердечник</source>
+        <translation>Take this core</translation>
+    </message>
+</context>
+<context>
     <name>kevris::app::AsBuiltInputs</name>
     <message>
         <source>Секции от каркаса (P S P:2 …)</source>

@@ -86,7 +86,13 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
                           {"inner_mm", s.inner_mm},
                           {"outer_mm", s.outer_mm},
                           {"mean_turn_mm", s.meanTurn_mm},
-                          {"resistance_ohm", s.resistance_ohm}});
+                          {"resistance_ohm", s.resistance_ohm},
+                          {"wire_mm", s.wireBare_mm},
+                          {"wire_overall_mm", s.wireOverall_mm},
+                          {"strands", s.strands},
+                          {"in_hand", s.inHand},
+                          {"last_layer_turns", s.lastLayerTurns},
+                          {"insulation_after_mm", s.insulationAfter_mm}});
     }
     j["build"] = {{"fits", c->fits},
                   {"needed_mm", c->neededBuild_mm},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 namespace kevris::design {
@@ -111,6 +112,27 @@ double OverallDiameter(double nominal_mm, int grade) {
   const double overall = grade == 1 ? nearest->grade1_mm : nearest->grade2_mm;
   if (nearest->nominal_mm == nominal_mm) return overall;
   return nominal_mm + (overall - nearest->nominal_mm);
+}
+
+std::string WiresJson() {
+  nlohmann::ordered_json j;
+  for (const IecWireSize& size : IecWireSizes()) {
+    j["iec"].push_back({{"nominal_mm", size.nominal_mm},
+                        {"overall_grade1_mm", size.grade1_mm},
+                        {"overall_grade2_mm", size.grade2_mm},
+                        {"series", "R" + std::to_string(size.series)},
+                        {"copper_mm2", CopperArea(size.nominal_mm)},
+                        {"ohm_per_m_20c", kCopperResistivity20 / CopperArea(size.nominal_mm)}});
+  }
+  for (int gauge = kAwgThickest; gauge <= kAwgThinnest; ++gauge) {
+    const WireOption wire = AwgWire(gauge);
+    j["awg"].push_back({{"gauge", gauge},
+                        {"name", AwgName(gauge)},
+                        {"nominal_mm", wire.nominal_mm},
+                        {"copper_mm2", wire.copper_mm2},
+                        {"ohm_per_m_20c", wire.ohmPerMetre20}});
+  }
+  return j.dump(2) + "\n";
 }
 
 }  // namespace kevris::design

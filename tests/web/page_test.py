@@ -40,9 +40,18 @@ class Page(unittest.TestCase):
         cls.driver.quit()
 
     def setUp(self):
+        self.fresh_page()
+
+    def load(self):
         self.driver.get(URL)
         WebDriverWait(self.driver, 20).until(
             lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+
+    def fresh_page(self):
+        """The page as a first visitor sees it: the design the browser kept is forgotten."""
+        self.load()
+        self.driver.execute_script("localStorage.clear()")
+        self.load()
 
     def element(self, name):
         return self.driver.find_element(By.ID, name)
@@ -100,9 +109,7 @@ class Page(unittest.TestCase):
         ]
         for key, (fields, message, edit6) in zip((Keys.ENTER, Keys.ESCAPE) * 3, cases):
             with self.subTest(message=message):
-                self.driver.get(URL)
-                WebDriverWait(self.driver, 20).until(
-                    lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+                self.fresh_page()
                 for name, text in fields.items():
                     self.type(name, text)
                 self.element("Button1").click()
@@ -150,14 +157,11 @@ class Page(unittest.TestCase):
         self.element("Button1").click()
         self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
 
-        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                    {"behavior": "allow", "downloadPath": folder})
+        downloads = self.downloads()
         self.element("SaveDesign").click()
-        saved = os.path.join(folder, "design.kevris")
-        for _ in range(100):
-            if os.path.exists(saved):
-                break
-            time.sleep(0.1)
+        # Saved under the name it was opened with.
+        saved = os.path.join(downloads, "saved-in-english.kevris")
+        self.wait_for_file(saved)
         with open(saved, encoding="utf-8") as text:
             design = json.load(text)
         self.assertEqual(design["decimal_separator"], ",")
@@ -173,6 +177,14 @@ class Page(unittest.TestCase):
         self.assertIn("broken.kevris", message)
         self.assertIn("invalid JSON at line 2", message)
 
+    def downloads(self):
+        """A new folder the page's downloads land in."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        return folder
+
     def wait_for_file(self, path):
         for _ in range(100):
             if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
@@ -183,8 +195,7 @@ class Page(unittest.TestCase):
     def test_a_desktop_design_keeps_its_choices_and_gives_a_spice_model(self):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder, True)
-        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                    {"behavior": "allow", "downloadPath": folder})
+        downloads = self.downloads()
         # An empty form gives no model: the box says why, as the buttons would.
         self.element("ExportSpice").click()
         WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
@@ -210,7 +221,7 @@ class Page(unittest.TestCase):
         self.type("Edit1", "90")
 
         self.element("SaveDesign").click()
-        saved = os.path.join(folder, "design.kevris")
+        saved = os.path.join(downloads, "from-the-desktop.kevris")
         self.wait_for_file(saved)
         with open(saved, encoding="utf-8") as text:
             design = json.load(text)
@@ -220,7 +231,7 @@ class Page(unittest.TestCase):
             self.assertEqual(design["choices"][key], value, key)
 
         self.element("ExportSpice").click()
-        model_path = os.path.join(folder, "design.cir")
+        model_path = os.path.join(downloads, "from-the-desktop.cir")
         self.wait_for_file(model_path)
         with open(model_path, encoding="utf-8") as text:
             model = text.read()

@@ -70,4 +70,9 @@ double OverallDiameter(double nominal_mm, int grade);
 // diameter (interpolated): AWG has no grades of its own in IEC 60317.
 WireOption AwgWire(int gauge);
 
+// Both tables as JSON for programs: {"iec": [{"nominal_mm", "overall_grade1_mm",
+// "overall_grade2_mm", "series": "R20", "copper_mm2", "ohm_per_m_20c"}, ...], "awg": [{"gauge",
+// "name", "nominal_mm", "copper_mm2", "ohm_per_m_20c"}, ...]}, indented, with a final newline.
+std::string WiresJson();
+
 }  // namespace kevris::design

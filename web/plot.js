@@ -1,0 +1,91 @@
+// The response plot: gain against frequency on a logarithmic axis (uPlot), with both −3 dB points
+// marked by a line and a label. The labels are elements over the plot carrying their frequency in
+// data-hz, so they print, read aloud and can be checked.
+"use strict";
+
+let responsePlot = null;
+
+function plotSize(container) {
+  return { width: Math.max(280, Math.min(container.clientWidth || 600, 900)), height: 260 };
+}
+
+// Draws `points` ([[hz, dB], ...]) with the edges `edges` ([hz or null, hz or null]) in
+// `container`; `why` is shown instead when there is no response. The plot is made once per
+// language and then only given new data, which keeps an update within a few milliseconds.
+let plotEdges = [];
+let plotLanguage = "";
+
+function placeEdgeLabels(u) {
+  for (const label of u.root.parentNode.querySelectorAll(".edge")) {
+    label.style.left = `${u.over.offsetLeft + u.valToPos(Number(label.dataset.hz), "x")}px`;
+    label.style.top = `${u.over.offsetTop + u.valToPos(-3, "y")}px`;
+  }
+}
+
+function markEdges(u) {
+  const context = u.ctx;
+  context.save();
+  context.strokeStyle = "#c42b1c";
+  context.setLineDash([4, 3]);
+  context.lineWidth = devicePixelRatio;
+  for (const hz of plotEdges) {
+    const x = Math.round(u.valToPos(hz, "x", true));
+    context.beginPath();
+    context.moveTo(x, u.bbox.top);
+    context.lineTo(x, u.bbox.top + u.bbox.height);
+    context.stroke();
+  }
+  context.restore();
+  placeEdgeLabels(u);
+}
+
+function makePlot(container, area, data) {
+  const options = {
+    ...plotSize(container),
+    scales: { x: { distr: 3 },
+              y: { range: (u, min, max) => [Math.min(min, -20), Math.max(max, 3)] } },
+    axes: [{ label: tr("Частота, Гц"), values: (u, ticks) => ticks.map((t) => si(t, "Гц")) },
+           { label: tr("Усиление, дБ"), values: (u, ticks) => ticks.map((t) => figure(t)) }],
+    series: [{ value: (u, v) => (v === null ? "—" : si(v, "Гц")) },
+             { label: tr("Усиление, дБ"), stroke: "#1f4e9c", width: 2,
+               value: (u, v) => (v === null ? "—" : figure(v, 3)) }],
+    legend: { show: false },
+    cursor: { drag: { x: false, y: false } },
+    hooks: { draw: [markEdges] },
+  };
+  return new uPlot(options, data, area);
+}
+
+function showResponse(container, points, edges, why) {
+  const title = container.querySelector(".plotTitle");
+  const area = container.querySelector(".plotArea");
+  if (!points || points.length === 0) {
+    if (responsePlot) responsePlot.destroy();
+    responsePlot = null;
+    area.replaceChildren();
+    title.textContent = why;
+    return;
+  }
+  title.textContent = tr("Частотная характеристика");
+  plotEdges = edges.filter((hz) => hz !== null && Number.isFinite(hz));
+  for (const label of area.querySelectorAll(".edge")) label.remove();
+  for (const hz of plotEdges) {
+    const label = document.createElement("div");
+    label.className = "edge";
+    label.dataset.hz = String(hz);
+    label.textContent = arg(tr("−3 дБ: %1"), si(hz, "Гц"));
+    area.append(label);
+  }
+  const data = [points.map((p) => p[0]), points.map((p) => p[1])];
+  if (responsePlot && plotLanguage === language) {
+    responsePlot.setData(data);
+    return;
+  }
+  if (responsePlot) responsePlot.destroy();
+  plotLanguage = language;
+  responsePlot = makePlot(container, area, data);
+}
+
+function resizeResponse(container) {
+  if (responsePlot) responsePlot.setSize(plotSize(container));
+}

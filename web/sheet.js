@@ -1,0 +1,335 @@
+// The sheet panel: the circuit and as-built inputs, and the design sheet the module computes
+// (the keys of kevris-cli sheet --json) drawn in the window's words. Every figure row carries its
+// JSON key in data-key, so the page can be checked against the command line.
+"use strict";
+
+// The choices the panel edits, under the design file's keys, in the window's order and words.
+const CHOICE_INPUTS = [
+  { key: "core", label: "Сердечник", kind: "core" },
+  { key: "tongue_mm", label: "Ширина керна, мм", kind: "figure", customOnly: true },
+  { key: "stack_mm", label: "Толщина набора, мм", kind: "figure" },
+  { key: "arrangement", label: "Порядок намотки", kind: "select",
+    options: [["P-S", "P-S"], ["P-S-P", "P-S-P"], ["P-S-P-S-P", "P-S-P-S-P"]], start: "P-S" },
+  { key: "grade", label: "Класс изоляции провода", kind: "select", options: [[1, "1"], [2, "2"]],
+    start: 2 },
+  { key: "mu_r", label: "μr собранного сердечника", kind: "figure" },
+  { key: "plate_resistance_ohm", label: "Ri ламп (анод–анод), Ом", kind: "figure",
+    placeholder: "не задано" },
+  { key: "temperature_c", label: "Температура обмоток, °C", kind: "figure" },
+  { key: "bobbin_wall_mm", label: "Стенка каркаса, мм", kind: "figure" },
+  { key: "cheek_mm", label: "Щёчка каркаса, мм", kind: "figure" },
+  { key: "clearance_mm", label: "Зазор до крайнего керна, мм", kind: "figure" },
+  { key: "interlayer_mm", label: "Межслоевая изоляция, мм", kind: "figure" },
+  { key: "between_windings_mm", label: "Междуобмоточная изоляция, мм", kind: "figure" },
+  { key: "wrap_mm", label: "Наружная изоляция, мм", kind: "figure" },
+  { key: "permittivity", label: "Диэлектрическая проницаемость изоляции", kind: "figure" },
+  { key: "plan", label: "Секции от каркаса (P S P:2 …)", kind: "text",
+    placeholder: "по порядку намотки", asBuilt: true },
+  { key: "secondary_sections", label: "Секции вторичной", kind: "select", asBuilt: true,
+    options: [["series", "последовательно"], ["parallel", "параллельно"]], start: "series" },
+  { key: "primary_turns", label: "Витков первичной", kind: "whole", asBuilt: true },
+  { key: "secondary_turns", label: "Витков одной вторичной", kind: "whole", asBuilt: true },
+  { key: "primary_wire_mm", label: "Провод первичной, мм", kind: "figure", asBuilt: true },
+  { key: "secondary_wire_mm", label: "Провод вторичной, мм", kind: "figure", asBuilt: true },
+  { key: "primary_strands", label: "Жил первичной", kind: "whole", asBuilt: true },
+  { key: "secondary_strands", label: "Жил вторичной", kind: "whole", asBuilt: true },
+  { key: "window_width_mm", label: "Ширина окна, мм", kind: "figure", asBuilt: true,
+    customOnly: true, placeholder: "T/2" },
+  { key: "window_height_mm", label: "Высота окна, мм", kind: "figure", asBuilt: true,
+    customOnly: true, placeholder: "1,5 T" },
+  { key: "path_length_mm", label: "Средняя линия магнитопровода, мм", kind: "figure",
+    asBuilt: true, customOnly: true, placeholder: "6 T" },
+  { key: "single_ended", label: "Однотактный", kind: "check", asBuilt: true },
+  { key: "dc_current_a", label: "Ток покоя, А", kind: "figure", asBuilt: true },
+  { key: "gap_mm", label: "Немагнитный зазор, мм", kind: "figure", asBuilt: true },
+  { key: "b_max_t", label: "Предельная индукция стали, Тл", kind: "figure", asBuilt: true },
+  { key: "class", label: "Класс двухтактного каскада", kind: "select", asBuilt: true,
+    options: [["A", "A"], ["B", "B"]], start: "A" },
+  { key: "core_loss_resistance_ohm", label: "Сопротивление потерь в стали, Ом", kind: "figure",
+    asBuilt: true, placeholder: "не задано" },
+];
+const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
+                  "primary_strands", "secondary_strands"];
+
+function element(tag, attributes = {}, ...children) {
+  const made = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (name === "text") made.textContent = value;
+    else made.setAttribute(name, value);
+  }
+  made.append(...children);
+  return made;
+}
+
+// The inputs, built once; `changed(key, value)` is told of every edit (value null: not given).
+function buildChoiceInputs(container, catalogue, changed) {
+  container.replaceChildren();
+  const groups = [["Допущения", false], ["Как намотано", true]];
+  for (const [title, asBuilt] of groups) {
+    const fieldset = element("fieldset", { class: "choices" },
+                             element("legend", { "data-tr": title }));
+    for (const input of CHOICE_INPUTS.filter((i) => !!i.asBuilt === asBuilt)) {
+      const id = `choice_${input.key}`;
+      let control;
+      if (input.kind === "core") {
+        control = element("select", { id });
+        control.append(element("option", { value: "", "data-tr": "не выбран" }),
+                       element("option", { value: "custom", "data-tr": "свой (ширина керна и набор)" }));
+        for (const core of catalogue)
+          control.append(element("option", { value: `${core.name}|${core.stack_mm}`,
+                                             "data-core": core.name, "data-stack": core.stack_mm }));
+        control.addEventListener("change", () => changed("core", control.value));
+      } else if (input.kind === "select") {
+        control = element("select", { id });
+        for (const [value, text] of input.options)
+          control.append(element("option", { value: String(value), "data-tr": text }));
+        control.addEventListener("change", () => {
+          const option = input.options.find(([v]) => String(v) === control.value);
+          changed(input.key, option[0]);
+        });
+      } else if (input.kind === "check") {
+        control = element("input", { id, type: "checkbox" });
+        control.addEventListener("change", () => changed(input.key, control.checked));
+      } else {
+        control = element("input", { id, type: "text", inputmode: input.kind === "text" ? "text"
+                                                                          : "decimal",
+                                     spellcheck: "false", autocomplete: "off" });
+        control.addEventListener("change", () => changed(input.key, control.value));
+      }
+      fieldset.append(element("label", { for: id, "data-tr": input.label }), control);
+    }
+    container.append(fieldset);
+  }
+  container.append(element("p", { id: "choiceProblems", class: "problem", role: "alert" }));
+}
+
+// The inputs showing `choices` (the design file's keys); empty where the default holds, with the
+// value in effect (the sheet's circuit inputs) as the placeholder.
+function showChoices(choices, inEffect) {
+  const custom = choices.tongue_mm !== undefined;
+  for (const input of CHOICE_INPUTS) {
+    const control = document.getElementById(`choice_${input.key}`);
+    const value = choices[input.key];
+    if (input.kind === "core") {
+      if (control.dataset.language !== language) {
+        control.dataset.language = language;
+        for (const option of control.options)
+          if (option.dataset.core)
+            option.textContent = arg(tr("%1, набор %2 мм"), option.dataset.core,
+                                     fixed(Number(option.dataset.stack), 2));
+      }
+      control.value = custom ? "custom"
+                    : choices.core ? `${choices.core}|${choices.stack_mm}` : "";
+      if (choices.core && control.value === "") {
+        // Another stack of a catalogue lamination: shown by its lamination's first entry.
+        const first = [...control.options].find((o) => o.dataset.core === choices.core);
+        if (first) control.value = first.value;
+      }
+    } else if (input.kind === "select") {
+      control.value = String(value ?? inEffect?.[input.key] ?? input.start);
+    } else if (input.kind === "check") {
+      control.checked = !!value;
+    } else {
+      control.value = value === undefined || value === null ? ""
+                    : input.kind === "text" ? String(value) : separated(String(value));
+      const effect = inEffect?.[input.key];
+      control.placeholder = input.placeholder ? tr(input.placeholder)
+                          : COMPUTED.includes(input.key) ? tr("как рассчитано")
+                          : effect !== undefined && effect !== null ? separated(String(effect)) : "";
+    }
+    if (input.customOnly && input.key !== "tongue_mm") control.disabled = !custom;
+    if (input.key === "tongue_mm") control.disabled = !custom;
+    if (input.key === "stack_mm") control.disabled = !custom && !choices.core;
+    if (input.key === "dc_current_a") control.disabled = !choices.single_ended;
+    if (input.key === "class") control.disabled = !!choices.single_ended;
+  }
+}
+
+function row(key, label, value, raw) {
+  const attributes = { "data-key": key };
+  if (typeof raw === "number") attributes["data-value"] = String(raw);
+  return element("tr", attributes, element("th", { scope: "row", text: label }),
+                 element("td", { text: value }));
+}
+
+function table(className, ...rows) {
+  return element("table", { class: className }, element("tbody", {}, ...rows));
+}
+
+function wireRows(key, winding, wire) {
+  const rows = [row(`${key}.required_mm`, winding,
+                    arg(tr("расчётный диаметр %1 мм при токе %2 А"), figure(wire.required_mm, 6),
+                        figure(wire.current_a)), wire.required_mm)];
+  const describe = (w, awg) => {
+    const size = awg ? `AWG ${w.name} (${figure(w.nominal_mm, 4)} ${tr("мм")})`
+               : w.strands > 1 ? `${w.strands} × ${fixed(w.nominal_mm, 3)} ${tr("мм")}`
+               : `${fixed(w.nominal_mm, 3)} ${tr("мм")}`;
+    return arg(tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²"), size,
+               fixed(w.overall_grade1_mm, 3), fixed(w.overall_grade2_mm, 3), figure(w.copper_mm2),
+               figure(w.ohm_per_m_20c), figure(w.current_density_a_mm2, 3));
+  };
+  if (wire.below_smallest) rows.push(row("", "", tr("меньше наименьшего стандартного, 0,050 мм")));
+  if (wire.iec) rows.push(row(`${key}.iec`, tr("МЭК 60317"), describe(wire.iec, false),
+                              wire.iec.nominal_mm));
+  if (wire.alternative)
+    rows.push(row(`${key}.alternative`, tr("на размер меньше"), describe(wire.alternative, false),
+                  wire.alternative.nominal_mm));
+  if (wire.awg) rows.push(row(`${key}.awg`, "AWG", describe(wire.awg, true), wire.awg.nominal_mm));
+  if (!wire.iec) rows.push(row("", "", tr("стандартного провода такого диаметра нет")));
+  return rows;
+}
+
+// The form's results in its own words, never its field names.
+const RESULT_ROWS = [["Edit6", "Требуемая мощность"], ["Edit9", "Реальная мощность"],
+                     ["Edit17", "Плотность тока"], ["Edit13", "Первичка"], ["Edit14", "Вторичка"],
+                     ["Edit15", "Диаметр первички"], ["Edit16", "Диаметр вторички"]];
+
+function candidatesTable(sheet, take) {
+  if (sheet.candidate_cores.length === 0) return element("p", { text: tr("В каталоге таких нет.") });
+  const head = element("tr", {}, ...["Сердечник", "Набор, мм", "Sc, см²", "So, см²",
+                                     "Мощность, Вт", ""].map((h) => element("th", { text: h && tr(h) })));
+  const body = sheet.candidate_cores.map((core) => {
+    const button = element("button", { type: "button", class: "take", text: tr("Взять этот сердечник"),
+                                       "data-core": core.name });
+    button.addEventListener("click", () => take(core));
+    return element("tr", { "data-core": core.name }, element("td", { text: core.name }),
+                   element("td", { text: fixed(core.stack_mm, 2) }),
+                   element("td", { text: fixed(core.sc_cm2, 2) }),
+                   element("td", { text: fixed(core.so_cm2, 2) }),
+                   element("td", { text: fixed(core.offered, 2) }), element("td", {}, button));
+  });
+  return element("table", { id: "candidates", class: "grid" }, element("thead", {}, head),
+                 element("tbody", {}, ...body));
+}
+
+function circuitPart(sheet) {
+  const parts = [element("h3", { text: tr("Катушка и схема замещения") })];
+  if (sheet.circuit_missing !== null) {
+    parts.push(element("p", { "data-key": "circuit_missing",
+                              text: tr("Схема замещения не рассчитана: ") + sheet.circuit_missing }));
+    return parts;
+  }
+  const inputs = sheet.circuit_inputs;
+  const rows = [
+    row("circuit_inputs", tr("Допущения"),
+        arg(tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; μr = %11; Ri ламп %12"),
+            inputs.plan, String(inputs.grade), figure(inputs.bobbin_wall_mm),
+            figure(inputs.cheek_mm), figure(inputs.clearance_mm), figure(inputs.interlayer_mm),
+            figure(inputs.between_windings_mm), figure(inputs.wrap_mm),
+            figure(inputs.permittivity), figure(inputs.temperature_c), figure(inputs.mu_r),
+            inputs.plate_resistance_ohm === null ? tr("не задано")
+                                                 : si(inputs.plate_resistance_ohm, "Ом"))),
+    row("turns", tr("Витки"), `${sheet.primary_turns} : ${sheet.secondary_turns}`),
+  ];
+  sheet.build.sections.forEach((s, i) => rows.push(
+    row(`build.sections.${i}`, s.winding === "P" ? tr("Секция первичной") : tr("Секция вторичной"),
+        arg(tr("%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6"),
+            trn("%n витков", s.turns), String(s.turns_per_layer), trn("%n слоёв", s.layers),
+            figure(s.build_mm), figure(s.mean_turn_mm), si(s.resistance_ohm, "Ом")))));
+  const b = sheet.build;
+  rows.push(row("build.needed_mm", tr("Толщина катушки"),
+                arg(tr("%1 мм из %2 мм: %3"), figure(b.needed_mm), figure(b.available_mm),
+                    b.fits ? tr("помещается") : tr("не помещается")), b.needed_mm),
+            row("r1_ohm", tr("Сопротивления"),
+                `R1 ${si(sheet.r1_ohm, "Ом")}, R2 ${si(sheet.r2_ohm, "Ом")}`, sheet.r1_ohm),
+            row("copper_loss_w", tr("Потери в меди"), si(sheet.copper_loss_w, "Вт"),
+                sheet.copper_loss_w),
+            row("insertion_loss_db", tr("Вносимое затухание"),
+                figure(sheet.insertion_loss_db, 3) + tr(" дБ"), sheet.insertion_loss_db),
+            row("l1_h", tr("Индуктивность первичной"), si(sheet.l1_h, "Гн"), sheet.l1_h),
+            row("leakage_h", tr("Индуктивность рассеяния"), si(sheet.leakage_h, "Гн"),
+                sheet.leakage_h));
+  if (sheet.leakage_half_h)
+    rows.push(row("leakage_half_h", tr("Рассеяние половин первичной"),
+                  arg(tr("A %1, B %2 (приведено ко всей первичной)"),
+                      si(sheet.leakage_half_h.a, "Гн"), si(sheet.leakage_half_h.b, "Гн"))));
+  rows.push(row("capacitance_f", tr("Ёмкости"),
+                arg(tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3"),
+                    si(sheet.c1_f, "Ф"), si(sheet.c2_f, "Ф"), si(sheet.capacitance_f, "Ф")),
+                sheet.capacitance_f));
+  const se = sheet.single_ended;
+  if (se)
+    rows.push(row("single_ended", tr("Однотактный"),
+                  arg(tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 Тл: %6; наименьший зазор %7"),
+                      figure(se.gap_mm), figure(se.b_dc_t, 3), figure(se.b_ac_t, 3),
+                      figure(se.b_peak_t, 3), figure(se.b_max_t, 3),
+                      se.saturates ? tr("насыщается") : tr("в пределах стали"),
+                      se.gap_min_mm !== null ? figure(se.gap_min_mm, 3) + tr(" мм")
+                      : tr("нет: переменная индукция одна достигает предела")), se.b_peak_t));
+  if (sheet.midband_gain !== null) {
+    rows.push(row("f_low_hz", tr("Полоса по −3 дБ"),
+                  arg(tr("%1 … %2"), si(sheet.f_low_hz, "Гц"), si(sheet.f_high_hz, "Гц")),
+                  sheet.f_low_hz ?? undefined));
+    if (sheet.peak_hz !== null)
+      rows.push(row("peak_db", tr("Подъём"),
+                    arg(tr("%1 дБ на %2"), figure(sheet.peak_db, 3), si(sheet.peak_hz, "Гц")),
+                    sheet.peak_db));
+  } else {
+    rows.push(row("f_low_hz", tr("Полоса по −3 дБ"), tr("задайте внутреннее сопротивление ламп")));
+  }
+  parts.push(table("figures", ...rows), ...windingSchedule(sheet));
+  return parts;
+}
+
+// The winding schedule for the bench, as the window's report has it.
+function windingSchedule(sheet) {
+  const inputs = sheet.circuit_inputs;
+  const headings = ["№", "Обмотка", "Провод", "Витков", "Слоёв", "Витков в слое",
+                    "В последнем слое", "Изоляция после, мм"];
+  const rows = sheet.build.sections.map((s, i) => {
+    let wire = fixed(s.wire_mm, 3) + arg(tr(" мм, класс %1 (в изоляции %2 мм)"), String(inputs.grade),
+                                          fixed(s.wire_overall_mm, 3));
+    if (s.strands > 1) wire += trn(", %n жил", s.strands);
+    if (s.in_hand > 1) wire += trn(", %n провода рядом", s.in_hand);
+    return element("tr", {}, ...[String(i + 1), s.winding === "P" ? tr("первичная") : tr("вторичная"),
+                                 wire, String(s.turns), String(s.layers), String(s.turns_per_layer),
+                                 String(s.last_layer_turns), figure(s.insulation_after_mm)]
+      .map((text) => element("td", { text })));
+  });
+  const schedule = element("table", { id: "windingTable", class: "grid" },
+                           element("thead", {}, element("tr", {}, ...headings.map((h) => element("th", { text: tr(h) })))),
+                           element("tbody", {}, ...rows));
+  const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)));
+  let text = arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
+  const ul = sheet.ultralinear;
+  if (ul)
+    text += arg(tr("Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). "), figure(ul.percent), trn("%n витков", ul.turns_from_centre_tap),
+                String(ul.turn_a), String(ul.turn_b));
+  const w = sheet.windings;
+  text += arg(tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). "),
+              figure(w.primary.wire_length_m), figure(w.primary.copper_mass_kg, 3),
+              figure(w.secondary.wire_length_m), figure(w.secondary.copper_mass_kg, 3));
+  text += arg(tr("Межслоевая изоляция %1 мм. Секции первичной последовательно"),
+              figure(inputs.interlayer_mm));
+  if (!inputs.single_ended)
+    text += trn(", средняя точка после %n витков", Math.floor(sheet.primary_turns / 2));
+  text += inputs.secondary_sections === "parallel" ? tr("; секции вторичной параллельно.")
+                                                   : tr("; секции вторичной последовательно.");
+  return [element("h3", { text: tr("Намоточная таблица") }), schedule, element("p", { text })];
+}
+
+// The whole sheet in `container`; `take(core)` is called by a candidate's button.
+function showSheet(container, sheet, take) {
+  const results = table("figures", ...RESULT_ROWS.map(([name, label]) =>
+    row(`fields.${name}`, tr(label), sheet.fields[name])));
+  const verdict = arg(tr("Требуемая мощность %1, реальная %2: %3"),
+                      fixed(sheet.core_power.required, 2), fixed(sheet.core_power.offered, 2),
+                      sheet.core_power.sufficient ? tr("сердечник подходит") : tr("сердечник мал"));
+  const fill = sheet.copper_fill;
+  const fillText = fill.missing === null
+    ? arg(tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)"),
+          figure(fill.copper_mm2), figure(fill.window_mm2), figure(fill.fraction, 3),
+          figure(fill.assumed, 3))
+    : arg(tr("Заполнение окна медью не оценено: %1"), fill.missing);
+  container.replaceChildren(
+    element("h3", { text: tr("Результаты") }), results,
+    element("h3", { text: tr("Сердечник") }),
+    element("p", { "data-key": "core_power", text: verdict }),
+    element("h3", { text: tr("Провода") }),
+    table("figures", ...wireRows("primary_wire", tr("Первичная"), sheet.primary_wire),
+          ...wireRows("secondary_wire", tr("Вторичная (каждая из параллельных)"),
+                      sheet.secondary_wire)),
+    element("p", { "data-key": "copper_fill", text: fillText }),
+    element("h3", { text: tr("Подходящие сердечники") }), candidatesTable(sheet, take),
+    ...circuitPart(sheet));
+}
