@@ -46,7 +46,9 @@ for purpose in "${purposes[@]}"; do
     test) packages+=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}")
           optional+=("${fuzz_packages[@]}") ;;
     package) packages+=("${run_packages[@]}" "${package_packages[@]}") ;;
-    web) packages+=("${run_packages[@]}" "${web_packages[@]}") ;;
+    web) packages+=("${run_packages[@]}" "${web_packages[@]}")
+         # npm installs the page's chart library; some Node.js builds bring their own npm.
+         command -v npm >/dev/null || packages+=(npm) ;;
     fuzz) packages+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
     *) echo "install-deps.sh: unknown purpose '$purpose' (run, test, web, package, fuzz)" >&2
        exit 2 ;;

@@ -79,13 +79,12 @@ KevrisModule().then((module) => {
       } else {
         delete choices.stack_mm;
       }
-    } else if (typeof value !== "string" || key === "plan") {
+    } else if (!["figure", "whole"].includes(CHOICE_INPUTS.find((i) => i.key === key).kind)) {
       if (value === "") delete choices[key];
       else choices[key] = value;
     } else {
       const number = readFigure(value);
-      const whole = ["primary_turns", "secondary_turns", "primary_strands",
-                     "secondary_strands"].includes(key);
+      const whole = CHOICE_INPUTS.find((i) => i.key === key).kind === "whole";
       if (number === null) delete choices[key];
       else if (Number.isNaN(number) || (whole && !Number.isInteger(number)))
         problems.push(arg(tr(whole ? "%1: «%2» не целое число больше нуля"

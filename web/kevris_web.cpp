@@ -174,9 +174,10 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
 // refused}. The page draws these; it computes nothing of its own.
 EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   try {
-    const kevris::design::Design design = DesignOf(Json::parse(request));
-    const kevris::design::DesignSheet sheet =
-        kevris::design::MakeSheet(design.fields, design.choices);
+    const Json in = Json::parse(request);
+    const kevris::design::Design design = DesignOf(in);
+    kevris::design::DesignSheet sheet = kevris::design::MakeSheet(design.fields, design.choices);
+    sheet.fields = sheet.fields.WithResultWords(WordsOf(in));  // as the form shows them
     Json response = Json::array();
     if (sheet.circuit)
       for (const kevris::design::ResponsePoint& point : sheet.circuit->response)

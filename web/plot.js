@@ -14,9 +14,10 @@ function plotSize(container) {
 // language and then only given new data, which keeps an update within a few milliseconds.
 let plotEdges = [];
 let plotLanguage = "";
+let plotArea = null;  // the element the plot and its edge labels live in
 
 function placeEdgeLabels(u) {
-  for (const label of u.root.parentNode.querySelectorAll(".edge")) {
+  for (const label of plotArea.querySelectorAll(".edge")) {
     label.style.left = `${u.over.offsetLeft + u.valToPos(Number(label.dataset.hz), "x")}px`;
     label.style.top = `${u.over.offsetTop + u.valToPos(-3, "y")}px`;
   }
@@ -39,12 +40,19 @@ function markEdges(u) {
   placeEdgeLabels(u);
 }
 
+function isDecade(hz) {
+  const power = Math.log10(hz);
+  return Math.abs(power - Math.round(power)) < 1e-9;
+}
+
 function makePlot(container, area, data) {
   const options = {
     ...plotSize(container),
     scales: { x: { distr: 3 },
               y: { range: (u, min, max) => [Math.min(min, -20), Math.max(max, 3)] } },
-    axes: [{ label: tr("Частота, Гц"), values: (u, ticks) => ticks.map((t) => si(t, "Гц")) },
+    // Decades only: the minor ticks' labels would run into each other.
+    axes: [{ label: tr("Частота, Гц"),
+             values: (u, ticks) => ticks.map((t) => (isDecade(t) ? si(t, "Гц") : "")) },
            { label: tr("Усиление, дБ"), values: (u, ticks) => ticks.map((t) => figure(t)) }],
     series: [{ value: (u, v) => (v === null ? "—" : si(v, "Гц")) },
              { label: tr("Усиление, дБ"), stroke: "#1f4e9c", width: 2,
@@ -59,6 +67,7 @@ function makePlot(container, area, data) {
 function showResponse(container, points, edges, why) {
   const title = container.querySelector(".plotTitle");
   const area = container.querySelector(".plotArea");
+  plotArea = area;
   if (!points || points.length === 0) {
     if (responsePlot) responsePlot.destroy();
     responsePlot = null;

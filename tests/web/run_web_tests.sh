@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web build's tests: kevris-cli.js under node on the command-line test suites, the page's
-# size, and the page served on 127.0.0.1 in headless Chromium.
+# size, and the page served on 127.0.0.1 in headless Chromium (the whole design checked against the
+# native kevris-cli).
 #   run_web_tests.sh WEB_FOLDER WASM_CLI NATIVE_BUILD
 set -euo pipefail
 web=$1
@@ -34,4 +35,6 @@ for _ in $(seq 100); do
 done
 [[ -n $port ]] || { echo "FAIL: the server did not start" >&2; cat "$log" >&2; exit 1; }
 /usr/bin/python3 "$(dirname "$0")/page_test.py" "http://127.0.0.1:$port/" || status=1
+/usr/bin/python3 "$(dirname "$0")/design_page_test.py" "http://127.0.0.1:$port/" "$web" \
+  "$native/cli/kevris-cli" || status=1
 exit $status

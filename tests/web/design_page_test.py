@@ -1,0 +1,393 @@
+#!/usr/bin/python3
+"""The whole design on the web page, driven from outside in headless Chromium: the sheet against
+kevris-cli, the plot's -3 dB marks, taking a core, design files through kevris-cli and back,
+English, the design kept over a reload, printing, offline use and a 390 px screen.
+
+    design_page_test.py URL FOLDER KEVRIS_CLI
+"""
+import base64
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
+from selenium.webdriver.support.ui import WebDriverWait
+
+URL = FOLDER = CLI = ""
+WORKED_EXAMPLE = {"Edit1": "100", "Edit2": "50", "Edit3": "0,95", "Edit4": "0,25", "Edit5": "1",
+                  "Edit10": "5000", "Edit11": "8"}
+OPTIONS = ["--edit1", "100", "--edit2", "50", "--edit3", "0,95", "--edit4", "0,25", "--edit5", "1",
+           "--edit10", "5000", "--edit11", "8"]
+
+
+def cli(*args):
+    return subprocess.run([CLI, *args], check=True, capture_output=True, text=True).stdout
+
+
+def start_driver():
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--window-size=1400,1000"):
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class DesignPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = start_driver()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.load()
+        self.driver.execute_script("localStorage.clear()")
+        self.load()
+
+    def load(self, url=None):
+        self.driver.get(url or URL)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def type(self, name, text, then=None):
+        edit = self.element(name)
+        edit.click()
+        edit.send_keys(Keys.CONTROL, "a")
+        edit.send_keys(Keys.DELETE)
+        edit.send_keys(text)
+        if then:
+            edit.send_keys(then)
+
+    def value(self, name):
+        return self.element(name).get_attribute("value")
+
+    def type_worked_example(self):
+        for name, text in WORKED_EXAMPLE.items():
+            self.type(name, text)
+        self.element("Button1").click()
+        self.element("Button2").click()
+
+    def choose(self, name, visible_text):
+        Select(self.element(name)).select_by_visible_text(visible_text)
+
+    def menu(self, menu_id, item_id):
+        self.driver.find_element(By.CSS_SELECTOR, f"#{menu_id} .menuTitle").click()
+        self.element(item_id).click()
+
+    def figures(self):
+        """{data-key: number} of every figure row the sheet shows."""
+        return self.driver.execute_script("""
+            const out = {};
+            for (const row of document.querySelectorAll('#sheetBody [data-key][data-value]'))
+              out[row.dataset.key] = Number(row.dataset.value);
+            return out;""")
+
+    def texts(self):
+        return self.driver.execute_script("""
+            const out = {};
+            for (const row of document.querySelectorAll('#sheetBody tr[data-key^="fields."]'))
+              out[row.dataset.key.slice(7)] = row.querySelector('td').textContent;
+            return out;""")
+
+    def downloads(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        return folder
+
+    def wait_for_file(self, path):
+        for _ in range(100):
+            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+                return path
+            time.sleep(0.1)
+        self.fail(f"{path} was not downloaded")
+
+    def open_file(self, path):
+        chooser = self.element("DesignFile")
+        self.driver.execute_script("arguments[0].hidden = false", chooser)
+        chooser.send_keys(path)
+        self.driver.execute_script("arguments[0].hidden = true", chooser)
+
+    def test_the_sheet_is_kevris_cli_sheet(self):
+        self.type_worked_example()
+        self.choose("choice_core", "EI-96, набор 32,00 мм")
+        self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        expected = json.loads(cli("sheet", *OPTIONS, "--core", "EI-96", "--stack", "32",
+                                  "--plate-resistance", "2000", "--json"))
+        self.assertEqual(self.texts(), {name: expected["fields"][name] for name in
+                                        ("Edit6", "Edit9", "Edit17", "Edit13", "Edit14", "Edit15",
+                                         "Edit16")})
+        shown = self.figures()
+        checked = ["primary_wire.required_mm", "primary_wire.iec", "secondary_wire.awg",
+                   "build.needed_mm", "r1_ohm", "copper_loss_w", "insertion_loss_db", "l1_h",
+                   "leakage_h", "capacitance_f", "f_low_hz"]
+        for key in checked:
+            value = expected
+            for part in key.split("."):
+                value = value[part]
+            if isinstance(value, dict):
+                value = value["nominal_mm"]
+            with self.subTest(key=key):
+                self.assertTrue(math.isclose(shown[key], value, rel_tol=1e-9), (shown[key], value))
+        self.assertEqual([row.get_attribute("data-core") for row in
+                          self.driver.find_elements(By.CSS_SELECTOR, "#candidates tbody tr")],
+                         [core["name"] for core in expected["candidate_cores"]])
+        # No field name is shown to the user.
+        self.assertNotRegex(self.element("sheet").text, r"Edit\d")
+
+        # The plot's -3 dB marks stand at the sheet's edges, on the logarithmic axis.
+        marks = self.driver.execute_script("""
+            const over = document.querySelector('#plot .u-over');
+            return [...document.querySelectorAll('#plot .edge')].map(e => [Number(e.dataset.hz),
+                parseFloat(e.style.left) - over.offsetLeft, over.clientWidth, e.textContent]);""")
+        self.assertEqual(len(marks), 2)
+        for (hz, x, width, label), edge in zip(marks, ("f_low_hz", "f_high_hz")):
+            self.assertTrue(math.isclose(hz, expected[edge], rel_tol=1e-12))
+            self.assertAlmostEqual(x, math.log10(hz) / 6 * width, delta=1.5)  # 1 Hz to 1 MHz
+            self.assertTrue(label.startswith("−3 дБ: "), label)
+
+    def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
+        self.type_worked_example()
+        expected = json.loads(cli("sheet", *OPTIONS, "--json"))["candidate_cores"][1]
+        self.driver.find_elements(By.CSS_SELECTOR, "#candidates button.take")[1].click()
+        self.assertEqual((self.value("Edit7"), self.value("Edit8")),
+                         (expected["sc_text"], expected["so_text"]))
+        self.assertEqual(Select(self.element("choice_core")).first_selected_option.text,
+                         f"{expected['name']}, набор {expected['stack_mm']:.2f} мм".replace(".", ","))
+        # So does a row of the core table (Design menu).
+        self.menu("designMenu", "menuCores")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#cores tbody tr")
+        self.assertEqual(len(rows), len(json.loads(cli("cores", "--json"))))
+        rows[0].find_element(By.CSS_SELECTOR, "button.take").click()
+        self.assertFalse(self.element("cores").get_attribute("open"))
+        first = json.loads(cli("cores", "--json"))[0]
+        self.assertEqual((self.value("Edit7"), self.value("Edit8")),
+                         (first["sc_text"], first["so_text"]))
+
+    def test_design_files_go_through_kevris_cli_and_back(self):
+        downloads = self.downloads()
+        self.type_worked_example()
+        self.choose("choice_core", "EI-105, набор 35,00 мм")
+        self.choose("choice_arrangement", "P-S-P")
+        self.type("choice_plate_resistance_ohm", "1700", Keys.TAB)
+        self.type("choice_gap_mm", "0,1", Keys.TAB)
+        self.type("note", "для 6П3С\nвторой ряд")
+        self.menu("fileMenu", "menuSave")
+        saved = self.wait_for_file(os.path.join(downloads, "design.kevris"))
+        # kevris-cli reads it and saves it again with the same choices and note.
+        again = os.path.join(downloads, "again.kevris")
+        cli("sheet", "--design", saved, "--save", again)
+        with open(again, encoding="utf-8") as text:
+            design = json.load(text)
+        self.assertEqual(design["note"], "для 6П3С\nвторой ряд")
+        for key, value in (("core", "EI-105"), ("stack_mm", 35), ("arrangement", "P-S-P"),
+                           ("plate_resistance_ohm", 1700), ("gap_mm", 0.1)):
+            self.assertEqual(design["choices"][key], value, key)
+
+        # The other way: a design kevris-cli made opens on the page with everything in it.
+        elsewhere = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        made = os.path.join(elsewhere, "made-by-cli.kevris")
+        cli("sheet", *OPTIONS, "--core", "EI-120", "--stack", "40", "--plan", "P S P:2 S P",
+            "--single-ended", "--dc-current", "0,08", "--gap", "0,2", "--plate-resistance", "900",
+            "--note", "однотактный", "--save", made)
+        self.open_file(made)
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("choice_plan") == "P S P:2 S P")
+        self.assertTrue(self.element("choice_single_ended").is_selected())
+        self.assertEqual(self.value("choice_dc_current_a"), "0,08")
+        self.assertEqual(self.value("note"), "однотактный")
+        self.assertEqual(self.element("status").text, "made-by-cli.kevris")
+        self.element("SaveDesign").click()
+        with open(self.wait_for_file(os.path.join(downloads, "made-by-cli.kevris")),
+                  encoding="utf-8") as text:
+            resaved = json.load(text)
+        with open(made, encoding="utf-8") as text:
+            original = json.load(text)
+        self.assertEqual(resaved["choices"], original["choices"])
+        self.assertEqual(resaved["note"], original["note"])
+        self.assertEqual(resaved["fields"], original["fields"])
+
+    def test_a_dropped_design_file_opens(self):
+        fields = {f"Edit{n}": "" for n in range(1, 18)}
+        fields.update({"Edit1": "75", "Edit3": "0,93", "Edit7": "12", "Edit8": "10", "Edit12": "2"})
+        text = json.dumps({"format": "kevris-design", "version": 2, "decimal_separator": ",",
+                           "fields": fields,
+                           "choices": {"core": "EI-96", "stack_mm": 40}, "note": "брошен"},
+                          ensure_ascii=False)
+        self.driver.execute_script("""
+            const data = new DataTransfer();
+            data.items.add(new File([arguments[0]], 'dropped.kevris', {type: 'application/json'}));
+            const target = document.getElementById('sheet');
+            for (const type of ['dragenter', 'dragover', 'drop'])
+              target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true,
+                                                        dataTransfer: data}));""", text)
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit1") == "75")
+        self.assertEqual(self.value("Edit3"), "0,93")
+        self.assertEqual(self.value("note"), "брошен")
+        self.assertEqual(self.element("status").text, "dropped.kevris")
+
+    def test_english_changes_every_text_and_the_separator(self):
+        self.type_worked_example()
+        self.choose("choice_core", "EI-96, набор 32,00 мм")
+        self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        # The language menu from the keyboard: its title, then down to English.
+        title = self.driver.find_element(By.CSS_SELECTOR, "#language .menuTitle")
+        title.send_keys(Keys.ENTER)
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.driver.switch_to.active_element.text, "English")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.value("Edit3"), "0.95")
+        self.assertEqual(self.value("Edit6"), "Required power:165.067916255101")
+        self.assertEqual(self.value("Edit13"), "Primary: 2942.19470723657 turns")
+        # Every text but the Russian menu item's own name is English now.
+        body = self.driver.execute_script("""
+            return [...document.querySelectorAll('body *')]
+              .filter(e => e.offsetParent !== null && e.id !== 'languageRu')
+              .flatMap(e => [...e.childNodes].filter(n => n.nodeType === 3).map(n => n.data))
+              .concat([...document.querySelectorAll('input:not([type=file]), textarea')].map(e => e.value + e.placeholder))
+              .join('\\n');""")
+        self.assertNotRegex(body, "[А-Яа-яЁё]")
+        self.assertEqual(self.driver.title, "Kevris")
+        self.assertIn("R1 135.7 Ω", self.element("sheet").text)
+        # Remembered: a reload comes back in English.
+        self.load()
+        self.assertEqual(self.element("Button1").text, "Required core power")
+        self.assertEqual(self.value("Edit3"), "0.95")
+        self.menu("language", "languageRu")
+        self.assertEqual(self.value("Edit3"), "0,95")
+        self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
+
+    def test_a_reload_restores_an_unsaved_design_and_new_asks_first(self):
+        self.type_worked_example()
+        self.choose("choice_core", "EI-96, набор 32,00 мм")
+        self.type("note", "не сохранён")
+        self.driver.refresh()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.assertEqual(self.value("Edit1"), "100")
+        self.assertEqual(self.value("Edit13"), "Первичка: 2942,19470723657 Витков")
+        self.assertEqual(Select(self.element("choice_core")).first_selected_option.text,
+                         "EI-96, набор 32,00 мм")
+        self.assertEqual(self.value("note"), "не сохранён")
+        # New asks before the design goes; Cancel keeps it, "Don't save" starts afresh.
+        self.menu("fileMenu", "menuNew")
+        self.assertTrue(self.element("askSave").get_attribute("open"))
+        self.assertIn("Без имени", self.element("askText").text)
+        self.element("askCancel").click()
+        self.assertEqual(self.value("Edit1"), "100")
+        self.menu("fileMenu", "menuNew")
+        self.element("askDiscard").click()
+        self.assertEqual((self.value("Edit1"), self.value("Edit7"), self.value("note")),
+                         ("", "12", ""))
+        self.driver.refresh()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.assertEqual(self.value("Edit1"), "")
+
+    def test_printing_gives_the_report_with_the_winding_table(self):
+        self.type_worked_example()
+        self.choose("choice_core", "EI-96, набор 32,00 мм")
+        self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "report.pdf")
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(pdf["data"]))
+        info = subprocess.run(["pdfinfo", path], check=True, capture_output=True, text=True).stdout
+        pages = int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages")))
+        self.assertIn(pages, (1, 2))
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], check=True,
+                              capture_output=True, text=True).stdout
+        for words in ("Кеврис — лист проекта", "Исходные данные", "Намоточная таблица",
+                      "первичная", "вторичная", "3448", "Частотная характеристика",
+                      "Требуемая мощность:165,067916255101"):
+            self.assertIn(words, text)
+        for left_out in ("Открыть", "Выбираем сердечник", "Взять этот сердечник"):
+            self.assertNotIn(left_out, text)
+
+    def test_the_page_works_offline_after_one_visit(self):
+        server = subprocess.Popen([sys.executable, "-m", "http.server", "0", "--bind",
+                                   "127.0.0.1", "--directory", FOLDER],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            port = server.stdout.readline().split(" port ")[1].split()[0]
+            url = f"http://127.0.0.1:{port}/"
+            self.load(url)
+            self.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.serviceWorker.ready.then(() => done(true));""")
+            self.type("Edit1", "42")
+        finally:
+            server.kill()
+            server.wait()
+        self.driver.refresh()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.assertEqual(self.value("Edit1"), "42")
+        self.type_worked_example()
+        self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
+        self.assertTrue(self.driver.execute_script(
+            "return document.querySelector('link[rel=manifest]') !== null"))
+
+    def test_at_390_px_nothing_overlaps_and_every_control_is_reached(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 1,
+                                     "mobile": True})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.load()
+        self.type_worked_example()
+        layout = self.driver.execute_script("""
+            const form = document.getElementById('Form1').getBoundingClientRect();
+            const controls = [...document.querySelectorAll(
+                'input:not([type=file]), button, select, textarea')]
+              .filter(e => e.offsetParent !== null);
+            const boxes = controls.map(e => [e.id || e.textContent, e.getBoundingClientRect()]);
+            const hits = [];
+            for (let i = 0; i < boxes.length; i++)
+              for (let j = i + 1; j < boxes.length; j++) {
+                const [a, ra] = boxes[i], [b, rb] = boxes[j];
+                if (ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
+                  hits.push(a + '/' + b);
+              }
+            const outside = boxes.filter(([, r]) => r.left < 0 || r.right > 390).map(([n]) => n);
+            return {hits, outside, width: document.documentElement.scrollWidth,
+                    form: [form.width, form.height], count: controls.length};""")
+        self.assertEqual(layout["hits"], [])
+        self.assertEqual(layout["outside"], [])
+        self.assertLessEqual(layout["width"], 390)
+        self.assertAlmostEqual(layout["form"][0] / layout["form"][1], 890 / 682, places=2)
+        # Tab reaches every control, the form's first and in its own order.
+        self.element("Edit1").click()
+        reached = set()
+        for _ in range(layout["count"] + 5):
+            active = self.driver.switch_to.active_element
+            reached.add(active.get_attribute("id") or active.text)
+            active.send_keys(Keys.TAB)
+        for name in ["Edit1", "Button1", "Edit17", "choice_core", "choice_core_loss_resistance_ohm",
+                     "note"]:
+            self.assertIn(name, reached)
+
+
+if __name__ == "__main__":
+    URL, FOLDER, CLI = sys.argv[1:4]
+    del sys.argv[1:4]
+    unittest.main(verbosity=2)
