@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test test-quick clean package test-asan fuzz bench web web-serve test-web
+.PHONY: all deps configure build run test test-quick clean package test-asan fuzz bench bench-web web web-serve test-web
 
 all: build
 
@@ -82,6 +82,11 @@ WEB_PORT ?= 8890
 web-serve: web
 	@echo "kevris: serving build/web at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The page's budgets: start-up and the sheet's update time, in headless Chromium.
+bench-web: DEPS = web
+bench-web: web
+	/usr/bin/python3 bench/web_startup.py build/web 9
 
 # The page in headless Chromium, and kevris-cli.js under node on the command-line tests.
 test-web: DEPS = test web

@@ -23,6 +23,7 @@ function show(name, text) {
 }
 
 KevrisModule().then((module) => {
+  document.body.dataset.moduleMs = String(performance.now());
   const call = (name, ...args) => JSON.parse(
     module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
   const press = module.cwrap("kevris_press", "string", ["string"]);
@@ -54,8 +55,8 @@ KevrisModule().then((module) => {
   }
 
   // ---- the sheet panel
-  const catalogue = call("kevris_cores", { fields: {}, language: "ru" }).cores;
-  buildChoiceInputs(document.getElementById("sheetInputs"), catalogue, choiceEdited);
+  buildChoiceInputs(document.getElementById("sheetInputs"), call("kevris_laminations"),
+                    choiceEdited);
   const noteInput = document.getElementById("note");
   noteInput.addEventListener("input", () => {
     note = noteInput.value;

@@ -197,6 +197,15 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_wires() {
   return answer.c_str();
 }
 
+// The catalogue's laminations and their usual stacks, for the sheet's choice of core:
+// [{"name": "EI-96", "stacks_mm": [32, 40, ...]}, ...]. Light: no core is computed.
+EMSCRIPTEN_KEEPALIVE const char* kevris_laminations() {
+  Json laminations = Json::array();
+  for (const kevris::design::Lamination& lamination : kevris::design::Laminations())
+    laminations.push_back({{"name", lamination.name}, {"stacks_mm", lamination.stacks_mm}});
+  return Answer(laminations);
+}
+
 // The core catalogue weighed at the steel fill in Edit3 (the tables' default where it holds no
 // fill), as kevris-cli cores --json prints it: {"cores": [...]} or {"failure": message}.
 EMSCRIPTEN_KEEPALIVE const char* kevris_cores(const char* request) {

@@ -62,7 +62,7 @@ function element(tag, attributes = {}, ...children) {
 }
 
 // The inputs, built once; `changed(key, value)` is told of every edit (value null: not given).
-function buildChoiceInputs(container, catalogue, changed) {
+function buildChoiceInputs(container, laminations, changed) {
   container.replaceChildren();
   const groups = [["Допущения", false], ["Как намотано", true]];
   for (const [title, asBuilt] of groups) {
@@ -75,9 +75,10 @@ function buildChoiceInputs(container, catalogue, changed) {
         control = element("select", { id });
         control.append(element("option", { value: "", "data-tr": "не выбран" }),
                        element("option", { value: "custom", "data-tr": "свой (ширина керна и набор)" }));
-        for (const core of catalogue)
-          control.append(element("option", { value: `${core.name}|${core.stack_mm}`,
-                                             "data-core": core.name, "data-stack": core.stack_mm }));
+        for (const { name, stacks_mm: stacks } of laminations)
+          for (const stack of stacks)
+            control.append(element("option", { value: `${name}|${stack}`, "data-core": name,
+                                               "data-stack": stack }));
         control.addEventListener("change", () => changed("core", control.value));
       } else if (input.kind === "select") {
         control = element("select", { id });

@@ -1,13 +1,14 @@
-// The page offline: every file of the folder is cached on the first visit. A request goes to the
-// server first, so a new build is picked up at once, and falls back to the cache when the server
-// cannot be reached.
+// The page offline and quick: the whole folder is cached on the first visit and served from the
+// cache from then on. The cache is named after the folder's contents, so a new build is a new
+// worker: the browser fetches it on the next visit, it caches the new files and drops the old.
 "use strict";
 
 const CACHE = "kevris-@VERSION@";
 const FILES = [@FILES@];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -18,11 +19,7 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
-  event.respondWith(fetch(event.request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(CACHE).then((cache) => cache.put(event.request, copy));
-    }
-    return response;
-  }).catch(() => caches.match(event.request, { ignoreSearch: true })));
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cached) => cached ?? fetch(event.request)));
 });
