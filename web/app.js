@@ -22,8 +22,7 @@ function show(name, text) {
   edit.scrollLeft = 0;
 }
 
-KevrisModule().then((module) => {
-  document.body.dataset.moduleMs = String(performance.now());
+kevrisModule.then((module) => {
   const call = (name, ...args) => JSON.parse(
     module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
   const press = module.cwrap("kevris_press", "string", ["string"]);
@@ -44,8 +43,12 @@ KevrisModule().then((module) => {
   const request = (extra = {}) => ({ fields: fieldTexts(), choices, note, language, ...extra });
 
   function remember() {
-    localStorage.setItem(DESIGN_KEY, JSON.stringify(
-      { fields: fieldTexts(), choices, note, name: designName, modified, language }));
+    try {
+      localStorage.setItem(DESIGN_KEY, JSON.stringify(
+        { fields: fieldTexts(), choices, note, name: designName, modified, language }));
+    } catch {
+      // Storage refused (private browsing, full): the page works on without it.
+    }
   }
 
   function changed() {
@@ -55,6 +58,9 @@ KevrisModule().then((module) => {
   }
 
   // ---- the sheet panel
+  // The circuit inputs' defaults, shown until a sheet gives the values in effect.
+  const defaultChoices =
+    JSON.parse(writeDesign(JSON.stringify({ fields: {}, choices: {}, language: "ru" }))).choices;
   buildChoiceInputs(document.getElementById("sheetInputs"), call("kevris_laminations"),
                     choiceEdited);
   const noteInput = document.getElementById("note");
@@ -115,7 +121,7 @@ KevrisModule().then((module) => {
     const started = performance.now();
     const answer = call("kevris_sheet", request());
     lastSheet = answer.sheet ?? null;
-    showChoices(choices, lastSheet?.circuit_inputs);
+    showChoices(choices, { ...defaultChoices, ...lastSheet?.circuit_inputs });
     if (answer.sheet) {
       showSheet(sheetBody, answer.sheet, takeCore);
       const s = answer.sheet;
@@ -250,7 +256,11 @@ KevrisModule().then((module) => {
     const fields = call("kevris_fields_in", { fields: fieldTexts(), from: language,
                                               language: chosen });
     language = chosen;
-    localStorage.setItem(LANGUAGE_KEY, language);
+    try {
+      localStorage.setItem(LANGUAGE_KEY, language);
+    } catch {
+      // not remembered where storage is refused
+    }
     for (const [name, text] of Object.entries(fields)) show(name, text);
     translatePage();
     remember();

@@ -4,7 +4,13 @@
 "use strict";
 
 const LANGUAGE_KEY = "kevris.language";
-let language = localStorage.getItem(LANGUAGE_KEY) === "en" ? "en" : "ru";
+let language = (() => {
+  try {
+    return localStorage.getItem(LANGUAGE_KEY) === "en" ? "en" : "ru";
+  } catch {
+    return "ru";  // storage refused: the page opens in Russian
+  }
+})();
 
 function tr(text) {
   return language === "en" ? KEVRIS_TEXTS.en[text] ?? text : text;

@@ -302,6 +302,41 @@ class DesignPage(unittest.TestCase):
             lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
         self.assertEqual(self.value("Edit1"), "")
 
+    def test_the_menus_from_the_keyboard(self):
+        # After the form's last field, Tab goes on to the menu bar.
+        self.element("Edit17").click()
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.driver.switch_to.active_element.text, "Файл")
+        # Design, down to the wire table.
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.driver.switch_to.active_element.text, "Лист проекта")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertTrue(self.element("wires").get_attribute("open"))
+        wires = json.loads(cli("wires", "--json"))
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#wires tbody tr")
+        self.assertEqual(len(rows), len(wires["iec"]) + len(wires["awg"]))
+        self.assertEqual(rows[0].find_elements(By.TAG_NAME, "td")[0].text, "0,050")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.element("wires").get_attribute("open"))
+        # Help, About: the version, and Escape closes it.
+        title = self.driver.find_element(By.CSS_SELECTOR, "#helpMenu .menuTitle")
+        title.send_keys(Keys.ENTER)
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertTrue(self.element("about").get_attribute("open"))
+        self.assertRegex(self.element("aboutText").text, r"^Кеврис \d+\.\d+\.\d+\n")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.element("about").get_attribute("open"))
+        # A menu closes with Escape and gives the focus back to its title.
+        title.send_keys(Keys.ARROW_DOWN)
+        self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#helpMenu [role=menu]")
+                         .get_attribute("hidden"))
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, "#helpMenu [role=menu]")
+                        .get_attribute("hidden"))
+        self.assertEqual(self.driver.switch_to.active_element, title)
+
     def test_printing_gives_the_report_with_the_winding_table(self):
         self.type_worked_example()
         self.choose("choice_core", "EI-96, набор 32,00 мм")
