@@ -98,3 +98,10 @@ function showResponse(container, points, edges, why) {
 function resizeResponse(container) {
   if (responsePlot) responsePlot.setSize(plotSize(container));
 }
+
+// On paper the plot takes the A4 page's width (180 mm at 96 px to the inch), whatever the screen.
+const PRINTED_PLOT = { width: 680, height: 260 };
+window.addEventListener("beforeprint", () => responsePlot?.setSize(PRINTED_PLOT));
+window.addEventListener("afterprint", () => {
+  if (plotArea) resizeResponse(plotArea.parentNode);
+});

@@ -13,17 +13,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
 from selenium.webdriver.support.ui import WebDriverWait
 
-URL = FOLDER = CLI = ""
+from page_support import PageCase
+
+FOLDER = CLI = ""
 WORKED_EXAMPLE = {"Edit1": "100", "Edit2": "50", "Edit3": "0,95", "Edit4": "0,25", "Edit5": "1",
                   "Edit10": "5000", "Edit11": "8"}
 OPTIONS = ["--edit1", "100", "--edit2", "50", "--edit3", "0,95", "--edit4", "0,25", "--edit5", "1",
@@ -34,49 +33,8 @@ def cli(*args):
     return subprocess.run([CLI, *args], check=True, capture_output=True, text=True).stdout
 
 
-def start_driver():
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1000"):
-        options.add_argument(flag)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
-class DesignPage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.driver = start_driver()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
-    def setUp(self):
-        self.load()
-        self.driver.execute_script("localStorage.clear()")
-        self.load()
-
-    def load(self, url=None):
-        self.driver.get(url or URL)
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
-
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
-
-    def type(self, name, text, then=None):
-        edit = self.element(name)
-        edit.click()
-        edit.send_keys(Keys.CONTROL, "a")
-        edit.send_keys(Keys.DELETE)
-        edit.send_keys(text)
-        if then:
-            edit.send_keys(then)
-
-    def value(self, name):
-        return self.element(name).get_attribute("value")
+class DesignPage(PageCase):
+    WINDOW = (1400, 1000)
 
     def type_worked_example(self):
         for name, text in WORKED_EXAMPLE.items():
@@ -105,26 +63,6 @@ class DesignPage(unittest.TestCase):
             for (const row of document.querySelectorAll('#sheetBody tr[data-key^="fields."]'))
               out[row.dataset.key.slice(7)] = row.querySelector('td').textContent;
             return out;""")
-
-    def downloads(self):
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                    {"behavior": "allow", "downloadPath": folder})
-        return folder
-
-    def wait_for_file(self, path):
-        for _ in range(100):
-            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
-                return path
-            time.sleep(0.1)
-        self.fail(f"{path} was not downloaded")
-
-    def open_file(self, path):
-        chooser = self.element("DesignFile")
-        self.driver.execute_script("arguments[0].hidden = false", chooser)
-        chooser.send_keys(path)
-        self.driver.execute_script("arguments[0].hidden = true", chooser)
 
     def test_the_sheet_is_kevris_cli_sheet(self):
         self.type_worked_example()
@@ -280,8 +218,7 @@ class DesignPage(unittest.TestCase):
         self.choose("choice_core", "EI-96, набор 32,00 мм")
         self.type("note", "не сохранён")
         self.driver.refresh()
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.wait_until_ready()
         self.assertEqual(self.value("Edit1"), "100")
         self.assertEqual(self.value("Edit13"), "Первичка: 2942,19470723657 Витков")
         self.assertEqual(Select(self.element("choice_core")).first_selected_option.text,
@@ -298,8 +235,7 @@ class DesignPage(unittest.TestCase):
         self.assertEqual((self.value("Edit1"), self.value("Edit7"), self.value("note")),
                          ("", "12", ""))
         self.driver.refresh()
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.wait_until_ready()
         self.assertEqual(self.value("Edit1"), "")
 
     def test_the_menus_from_the_keyboard(self):
@@ -375,8 +311,7 @@ class DesignPage(unittest.TestCase):
             server.kill()
             server.wait()
         self.driver.refresh()
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        self.wait_until_ready()
         self.assertEqual(self.value("Edit1"), "42")
         self.type_worked_example()
         self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
@@ -423,6 +358,6 @@ class DesignPage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    URL, FOLDER, CLI = sys.argv[1:4]
+    PageCase.URL, FOLDER, CLI = sys.argv[1:4]
     del sys.argv[1:4]
     unittest.main(verbosity=2)

@@ -9,64 +9,20 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-URL = ""
+from page_support import PageCase
+
 TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Button1", "Edit6", "Edit7", "Edit8",
              "Edit9", "Edit10", "Edit11", "Edit12", "Button2", "Edit13", "Edit14", "Edit15",
              "Edit16", "Edit17"]
 
 
-class Page(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1200,900"):
-            options.add_argument(flag)
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
-    def setUp(self):
-        self.fresh_page()
-
-    def load(self):
-        self.driver.get(URL)
-        WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
-
-    def fresh_page(self):
-        """The page as a first visitor sees it: the design the browser kept is forgotten."""
-        self.load()
-        self.driver.execute_script("localStorage.clear()")
-        self.load()
-
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
-
-    def type(self, name, text):
-        edit = self.element(name)
-        edit.click()
-        edit.send_keys(Keys.CONTROL, "a")
-        edit.send_keys(Keys.DELETE)
-        if text:
-            edit.send_keys(text)
-
-    def value(self, name):
-        return self.element(name).get_attribute("value")
-
+class Page(PageCase):
     def dialog_shown(self):
         return self.driver.execute_script(
             "return document.getElementById('failure').classList.contains('shown')")
@@ -150,9 +106,7 @@ class Page(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as out:
             json.dump({"format": "kevris-design", "version": 1, "decimal_separator": ".",
                        "fields": fields}, out)
-        chooser = self.element("DesignFile")
-        self.driver.execute_script("arguments[0].hidden = false", chooser)
-        chooser.send_keys(path)
+        self.open_file(path)
         WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit3") == "0,95")
         self.element("Button1").click()
         self.assertEqual(self.value("Edit6"), "Требуемая мощность:165,067916255101")
@@ -171,26 +125,11 @@ class Page(unittest.TestCase):
         broken = os.path.join(folder, "broken.kevris")
         with open(broken, "w", encoding="utf-8") as out:
             out.write("{\n  nonsense")
-        chooser.send_keys(broken)
+        self.open_file(broken)
         WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
         message = self.element("failureMessage").text
         self.assertIn("broken.kevris", message)
         self.assertIn("invalid JSON at line 2", message)
-
-    def downloads(self):
-        """A new folder the page's downloads land in."""
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                    {"behavior": "allow", "downloadPath": folder})
-        return folder
-
-    def wait_for_file(self, path):
-        for _ in range(100):
-            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
-                return
-            time.sleep(0.1)
-        self.fail(f"{path} was not downloaded")
 
     def test_a_desktop_design_keeps_its_choices_and_gives_a_spice_model(self):
         folder = tempfile.mkdtemp()
@@ -214,9 +153,7 @@ class Page(unittest.TestCase):
             json.dump({"format": "kevris-design", "version": 2, "decimal_separator": ",",
                        "fields": fields, "choices": choices, "note": "для 6П3С"}, out,
                       ensure_ascii=False)
-        chooser = self.element("DesignFile")
-        self.driver.execute_script("arguments[0].hidden = false", chooser)
-        chooser.send_keys(path)
+        self.open_file(path)
         WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit7") == "10,24")
         self.type("Edit1", "90")
 
@@ -272,5 +209,5 @@ class Page(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    URL = sys.argv.pop(1)
+    PageCase.URL = sys.argv.pop(1)
     unittest.main(verbosity=2)
