@@ -207,7 +207,8 @@ function circuitPart(sheet) {
   const parts = [element("h3", { text: tr("Катушка и схема замещения") })];
   if (sheet.circuit_missing !== null) {
     parts.push(element("p", { "data-key": "circuit_missing",
-                              text: tr("Схема замещения не рассчитана: ") + sheet.circuit_missing }));
+                              text: tr("Схема замещения не рассчитана: ") +
+                                    libraryMessage(sheet.circuit_missing) }));
     return parts;
   }
   const inputs = sheet.circuit_inputs;
@@ -321,7 +322,7 @@ function showSheet(container, sheet, take) {
     ? arg(tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)"),
           figure(fill.copper_mm2), figure(fill.window_mm2), figure(fill.fraction, 3),
           figure(fill.assumed, 3))
-    : arg(tr("Заполнение окна медью не оценено: %1"), fill.missing);
+    : arg(tr("Заполнение окна медью не оценено: %1"), libraryMessage(fill.missing));
   container.replaceChildren(
     element("h3", { text: tr("Результаты") }), results,
     element("h3", { text: tr("Сердечник") }),

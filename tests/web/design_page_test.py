@@ -104,6 +104,11 @@ class DesignPage(PageCase):
 
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
+        # No core yet: the sheet says so in the window's words.
+        self.assertEqual(
+            self.driver.find_element(By.CSS_SELECTOR, "[data-key=circuit_missing]").text,
+            "Схема замещения не рассчитана: сердечник не выбран (из каталога или свой: ширина "
+            "керна и набор)")
         expected = json.loads(cli("sheet", *OPTIONS, "--json"))["candidate_cores"][1]
         self.driver.find_elements(By.CSS_SELECTOR, "#candidates button.take")[1].click()
         self.assertEqual((self.value("Edit7"), self.value("Edit8")),
