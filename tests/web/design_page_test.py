@@ -315,6 +315,7 @@ class DesignPage(PageCase):
         finally:
             server.kill()
             server.wait()
+            server.stdout.close()
         self.driver.refresh()
         self.wait_until_ready()
         self.assertEqual(self.value("Edit1"), "42")
