@@ -99,9 +99,11 @@ kevrisModule.then((module) => {
                           tr(CHOICE_INPUTS.find((i) => i.key === key).label), value));
       else choices[key] = number;
     }
-    if (key === "single_ended" && !value) delete choices.dc_current_a;
+    // A DC current belongs to a single-ended stage, a push-pull class to the other.
+    if (key === "single_ended") delete choices[value ? "class" : "dc_current_a"];
     document.getElementById("choiceProblems").textContent = problems.join("\n");
-    changed();
+    // A text that is no number stays in its box for the user to mend; the design keeps the last.
+    if (problems.length === 0) changed();
   }
 
   // Taking a core: it becomes the design's core and its Sc and So go into Edit7 and Edit8.
