@@ -7,6 +7,9 @@
 // The fields' names and start texts, from the design library's table once the module is loaded.
 let FIELDS = [];
 const DESIGN_KEY = "kevris.design";
+// The choices that make the core, and so its Sc (Edit7) and So (Edit8).
+const CORE_KEYS = ["core", "tongue_mm", "stack_mm", "window_width_mm", "window_height_mm",
+                   "path_length_mm"];
 
 function fieldTexts() {
   const fields = {};
@@ -73,8 +76,7 @@ kevrisModule.then((module) => {
   function choiceEdited(key, value) {
     const problems = [];
     if (key === "core") {
-      for (const k of ["core", "tongue_mm", "window_width_mm", "window_height_mm", "path_length_mm"])
-        delete choices[k];
+      for (const k of CORE_KEYS) delete choices[k];
       if (value === "custom") {
         const core = lastSheet?.chosen_core;
         choices.tongue_mm = core?.tongue_mm ?? 32;
@@ -103,7 +105,15 @@ kevrisModule.then((module) => {
     if (key === "single_ended") delete choices[value ? "class" : "dc_current_a"];
     document.getElementById("choiceProblems").textContent = problems.join("\n");
     // A text that is no number stays in its box for the user to mend; the design keeps the last.
-    if (problems.length === 0) changed();
+    if (problems.length > 0) return;
+    changed();
+    // A core chosen here is the form's too: its Sc and So go into Edit7 and Edit8.
+    const core = lastSheet?.chosen_core;
+    if (CORE_KEYS.includes(key) && core) {
+      show("Edit7", core.sc_text);
+      show("Edit8", core.so_text);
+      remember();
+    }
   }
 
   // Taking a core: it becomes the design's core and its Sc and So go into Edit7 and Edit8.
@@ -125,11 +135,17 @@ kevrisModule.then((module) => {
     lastSheet = answer.sheet ?? null;
     showChoices(choices, { ...defaultChoices, ...lastSheet?.circuit_inputs });
     if (answer.sheet) {
-      showSheet(sheetBody, answer.sheet, takeCore);
-      const s = answer.sheet;
-      showResponse(plot, answer.response, [s.f_low_hz, s.f_high_hz],
+      const preview = answer.preview;
+      showSheet(sheetBody, answer.sheet, takeCore, preview?.sheet);
+      // The plot shows the preview's response where there is one, and says so.
+      const shown = preview ?? answer;
+      const s = shown.sheet;
+      showResponse(plot, shown.response, [s.f_low_hz, s.f_high_hz],
                    s.circuit_missing !== null ? tr("Нет характеристики: выберите сердечник")
-                   : tr("Нет характеристики: задайте Ri ламп (анод–анод)"));
+                   : tr("Нет характеристики: задайте Ri ламп (анод–анод)"),
+                   preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
+                                 s.chosen_core.name)
+                   : tr("Частотная характеристика"));
     } else {
       const reason = answer.failure ?? answer.error;
       sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",
@@ -152,7 +168,7 @@ kevrisModule.then((module) => {
       `${designName || tr("Без имени")} · ${new Date().toISOString().slice(0, 10)} · ${coreText}`;
     const fields = fieldTexts();
     document.getElementById("reportInputs").replaceChildren(...REPORT_INPUTS.map(([name, label]) =>
-      row(`fields.${name}`, tr(label), fields[name])));
+      figureRow(`fields.${name}`, tr(label), fields[name])));
     document.getElementById("reportNote").textContent = note;
   }
 

@@ -86,6 +86,16 @@ Json PageDesign(const kevris::design::Design& design) {
           {"note", design.note}};
 }
 
+// The sheet's JSON as the form shows it, and its response points [[hz, dB], ...].
+Json SheetAnswer(kevris::design::DesignSheet sheet, ResultLanguage words) {
+  sheet.fields = sheet.fields.WithResultWords(words);
+  Json response = Json::array();
+  if (sheet.circuit)
+    for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
+      response.push_back({point.frequency_hz, point.gain_db});
+  return {{"sheet", Json::parse(kevris::design::SheetJson(sheet))}, {"response", response}};
+}
+
 }  // namespace
 
 extern "C" {
@@ -170,20 +180,31 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
 }
 
 // {"fields", "choices", "language"} -> {"sheet": the sheet's JSON (kevris-cli sheet --json),
-// "response": [[hz, dB], ...]}, or {"failure": the buttons' message} or {"error": the choice
-// refused}. The page draws these; it computes nothing of its own.
+// "response": [[hz, dB], ...], "preview": null or the same two for the smallest candidate core},
+// or {"failure": the buttons' message} or {"error": the choice refused}. With no core chosen the
+// circuit is previewed on the smallest core that offers the required power, as the window does;
+// the form changes only when a core is taken. The page draws these; it computes nothing.
 EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   try {
     const Json in = Json::parse(request);
     const kevris::design::Design design = DesignOf(in);
-    kevris::design::DesignSheet sheet = kevris::design::MakeSheet(design.fields, design.choices);
-    sheet.fields = sheet.fields.WithResultWords(WordsOf(in));  // as the form shows them
-    Json response = Json::array();
-    if (sheet.circuit)
-      for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
-        response.push_back({point.frequency_hz, point.gain_db});
-    return Answer(
-        {{"sheet", Json::parse(kevris::design::SheetJson(sheet))}, {"response", response}});
+    const kevris::design::DesignSheet sheet =
+        kevris::design::MakeSheet(design.fields, design.choices);
+    Json drawn = SheetAnswer(sheet, WordsOf(in));
+    drawn["preview"] = nullptr;
+    if (!design.choices.core && !sheet.candidates.empty()) {
+      const kevris::design::CoreFigures& smallest = sheet.candidates.front();
+      kevris::design::CircuitInputs choices = design.choices;
+      choices.core =
+          kevris::design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
+      try {
+        drawn["preview"] =
+            SheetAnswer(kevris::design::MakeSheet(design.fields, choices), WordsOf(in));
+      } catch (const kevris::Exception&) {
+        // Without a preview the sheet still says what it needs.
+      }
+    }
+    return Answer(drawn);
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {

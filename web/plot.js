@@ -10,8 +10,8 @@ function plotSize(container) {
 }
 
 // Draws `points` ([[hz, dB], ...]) with the edges `edges` ([hz or null, hz or null]) in
-// `container`; `why` is shown instead when there is no response. The plot is made once per
-// language and then only given new data, which keeps an update within a few milliseconds.
+// `container` under `title`; `why` is shown instead when there is no response. The plot is made
+// once per language and then only given new data, which keeps an update within a few ms.
 let plotEdges = [];
 let plotLanguage = "";
 let plotArea = null;  // the element the plot and its edge labels live in
@@ -64,18 +64,18 @@ function makePlot(container, area, data) {
   return new uPlot(options, data, area);
 }
 
-function showResponse(container, points, edges, why) {
-  const title = container.querySelector(".plotTitle");
+function showResponse(container, points, edges, why, title = tr("Частотная характеристика")) {
+  const heading = container.querySelector(".plotTitle");
   const area = container.querySelector(".plotArea");
   plotArea = area;
   if (!points || points.length === 0) {
     if (responsePlot) responsePlot.destroy();
     responsePlot = null;
     area.replaceChildren();
-    title.textContent = why;
+    heading.textContent = why;
     return;
   }
-  title.textContent = tr("Частотная характеристика");
+  heading.textContent = title;
   plotEdges = edges.filter((hz) => hz !== null && Number.isFinite(hz));
   for (const label of area.querySelectorAll(".edge")) label.remove();
   for (const hz of plotEdges) {

@@ -146,7 +146,7 @@ function showChoices(choices, inEffect) {
   }
 }
 
-function row(key, label, value, raw) {
+function figureRow(key, label, value, raw) {
   const attributes = { "data-key": key };
   if (typeof raw === "number") attributes["data-value"] = String(raw);
   return element("tr", attributes, element("th", { scope: "row", text: label }),
@@ -158,7 +158,7 @@ function table(className, ...rows) {
 }
 
 function wireRows(key, winding, wire) {
-  const rows = [row(`${key}.required_mm`, winding,
+  const rows = [figureRow(`${key}.required_mm`, winding,
                     arg(tr("расчётный диаметр %1 мм при токе %2 А"), figure(wire.required_mm, 6),
                         figure(wire.current_a)), wire.required_mm)];
   const describe = (w, awg) => {
@@ -169,14 +169,14 @@ function wireRows(key, winding, wire) {
                fixed(w.overall_grade1_mm, 3), fixed(w.overall_grade2_mm, 3), figure(w.copper_mm2),
                figure(w.ohm_per_m_20c), figure(w.current_density_a_mm2, 3));
   };
-  if (wire.below_smallest) rows.push(row("", "", tr("меньше наименьшего стандартного, 0,050 мм")));
-  if (wire.iec) rows.push(row(`${key}.iec`, tr("МЭК 60317"), describe(wire.iec, false),
+  if (wire.below_smallest) rows.push(figureRow("", "", tr("меньше наименьшего стандартного, 0,050 мм")));
+  if (wire.iec) rows.push(figureRow(`${key}.iec`, tr("МЭК 60317"), describe(wire.iec, false),
                               wire.iec.nominal_mm));
   if (wire.alternative)
-    rows.push(row(`${key}.alternative`, tr("на размер меньше"), describe(wire.alternative, false),
+    rows.push(figureRow(`${key}.alternative`, tr("на размер меньше"), describe(wire.alternative, false),
                   wire.alternative.nominal_mm));
-  if (wire.awg) rows.push(row(`${key}.awg`, "AWG", describe(wire.awg, true), wire.awg.nominal_mm));
-  if (!wire.iec) rows.push(row("", "", tr("стандартного провода такого диаметра нет")));
+  if (wire.awg) rows.push(figureRow(`${key}.awg`, "AWG", describe(wire.awg, true), wire.awg.nominal_mm));
+  if (!wire.iec) rows.push(figureRow("", "", tr("стандартного провода такого диаметра нет")));
   return rows;
 }
 
@@ -203,10 +203,12 @@ function candidatesTable(sheet, take) {
                  element("tbody", {}, ...body));
 }
 
-function circuitPart(sheet) {
+// The coil and the circuit; `prefix` marks the keys of a preview's rows.
+function circuitPart(sheet, prefix = "") {
+  const row = (key, ...rest) => figureRow(prefix + key, ...rest);
   const parts = [element("h3", { text: tr("Катушка и схема замещения") })];
   if (sheet.circuit_missing !== null) {
-    parts.push(element("p", { "data-key": "circuit_missing",
+    parts.push(element("p", { "data-key": prefix + "circuit_missing",
                               text: tr("Схема замещения не рассчитана: ") +
                                     libraryMessage(sheet.circuit_missing) }));
     return parts;
@@ -310,10 +312,11 @@ function windingSchedule(sheet) {
   return [element("h3", { text: tr("Намоточная таблица") }), schedule, element("p", { text })];
 }
 
-// The whole sheet in `container`; `take(core)` is called by a candidate's button.
-function showSheet(container, sheet, take) {
+// The whole sheet in `container`; `take(core)` is called by a candidate's button. With no core
+// chosen, `preview` is the sheet on the smallest candidate, shown after it as the window does.
+function showSheet(container, sheet, take, preview) {
   const results = table("figures", ...RESULT_ROWS.map(([name, label]) =>
-    row(`fields.${name}`, tr(label), sheet.fields[name])));
+    figureRow(`fields.${name}`, tr(label), sheet.fields[name])));
   const verdict = arg(tr("Требуемая мощность %1, реальная %2: %3"),
                       fixed(sheet.core_power.required, 2), fixed(sheet.core_power.offered, 2),
                       sheet.core_power.sufficient ? tr("сердечник подходит") : tr("сердечник мал"));
@@ -334,4 +337,12 @@ function showSheet(container, sheet, take) {
     element("p", { "data-key": "copper_fill", text: fillText }),
     element("h3", { text: tr("Подходящие сердечники") }), candidatesTable(sheet, take),
     ...circuitPart(sheet));
+  if (preview) {
+    const core = preview.chosen_core;
+    container.append(
+      element("h3", { text: arg(tr("Предварительно: %1, набор %2 мм"), core.name,
+                                fixed(core.stack_mm, 2)) }),
+      element("p", { text: tr("Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока сердечник не взят.") }),
+      ...circuitPart(preview, "preview."));
+  }
 }

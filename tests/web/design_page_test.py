@@ -67,6 +67,8 @@ class DesignPage(PageCase):
     def test_the_sheet_is_kevris_cli_sheet(self):
         self.type_worked_example()
         self.choose("choice_core", "EI-96, набор 32,00 мм")
+        # The core chosen on the sheet is the form's too.
+        self.assertEqual((self.value("Edit7"), self.value("Edit8")), ("10,24", "7,68"))
         self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
         expected = json.loads(cli("sheet", *OPTIONS, "--core", "EI-96", "--stack", "32",
                                   "--plate-resistance", "2000", "--json"))
@@ -104,12 +106,21 @@ class DesignPage(PageCase):
 
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
-        # No core yet: the sheet says so in the window's words.
+        # No core yet: the sheet says so in the window's words, and previews the circuit on the
+        # smallest candidate without touching the form.
         self.assertEqual(
             self.driver.find_element(By.CSS_SELECTOR, "[data-key=circuit_missing]").text,
             "Схема замещения не рассчитана: сердечник не выбран (из каталога или свой: ширина "
             "керна и набор)")
-        expected = json.loads(cli("sheet", *OPTIONS, "--json"))["candidate_cores"][1]
+        candidates = json.loads(cli("sheet", *OPTIONS, "--json"))["candidate_cores"]
+        smallest = candidates[0]
+        preview = json.loads(cli("sheet", *OPTIONS, "--core", smallest["name"], "--stack",
+                                 str(smallest["stack_mm"]), "--json"))
+        self.assertIn(f"Предварительно: {smallest['name']}, набор", self.element("sheet").text)
+        self.assertTrue(math.isclose(self.figures()["preview.l1_h"], preview["l1_h"],
+                                     rel_tol=1e-9))
+        self.assertEqual((self.value("Edit7"), self.value("Edit8")), ("12", "10"))
+        expected = candidates[1]
         self.driver.find_elements(By.CSS_SELECTOR, "#candidates button.take")[1].click()
         self.assertEqual((self.value("Edit7"), self.value("Edit8")),
                          (expected["sc_text"], expected["so_text"]))
