@@ -322,6 +322,15 @@ kevrisModule.then((module) => {
   for (const [id, action] of Object.entries(actions))
     document.getElementById(id).addEventListener("click", action);
   setUpMenus();
+  // The window's keys for the two the browser leaves to the page: Ctrl+S saves, Ctrl+O opens.
+  document.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+    const action = { s: save, o: chooseFile }[event.key.toLowerCase()];
+    if (!action || document.querySelector("dialog[open]") || failure.classList.contains("shown"))
+      return;
+    event.preventDefault();
+    action();
+  });
 
   // ---- start: the design the browser kept, or a new one
   const kept = (() => {

@@ -144,7 +144,7 @@ class DesignPage(PageCase):
         self.type("choice_plate_resistance_ohm", "1700", Keys.TAB)
         self.type("choice_gap_mm", "0,1", Keys.TAB)
         self.type("note", "для 6П3С\nвторой ряд")
-        self.menu("fileMenu", "menuSave")
+        self.driver.switch_to.active_element.send_keys(Keys.CONTROL, "s")  # as File -> Save
         saved = self.wait_for_file(os.path.join(downloads, "design.kevris"))
         # kevris-cli reads it and saves it again with the same choices and note.
         again = os.path.join(downloads, "again.kevris")
