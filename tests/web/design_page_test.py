@@ -342,23 +342,18 @@ class DesignPage(PageCase):
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         self.load()
         self.type_worked_example()
+        controls = "input:not([type=file]), button, select, textarea"
         layout = self.driver.execute_script("""
             const form = document.getElementById('Form1').getBoundingClientRect();
-            const controls = [...document.querySelectorAll(
-                'input:not([type=file]), button, select, textarea')]
+            const controls = [...document.querySelectorAll(arguments[0])]
               .filter(e => e.offsetParent !== null);
-            const boxes = controls.map(e => [e.id || e.textContent, e.getBoundingClientRect()]);
-            const hits = [];
-            for (let i = 0; i < boxes.length; i++)
-              for (let j = i + 1; j < boxes.length; j++) {
-                const [a, ra] = boxes[i], [b, rb] = boxes[j];
-                if (ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
-                  hits.push(a + '/' + b);
-              }
-            const outside = boxes.filter(([, r]) => r.left < 0 || r.right > 390).map(([n]) => n);
-            return {hits, outside, width: document.documentElement.scrollWidth,
-                    form: [form.width, form.height], count: controls.length};""")
-        self.assertEqual(layout["hits"], [])
+            const outside = controls.filter(e => {
+              const r = e.getBoundingClientRect();
+              return r.left < 0 || r.right > 390;
+            }).map(e => e.id || e.textContent);
+            return {outside, width: document.documentElement.scrollWidth,
+                    form: [form.width, form.height], count: controls.length};""", controls)
+        self.assertEqual(self.overlapping(controls), [])
         self.assertEqual(layout["outside"], [])
         self.assertLessEqual(layout["width"], 390)
         self.assertAlmostEqual(layout["form"][0] / layout["form"][1], 890 / 682, places=2)

@@ -83,6 +83,21 @@ class PageCase(unittest.TestCase):
             time.sleep(0.1)
         self.fail(f"{path} was not downloaded")
 
+    def overlapping(self, selector):
+        """The pairs of shown elements matching `selector` whose boxes overlap."""
+        return self.driver.execute_script("""
+            const boxes = [...document.querySelectorAll(arguments[0])]
+              .filter(e => e.offsetParent !== null)
+              .map(e => [e.id || e.textContent, e.getBoundingClientRect()]);
+            const hits = [];
+            for (let i = 0; i < boxes.length; i++)
+              for (let j = i + 1; j < boxes.length; j++) {
+                const [a, ra] = boxes[i], [b, rb] = boxes[j];
+                if (ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
+                  hits.push(a + '/' + b);
+              }
+            return hits;""", selector)
+
     def open_file(self, path):
         """Through the page's own file chooser, as File -> Open shows it."""
         chooser = self.element("DesignFile")

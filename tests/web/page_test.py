@@ -193,18 +193,8 @@ class Page(PageCase):
         self.assertEqual(rects["Button2"], [584, 224, 233, 33])
         self.assertEqual(self.element("Edit1").get_attribute("aria-label") != "", True)
         # At 200 % the controls keep clear of each other.
-        overlaps = self.driver.execute_script("""
-            document.body.style.zoom = '200%';
-            const boxes = [...document.querySelectorAll('#Form1 input, #Form1 button')]
-              .map(e => [e.id, e.getBoundingClientRect()]);
-            const hits = [];
-            for (let i = 0; i < boxes.length; i++)
-              for (let j = i + 1; j < boxes.length; j++) {
-                const [a, ra] = boxes[i], [b, rb] = boxes[j];
-                if (ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
-                  hits.push(a + '/' + b);
-              }
-            return hits;""")
+        self.driver.execute_script("document.body.style.zoom = '200%'")
+        overlaps = self.overlapping("#Form1 input, #Form1 button")
         self.assertEqual(overlaps, [])
 
 
