@@ -112,6 +112,14 @@ function showChoices(choices, inEffect) {
     const control = document.getElementById(`choice_${input.key}`);
     const value = choices[input.key];
     if (input.kind === "core") {
+      const chosen = custom ? "custom" : choices.core ? `${choices.core}|${choices.stack_mm}` : "";
+      if (![...control.options].some((o) => o.value === chosen)) {
+        // Another stack of a catalogue lamination: an entry of its own, after the usual ones.
+        control.querySelector("[data-other]")?.remove();
+        control.append(element("option", { value: chosen, "data-other": "", "data-core": choices.core,
+                                           "data-stack": choices.stack_mm }));
+        control.dataset.language = "";
+      }
       if (control.dataset.language !== language) {
         control.dataset.language = language;
         for (const option of control.options)
@@ -119,13 +127,7 @@ function showChoices(choices, inEffect) {
             option.textContent = arg(tr("%1, набор %2 мм"), option.dataset.core,
                                      fixed(Number(option.dataset.stack), 2));
       }
-      control.value = custom ? "custom"
-                    : choices.core ? `${choices.core}|${choices.stack_mm}` : "";
-      if (choices.core && control.value === "") {
-        // Another stack of a catalogue lamination: shown by its lamination's first entry.
-        const first = [...control.options].find((o) => o.dataset.core === choices.core);
-        if (first) control.value = first.value;
-      }
+      control.value = chosen;
     } else if (input.kind === "select") {
       control.value = String(value ?? inEffect?.[input.key] ?? input.start);
     } else if (input.kind === "check") {
@@ -138,8 +140,7 @@ function showChoices(choices, inEffect) {
                           : COMPUTED.includes(input.key) ? tr("как рассчитано")
                           : effect !== undefined && effect !== null ? separated(String(effect)) : "";
     }
-    if (input.customOnly && input.key !== "tongue_mm") control.disabled = !custom;
-    if (input.key === "tongue_mm") control.disabled = !custom;
+    if (input.customOnly) control.disabled = !custom;
     if (input.key === "stack_mm") control.disabled = !custom && !choices.core;
     if (input.key === "dc_current_a") control.disabled = !choices.single_ended;
     if (input.key === "class") control.disabled = !!choices.single_ended;

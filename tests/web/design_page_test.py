@@ -184,7 +184,7 @@ class DesignPage(PageCase):
         fields.update({"Edit1": "75", "Edit3": "0,93", "Edit7": "12", "Edit8": "10", "Edit12": "2"})
         text = json.dumps({"format": "kevris-design", "version": 2, "decimal_separator": ",",
                            "fields": fields,
-                           "choices": {"core": "EI-96", "stack_mm": 40}, "note": "брошен"},
+                           "choices": {"core": "EI-96", "stack_mm": 36}, "note": "брошен"},
                           ensure_ascii=False)
         self.driver.execute_script("""
             const data = new DataTransfer();
@@ -196,6 +196,10 @@ class DesignPage(PageCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit1") == "75")
         self.assertEqual(self.value("Edit3"), "0,93")
         self.assertEqual(self.value("note"), "брошен")
+        # A stack the catalogue does not list is shown as it is.
+        self.assertEqual(Select(self.element("choice_core")).first_selected_option.text,
+                         "EI-96, набор 36,00 мм")
+        self.assertEqual(self.value("choice_stack_mm"), "36")
         self.assertEqual(self.element("status").text, "dropped.kevris")
 
     def test_english_changes_every_text_and_the_separator(self):
