@@ -28,7 +28,6 @@ function show(name, text) {
 kevrisModule.then((module) => {
   const call = (name, ...args) => JSON.parse(
     module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
-  const press = module.cwrap("kevris_press", "string", ["string"]);
   const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string", "string"]);
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
@@ -174,7 +173,7 @@ kevrisModule.then((module) => {
 
   // ---- the form
   function run(buttons) {
-    const answer = JSON.parse(press(JSON.stringify({ buttons, fields: fieldTexts(), language })));
+    const answer = call("kevris_press", { buttons, fields: fieldTexts(), language });
     for (const [name, text] of answer.written) show(name, text);
     changed();
     if (answer.failure !== null) showFailure(answer.failure);
