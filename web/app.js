@@ -331,25 +331,30 @@ kevrisModule.then((module) => {
     action();
   });
 
-  // ---- start: the design the browser kept, or a new one
-  const kept = (() => {
+  // ---- start: the design the browser kept, or a new one. What storage holds is read like any
+  // input: only the form's fields, as texts, through the module; anything else starts afresh.
+  translatePage();
+  const restored = (() => {
     try {
-      return JSON.parse(localStorage.getItem(DESIGN_KEY));
+      const kept = JSON.parse(localStorage.getItem(DESIGN_KEY));
+      if (!kept || typeof kept.fields !== "object" || typeof kept.choices !== "object") return false;
+      const fields = call("kevris_fields_in", { fields: kept.fields,
+                                                from: kept.language === "en" ? "en" : "ru",
+                                                language });
+      if (fields.error !== undefined) return false;
+      const note = String(kept.note ?? "");
+      // Choices the design rules refuse are dropped, not carried into every sheet and save.
+      const checked = writeDesign(JSON.stringify({ fields, choices: kept.choices, note, language }));
+      const choices = checked.startsWith('{"error"') ? {} : kept.choices;
+      showDesign({ fields, choices, note }, String(kept.name ?? ""));
+      modified = !!kept.modified;
+      remember();
+      return true;
     } catch {
-      return null;
+      return false;
     }
   })();
-  translatePage();
-  if (kept && kept.fields && typeof kept.choices === "object") {
-    const fields = kept.language === language ? kept.fields
-      : call("kevris_fields_in", { fields: kept.fields, from: kept.language ?? "ru", language });
-    showDesign({ fields, choices: kept.choices ?? {}, note: String(kept.note ?? "") },
-               String(kept.name ?? ""));
-    modified = !!kept.modified;
-    remember();
-  } else {
-    startNew();
-  }
+  if (!restored) startNew();
   window.addEventListener("resize", () => {
     fitForm();
     resizeResponse(plot);

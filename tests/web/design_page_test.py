@@ -257,6 +257,21 @@ class DesignPage(PageCase):
         self.driver.refresh()
         self.wait_until_ready()
         self.assertEqual(self.value("Edit1"), "")
+        # Whatever the storage holds, the page starts: unknown fields and numbers are left out,
+        # choices the rules refuse are dropped, text that is no JSON starts afresh.
+        for kept, edit1 in (('{"fields": {"nonsense": 1, "Edit1": 5, "Edit2": "50"}, '
+                             '"choices": {"core": "EI-0"}, "note": 7}', ""),
+                            ('{"fields": {"Edit1": "80"}, "choices": [], "language": "xx"}', "80"),
+                            ("{{{", "")):
+            with self.subTest(kept=kept):
+                self.driver.execute_script("localStorage.setItem('kevris.design', arguments[0])",
+                                           kept)
+                self.driver.refresh()
+                self.wait_until_ready()
+                self.assertEqual(self.value("Edit1"), edit1)
+                self.assertEqual(self.value("Edit7"), "12" if kept == "{{{" else "")
+                self.assertEqual(Select(self.element("choice_core")).first_selected_option.text,
+                                 "не выбран")
 
     def test_the_menus_from_the_keyboard(self):
         # After the form's last field, Tab goes on to the menu bar.
