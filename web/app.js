@@ -128,6 +128,8 @@ kevrisModule.then((module) => {
 
   const sheetBody = document.getElementById("sheetBody");
   const plot = document.getElementById("plot");
+  const showPhase = document.getElementById("showPhase");
+  showPhase.addEventListener("change", () => updateSheet());
   function updateSheet() {
     const started = performance.now();
     const answer = call("kevris_sheet", request());
@@ -144,7 +146,8 @@ kevrisModule.then((module) => {
                    : tr("Нет характеристики: задайте Ri ламп (анод–анод)"),
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)
-                   : tr("Частотная характеристика"));
+                   : tr("Частотная характеристика"),
+                   showPhase.checked);
     } else {
       const reason = answer.failure ?? answer.error;
       sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",

@@ -86,13 +86,13 @@ Json PageDesign(const kevris::design::Design& design) {
           {"note", design.note}};
 }
 
-// The sheet's JSON as the form shows it, and its response points [[hz, dB], ...].
+// The sheet's JSON as the form shows it, and its response points [[hz, dB, degrees], ...].
 Json SheetAnswer(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
   Json response = Json::array();
   if (sheet.circuit)
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
-      response.push_back({point.frequency_hz, point.gain_db});
+      response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
   return {{"sheet", Json::parse(kevris::design::SheetJson(sheet))}, {"response", response}};
 }
 
@@ -180,9 +180,9 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
 }
 
 // {"fields", "choices", "language"} -> {"sheet": the sheet's JSON (kevris-cli sheet --json),
-// "response": [[hz, dB], ...], "preview": null or the same two for the smallest candidate core},
-// or {"failure": the buttons' message} or {"error": the choice refused}. With no core chosen the
-// circuit is previewed on the smallest core that offers the required power, as the window does;
+// "response": [[hz, dB, degrees], ...], "preview": null or the same two for the smallest candidate
+// core}, or {"failure": the buttons' message} or {"error": the choice refused}. With no core chosen
+// the circuit is previewed on the smallest core that offers the required power, as the window does;
 // the form changes only when a core is taken. The page draws these; it computes nothing.
 EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   try {

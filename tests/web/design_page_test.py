@@ -93,16 +93,28 @@ class DesignPage(PageCase):
         # No field name is shown to the user.
         self.assertNotRegex(self.element("sheet").text, r"Edit\d")
 
-        # The plot's -3 dB marks stand at the sheet's edges, on the logarithmic axis.
+        # The plot's -3 dB marks stand at the sheet's edges, on the logarithmic axis, which
+        # reaches a decade beyond each as in the window.
         marks = self.driver.execute_script("""
             const over = document.querySelector('#plot .u-over');
             return [...document.querySelectorAll('#plot .edge')].map(e => [Number(e.dataset.hz),
                 parseFloat(e.style.left) - over.offsetLeft, over.clientWidth, e.textContent]);""")
+        low, high = self.driver.execute_script(
+            "return [responsePlot.scales.x.min, responsePlot.scales.x.max]")
+        decade = lambda f, rounding: 10 ** rounding(math.log10(f))  # noqa: E731
+        self.assertEqual((low, high),
+                         (max(1, decade(min(10, expected["f_low_hz"] / 10), math.floor)),
+                          min(1e6, decade(max(1e5, expected["f_high_hz"] * 10), math.ceil))))
         self.assertEqual(len(marks), 2)
         for (hz, x, width, label), edge in zip(marks, ("f_low_hz", "f_high_hz")):
             self.assertTrue(math.isclose(hz, expected[edge], rel_tol=1e-12))
-            self.assertAlmostEqual(x, math.log10(hz) / 6 * width, delta=1.5)  # 1 Hz to 1 MHz
+            position = (math.log10(hz) - math.log10(low)) / (math.log10(high) - math.log10(low))
+            self.assertAlmostEqual(x, position * width, delta=1.5)
             self.assertTrue(label.startswith("−3 дБ: "), label)
+        # The phase on its own axis, when asked for.
+        self.element("showPhase").click()
+        self.assertEqual(self.driver.execute_script(
+            "return responsePlot.series.map(s => s.label ?? '')"), ["Частота, Гц", "Усиление, дБ", "Фаза, °"])
 
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
