@@ -19,7 +19,7 @@ def main(template, folder, out, *files):
             digest.update(content.read())
     text = open(template, encoding="utf-8").read()
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
-    text = text.replace("@FILES@", ", ".join(json.dumps(name) for name in files))
+    text = text.replace("/* @FILES@ */", ", ".join(json.dumps(name) for name in files))
     with open(out, "w", encoding="utf-8") as worker:
         worker.write(text)
 

@@ -4,7 +4,7 @@
 "use strict";
 
 const CACHE = "kevris-@VERSION@";
-const FILES = [@FILES@];
+const FILES = [/* @FILES@ */];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
