@@ -73,7 +73,8 @@ kevrisModule.then((module) => {
   });
 
   function choiceEdited(key, value) {
-    const problems = [];
+    const input = CHOICE_INPUTS.find((i) => i.key === key);
+    let problem = "";
     if (key === "core") {
       for (const k of CORE_KEYS) delete choices[k];
       if (value === "custom") {
@@ -84,27 +85,24 @@ kevrisModule.then((module) => {
         const [name, stack] = value.split("|");
         choices.core = name;
         choices.stack_mm = Number(stack);
-      } else {
-        delete choices.stack_mm;
       }
-    } else if (!["figure", "whole"].includes(CHOICE_INPUTS.find((i) => i.key === key).kind)) {
+    } else if (input.kind !== "figure" && input.kind !== "whole") {
       if (value === "") delete choices[key];
       else choices[key] = value;
     } else {
       const number = readFigure(value);
-      const whole = CHOICE_INPUTS.find((i) => i.key === key).kind === "whole";
+      const whole = input.kind === "whole";
       if (number === null) delete choices[key];
       else if (Number.isNaN(number) || (whole && !Number.isInteger(number)))
-        problems.push(arg(tr(whole ? "%1: «%2» не целое число больше нуля"
-                                   : "%1: «%2» не число больше нуля"),
-                          tr(CHOICE_INPUTS.find((i) => i.key === key).label), value));
+        problem = arg(tr(whole ? "%1: «%2» не целое число больше нуля"
+                               : "%1: «%2» не число больше нуля"), tr(input.label), value);
       else choices[key] = number;
     }
     // A DC current belongs to a single-ended stage, a push-pull class to the other.
     if (key === "single_ended") delete choices[value ? "class" : "dc_current_a"];
-    document.getElementById("choiceProblems").textContent = problems.join("\n");
+    document.getElementById("choiceProblems").textContent = problem;
     // A text that is no number stays in its box for the user to mend; the design keeps the last.
-    if (problems.length > 0) return;
+    if (problem) return;
     changed();
     // A core chosen here is the form's too: its Sc and So go into Edit7 and Edit8.
     const core = lastSheet?.chosen_core;
@@ -117,8 +115,7 @@ kevrisModule.then((module) => {
 
   // Taking a core: it becomes the design's core and its Sc and So go into Edit7 and Edit8.
   function takeCore(core) {
-    for (const k of ["tongue_mm", "window_width_mm", "window_height_mm", "path_length_mm"])
-      delete choices[k];
+    for (const k of CORE_KEYS) delete choices[k];
     choices.core = core.name;
     choices.stack_mm = core.stack_mm;
     show("Edit7", core.sc_text);

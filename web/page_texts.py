@@ -49,8 +49,7 @@ def messages(ts_path):
 
 def main(en_path, ru_path, messages_path, out_path, *scripts):
     english = messages(en_path)
-    russian_counts = {k: v for k, v in messages(ru_path).items()
-                      if isinstance(k, str) and isinstance(v, list)}
+    russian_counts = {k: v for k, v in messages(ru_path).items() if isinstance(v, list)}
     asked = set()
     for script in scripts:
         text = open(script, encoding="utf-8").read()
@@ -58,8 +57,7 @@ def main(en_path, ru_path, messages_path, out_path, *scripts):
     missing = sorted(s for s in asked if s not in english)
     if missing:
         raise SystemExit(f"{en_path}: no English for the page's texts:\n  " + "\n  ".join(missing))
-    page = {"en": {s: t for s, t in sorted(english.items(), key=lambda m: str(m[0]))
-                   if isinstance(s, str)},
+    page = {"en": dict(sorted(english.items())),
             "ruCounts": dict(sorted(russian_counts.items())),
             "libraryMessages": library_messages(messages_path)}
     with open(out_path, "w", encoding="utf-8") as out:
