@@ -86,14 +86,16 @@ Json PageDesign(const kevris::design::Design& design) {
           {"note", design.note}};
 }
 
-// The sheet's JSON as the form shows it, and its response points [[hz, dB, degrees], ...].
-Json SheetAnswer(kevris::design::DesignSheet sheet, ResultLanguage words) {
+// "sheet": the sheet's JSON as the form shows it, "response": [[hz, dB, degrees], ...] (the
+// members, without braces). The library's JSON text is put in as it is: parsing it only to write
+// it again would double the work of every update.
+std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
   Json response = Json::array();
   if (sheet.circuit)
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
-  return {{"sheet", Json::parse(kevris::design::SheetJson(sheet))}, {"response", response}};
+  return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump();
 }
 
 }  // namespace
@@ -190,21 +192,22 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
     const kevris::design::Design design = DesignOf(in);
     const kevris::design::DesignSheet sheet =
         kevris::design::MakeSheet(design.fields, design.choices);
-    Json drawn = SheetAnswer(sheet, WordsOf(in));
-    drawn["preview"] = nullptr;
+    std::string preview = "null";
     if (!design.choices.core && !sheet.candidates.empty()) {
       const kevris::design::CoreFigures& smallest = sheet.candidates.front();
       kevris::design::CircuitInputs choices = design.choices;
       choices.core =
           kevris::design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
       try {
-        drawn["preview"] =
-            SheetAnswer(kevris::design::MakeSheet(design.fields, choices), WordsOf(in));
+        preview = "{" +
+                  SheetMembers(kevris::design::MakeSheet(design.fields, choices), WordsOf(in)) +
+                  "}";
       } catch (const kevris::Exception&) {
         // Without a preview the sheet still says what it needs.
       }
     }
-    return Answer(drawn);
+    answer = "{" + SheetMembers(sheet, WordsOf(in)) + ",\"preview\":" + preview + "}";
+    return answer.c_str();
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
