@@ -5,14 +5,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "file_io.h"
+#include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "process.h"
 
@@ -59,6 +65,16 @@ class DesignFileTest : public ::testing::Test {
     const std::size_t start = text.find("\"" + key + "\": ") + key.size() + 4;
     text.replace(start, text.find_first_of(",\n", start) - start, value);
     return text;
+  }
+  static std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  }
+  static std::string WideObject(int keys) {
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return text + "}";
   }
   static std::string CoreNamed(const std::string& good, const std::string& name) {
     std::string text = good;
@@ -114,7 +130,14 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"field", missing, "unknown field \"Edit99\""},
       {"other", "[1, 2, 3]", "not a kevris design file"},
       {"big", std::string(kMaxDesignFileBytes + 1, ' '), "larger than 1 MiB"},
-      {"deep", std::string(400000, '[') + std::string(400000, ']'), "not a kevris design file"},
+      // A tree of these would be copied and destroyed one stack frame a level, and a search
+      // for duplicate keys among a hundred thousand would take a minute.
+      {"deep", std::string(400000, '[') + std::string(400000, ']'), "nested deeper than 32"},
+      {"deep inside", "{\"format\": " + std::string(100000, '[') + std::string(100000, ']') +
+                          ", \"version\": 2}",
+       "nested deeper than 32 levels"},
+      {"wide", WideObject(90000), "an object with more than 256 keys"},
+      {"long list", "[" + Repeated("0,", 5000) + "0]", "a list of more than 4096 items"},
       {"fields", "{\"format\":\"kevris-design\",\"version\":1,\"fields\":{}}",
        "field \"Edit1\" is missing"},
       {"choice", arrangement, "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P"},
@@ -270,13 +293,14 @@ TEST_F(DesignFileTest, LongNamesSaveAndLeftoversGo) {
 TEST(FieldTextsFormat, NumbersAndResultTextsConvertOthersStay) {
   FieldTexts fields = FieldTexts::StartTexts();
   fields[kevris::Field::Edit3] = "0,95";
-  fields[kevris::Field::Edit4] = "0.25";  // not a number with a comma: left for the user
+  fields[kevris::Field::Edit4] = "0.25";  // no number with a comma, and none with a point
+
   fields[kevris::Field::Edit5] = "abc,d";
   fields[kevris::Field::Edit6] = "Требуемая мощность:165,067916255101";
   fields[kevris::Field::Edit15] = "Диаметр первички: 0,300161534590208 мм";
   const FieldTexts dotted = fields.WithFormat(kevris::kDecimalPoint);
   EXPECT_EQ(dotted[kevris::Field::Edit3], "0.95");
-  EXPECT_EQ(dotted[kevris::Field::Edit4], "0.25");
+  EXPECT_EQ(dotted[kevris::Field::Edit4], "0,25");
   EXPECT_EQ(dotted[kevris::Field::Edit5], "abc,d");
   EXPECT_EQ(dotted[kevris::Field::Edit6], "Требуемая мощность:165.067916255101");
   EXPECT_EQ(dotted[kevris::Field::Edit15], "Диаметр первички: 0.300161534590208 мм");
@@ -315,6 +339,109 @@ TEST(FieldTextsFormat, ResultWordsInEitherLanguageAroundTheSameDigits) {
   const FieldTexts russian =
       english.WithFormat(kevris::kDecimalComma).WithResultWords(ResultLanguage::Russian);
   EXPECT_EQ(russian[Field::Edit6], "Требуемая мощность:165,067916255101");
+}
+
+// Every choice a front end writes opens again: the secondary taps too.
+TEST_F(DesignFileTest, TapsAndUltralinearOpenAgain) {
+  Design design = Example();
+  design.choices.taps_ohm = {4, 8, 16};
+  design.choices.ultralinear_percent = 43;
+  WriteDesignFile(Path("taps.kevris"), design);
+  EXPECT_EQ(ReadDesignFile(Path("taps.kevris")), design);
+}
+
+// A file written with a decimal point holds "5,000" in Edit10: no number there, and it must
+// stay no number in the window's comma, not become 5 Ohm.
+TEST_F(DesignFileTest, ATextIsReadInItsFilesOwnFormat) {
+  Design dotted;
+  dotted.fields = FieldTexts::StartTexts(kevris::kDecimalPoint);
+  dotted.fields[kevris::Field::Edit10] = "5,000";
+  dotted.fields[kevris::Field::Edit11] = "8.5";
+  const Design read = DesignFromJson(DesignToJson(dotted), "dotted.kevris");
+  const FieldTexts comma = read.fields.WithFormat(kevris::kDecimalComma);
+  EXPECT_EQ(comma[kevris::Field::Edit11], "8,5");
+  EXPECT_THROW(kevris::TextToNumber(comma[kevris::Field::Edit10], kevris::kDecimalComma),
+               kevris::EConvertError);
+  // And back: the user's text comes home as it was.
+  EXPECT_EQ(comma.WithFormat(kevris::kDecimalPoint)[kevris::Field::Edit10], "5,000");
+}
+
+// Runs `save` in a child process as the user `uid` with the one group `gid`; its exit status.
+int AsUser(uid_t uid, gid_t gid, const std::function<int()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      ::_exit(90);
+    ::_exit(save());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// A file the user may not write is not replaced, though the folder would let a rename do it;
+// one they may write through its group is written and stays its owner's.
+TEST_F(DesignFileTest, AFileTheUserMayNotWriteIsRefusedAndAnOwnerIsKept) {
+  const std::string locked = Write("locked.kevris", "another user's");
+  const std::string shared = Write("shared.kevris", "the group's");
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+  const auto save = [](const std::string& path) {
+    return [path] {
+      try {
+        WriteDesignFile(path, Example());
+        return 0;
+      } catch (const DesignFileError& error) {
+        return std::string(error.what()).ends_with(": Permission denied") ? 3 : 4;
+      }
+    };
+  };
+  if (::geteuid() != 0) {  // one's own read-only file
+    EXPECT_EQ(save(locked)(), 3);
+    EXPECT_EQ(Read(locked), "another user's");
+    GTEST_SKIP() << "another user's files need root to set up";
+  }
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kGroup = 4242;
+  ASSERT_EQ(::chown(shared.c_str(), 0, kGroup), 0);
+  EXPECT_EQ(AsUser(kNobody, kNobody, save(locked)), 3);
+  EXPECT_EQ(Read(locked), "another user's");
+  EXPECT_EQ(AsUser(kNobody, kGroup, save(shared)), 0);
+  EXPECT_EQ(ReadDesignFile(shared), Example());
+  struct stat info {};
+  ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, kGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+// Where the filesystem has no O_TMPFILE, each save's temporary file is locked before it takes
+// the name other saves' clean-up looks for: saves side by side never remove each other's.
+TEST_F(DesignFileTest, SavesSideBySideWithNamedTemporaryFilesAllLand) {
+  std::atomic<int> failures = 0;
+  std::string firstFailure;
+  std::vector<std::thread> savers;
+  for (int t = 0; t < 4; ++t) {
+    savers.emplace_back([&, t] {
+      for (int i = 0; i < 300; ++i) {
+        try {
+          WriteWholeFile(Path("busy" + std::to_string((t + i) % 3) + ".kevris"), "saved",
+                         SaveMethod::Named);
+        } catch (const FileError& error) {
+          if (failures++ == 0) firstFailure = error.what();
+        }
+      }
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  EXPECT_EQ(failures, 0) << firstFailure;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"busy0.kevris", "busy1.kevris", "busy2.kevris"}));
 }
 
 }  // namespace

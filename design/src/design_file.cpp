@@ -15,6 +15,7 @@
 
 #include "circuit_inputs_json.h"
 #include "file_io.h"
+#include "json_shape.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
 #include "kevris/failures.h"
@@ -62,7 +63,8 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   ChoicesReader r(json, file);
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
   static const char* const kOtherKeys[] = {
-      "core", "arrangement", "grade", "plan", "secondary_sections", "single_ended", "class"};
+      "core",         "arrangement", "grade", "plan", "secondary_sections", "single_ended",
+      "class",        "taps_ohm"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kOtherKeys) known = known || item.key() == key;
@@ -227,32 +229,6 @@ std::string DesignToJson(const Design& design) {
 
 namespace {
 
-// Keys met twice in one object: JSON leaves them to the reader, and taking the last would drop
-// what the first said without a word.
-class DuplicateKeys {
- public:
-  bool operator()(int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
-    using Event = nlohmann::detail::parse_event_t;
-    const auto level = static_cast<std::size_t>(depth);
-    if (event == Event::object_start) {
-      if (seen_.size() <= level) seen_.resize(level + 1);
-      seen_[level].clear();
-    } else if (event == Event::key && level >= 1) {  // a key one level below its object
-      if (seen_.size() < level) seen_.resize(level);
-      std::vector<std::string>& keys = seen_[level - 1];
-      const std::string& key = parsed.get_ref<const std::string&>();
-      for (const std::string& earlier : keys)
-        if (earlier == key)
-          throw DesignFileError("the key \"" + Printable(key) + "\" is given twice");
-      keys.push_back(key);
-    }
-    return true;
-  }
-
- private:
-  std::vector<std::vector<std::string>> seen_;
-};
-
 Json Parse(std::string_view text, const std::function<DesignFileError(const std::string&)>& fail) {
   // JSON has no NUL byte outside a string's escapes; the parser would take one for the end.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
@@ -260,13 +236,11 @@ Json Parse(std::string_view text, const std::function<DesignFileError(const std:
     throw fail("a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
                ": not a design file");
   }
+  // Keys met twice in one object are refused: JSON leaves them to the reader, and taking the
+  // last would drop what the first said without a word.
+  if (const auto shape = CheckJsonShape(text); shape && !shape->syntax) throw fail(shape->problem);
   try {
-    DuplicateKeys duplicates;
-    return Json::parse(text, [&](int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
-      return duplicates(depth, event, parsed);
-    });
-  } catch (const DesignFileError& error) {
-    throw fail(error.what());
+    return Json::parse(text);
   } catch (const Json::parse_error& error) {
     const auto [line, column] = LineAndColumn(text, error.byte == 0 ? 0 : error.byte - 1);
     std::string reason = error.what();

@@ -18,11 +18,20 @@ bool IsNumber(const std::string& text, NumberFormat format) {
   }
 }
 
+// A number takes the new separator. A text that is no number where it was written must not
+// become one ("5,000" under a decimal point is no number; kept as it is, a comma would read it
+// as 5): it has the two separators swapped, which keeps it no number, since the number rules
+// treat the two characters alike but for which one is the separator.
 std::string Convert(const std::string& text, NumberFormat from, NumberFormat to) {
-  if (!IsNumber(text, from)) return text;
+  const bool number = IsNumber(text, from);
+  if (!number && !IsNumber(text, to)) return text;
   std::string converted = text;
-  for (char& c : converted)
-    if (c == from.decimalSeparator) c = to.decimalSeparator;
+  for (char& c : converted) {
+    if (c == from.decimalSeparator)
+      c = to.decimalSeparator;
+    else if (!number && c == to.decimalSeparator)
+      c = from.decimalSeparator;
+  }
   return converted;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace kevris::design {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 constexpr int kReadTries = 3;
 constexpr int kMostLinks = 40;  // as the kernel's own limit on links in a path
 constexpr char kTemporaryPrefix[] = ".kevris-save-";
+constexpr char kCreatingPrefix[] = ".kevris-new-";
+constexpr time_t kStaleCreatingSeconds = 3600;
 
 [[noreturn]] void Fail(int error) { throw FileError(std::strerror(error)); }
 
@@ -27,6 +30,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
@@ -79,32 +83,47 @@ void WriteAll(int fd, std::string_view content) {
   }
 }
 
-// Temporary files of saves that died before their rename; one still being written is locked by
-// its writer and stays.
+bool HasPrefix(const char* name, const char* prefix) {
+  return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+// Temporary files of saves that died before their rename. One still being written is locked by
+// its writer, which locked it before it took the prefix that this looks for, and so stays.
+// A file still under its first name is removed only when it is an hour old: its writer may be
+// between creating and locking it.
 void RemoveLeftovers(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
   while (const dirent* entry = ::readdir(dir)) {
-    if (std::strncmp(entry->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) != 0) continue;
+    const bool saving = HasPrefix(entry->d_name, kTemporaryPrefix);
+    if (!saving && !HasPrefix(entry->d_name, kCreatingPrefix)) continue;
     const std::string leftover = folder + "/" + entry->d_name;
     const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        (saving || now - info.st_mtim.tv_sec > kStaleCreatingSeconds) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
       ::unlink(leftover.c_str());
     ::close(fd);
   }
   ::closedir(dir);
 }
 
-// The new file's content, owner and mode, on the disk.
-void Prepare(int fd, std::string_view content, const struct stat* old, mode_t mode) {
+// The new file's content and mode, and the old one's owner where the process may give it.
+// False when the owner or group could not be kept.
+bool Prepare(int fd, std::string_view content, const struct stat* old, mode_t mode) {
   WriteAll(fd, content);
+  bool kept = true;
   if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
     // Root keeps another user's file theirs; anyone else keeps the group where chown allows.
     (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    struct stat now {};
+    kept = ::fstat(fd, &now) == 0 && now.st_uid == old->st_uid && now.st_gid == old->st_gid;
   }
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) Fail(errno);
+  return kept;
 }
 
 // Gives the unnamed file `fd` a temporary name in `folder`; false where /proc is not there.
@@ -120,6 +139,55 @@ bool NameUnnamed(int fd, const std::string& folder, std::string& temporary) {
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+// Renames `from` to `to` unless `to` exists: atomically where the filesystem can (renameat2),
+// else by a hard link. False where neither is possible (vfat has no links, NFS no renameat2
+// flags): then `from` keeps its name.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+// A named temporary file in `folder`, locked before it takes the prefix RemoveLeftovers looks
+// for, so that another save's clean-up never takes it for a leftover.
+Descriptor CreateLocked(const std::string& folder, std::string& temporary) {
+  std::string creating = folder + "/" + kCreatingPrefix + "XXXXXX";
+  Descriptor file(::mkostemp(creating.data(), O_CLOEXEC));
+  if (file.get() < 0) Fail(errno);
+  ::flock(file.get(), LOCK_EX);
+  temporary = folder + "/" + kTemporaryPrefix + creating.substr(creating.size() - 6);
+  if (!RenameNoReplace(creating, temporary)) temporary = creating;
+  return file;
+}
+
+// Overwrites the file in place, for a file the user may write but whose owner a new file could
+// not keep (another user's file, writable by the group). Not atomic: on a failure the old
+// content is written back.
+void OverwriteInPlace(const std::string& path, std::string_view content) {
+  const std::string old = ReadWholeFile(path, content.size() + (std::size_t{64} << 20));
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) Fail(errno);
+  const auto write = [&](std::string_view text) {
+    if (::lseek(file.get(), 0, SEEK_SET) != 0) Fail(errno);
+    WriteAll(file.get(), text);
+    if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0 || ::fsync(file.get()) != 0)
+      Fail(errno);
+  };
+  try {
+    write(content);
+  } catch (const FileError&) {
+    try {
+      write(old);
+    } catch (const FileError&) {
+    }
+    throw;
+  }
+  file.Close();
 }
 
 }  // namespace
@@ -153,12 +221,14 @@ std::string ReadWholeFile(const std::string& path, std::size_t most) {
   }
 }
 
-void WriteWholeFile(const std::string& requested, std::string_view content) {
+void WriteWholeFile(const std::string& requested, std::string_view content, SaveMethod method) {
   const std::string path = FollowLinks(requested);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) throw FileError("not a regular file");
   if (!exists && errno != ENOENT) Fail(errno);
+  // A file the user may not write is not replaced, though the folder would let a rename do it.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
   mode_t mode = 0666;
   if (exists) {
     mode = old.st_mode & 0777;  // never set-user-ID, set-group-ID or sticky
@@ -175,15 +245,13 @@ void WriteWholeFile(const std::string& requested, std::string_view content) {
   // Either is locked while it is written, which tells RemoveLeftovers to let it be.
   const struct stat* previous = exists ? &old : nullptr;
   std::string temporary;
-  bool named = false;
 #ifdef O_TMPFILE
-  {
+  if (method == SaveMethod::Best) {
     Descriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (unnamed.get() >= 0) {
       ::flock(unnamed.get(), LOCK_EX);
-      Prepare(unnamed.get(), content, previous, mode);
-      named = NameUnnamed(unnamed.get(), folder, temporary);
-      if (named) {
+      if (!Prepare(unnamed.get(), content, previous, mode)) return OverwriteInPlace(path, content);
+      if (NameUnnamed(unnamed.get(), folder, temporary)) {
         if (::rename(temporary.c_str(), path.c_str()) != 0) {
           const int error = errno;
           ::unlink(temporary.c_str());
@@ -195,12 +263,12 @@ void WriteWholeFile(const std::string& requested, std::string_view content) {
     }
   }
 #endif
-  temporary = folder + "/" + kTemporaryPrefix + "XXXXXX";
-  Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.get() < 0) Fail(errno);
-  ::flock(file.get(), LOCK_EX);
+  Descriptor file = CreateLocked(folder, temporary);
   try {
-    Prepare(file.get(), content, previous, mode);
+    if (!Prepare(file.get(), content, previous, mode)) {
+      ::unlink(temporary.c_str());
+      return OverwriteInPlace(path, content);
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) Fail(errno);
   } catch (...) {
     ::unlink(temporary.c_str());
