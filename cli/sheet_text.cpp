@@ -29,6 +29,8 @@ std::string WireLine(const char* label, const WireOption& wire, bool awg) {
 }
 
 std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
+  if (!wire.missing.empty())
+    return Format("%s: %.2f turns, wire not estimated: %s\n", name, turns, wire.missing.c_str());
   std::string text = Format("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
                             wire.required_mm, wire.current_a);
   if (wire.belowSmallest) text += "  below the smallest standard size, 0.050 mm\n";
@@ -118,8 +120,10 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
             Si(*c.fHighEstimate_hz, "Hz") + ")\n";
     text += c.peak_hz ? Format("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
-    text += "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.l1Needed_h, "H") + ", " +
-            (c.l1_h >= *c.l1Needed_h ? "L1 is enough" : "L1 is too small") + "\n";
+    text += c.l1Needed_h
+                ? "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.l1Needed_h, "H") +
+                      ", " + (c.l1_h >= *c.l1Needed_h ? "L1 is enough" : "L1 is too small") + "\n"
+                : std::string("  L1 needed for -3 dB at the lowest frequency: not estimated\n");
   } else {
     text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
   }
@@ -151,10 +155,13 @@ std::string SheetText(const design::DesignSheet& sheet) {
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";
   for (const design::CoreFigures& core : sheet.candidates) {
-    text += Format("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %.2f kg\n",
+    text += Format("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n",
                    core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offered,
-                   core.steelMass_kg);
+                   std::isfinite(core.steelMass_kg) ? Format("%.2f kg", core.steelMass_kg).c_str()
+                                                    : "mass not estimated");
   }
+  if (!sheet.steelMassMissing.empty())
+    text += "  masses not estimated: " + sheet.steelMassMissing + "\n";
   text += "\n" + CircuitBlock(sheet);
   return text;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -187,6 +188,45 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
   EXPECT_EQ(low.exitCode, 0) << low.err;
   EXPECT_NE(low.out.find("Copper fill: not estimated: no standard wire for a winding"),
             std::string::npos);
+}
+
+// Inputs that take a figure past the range of numbers: each says it is not estimated, in the
+// text and in the JSON (null), and no verdict is drawn from it.
+TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
+  struct Case {
+    std::map<std::string, std::string> options;  // over the worked example's
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--secondary-turns", "100"},
+        {"--secondary-wire", "1"}},
+       "Circuit: not estimated: the 4 Ohm tap would need more turns than any coil has"},
+      {{{"--window-area", "1,5E307"}, {"--core-area", "1"}},
+       "Copper fill: not estimated: the window area (Edit8) is beyond the range of numbers"},
+      {{{"--parallel", "1E-320"}},
+       "wire not estimated: the winding's current is beyond the range of numbers"},
+      {{{"--steel-fill", "1E308"}, {"--tongue", "1"}, {"--stack", "1"}},
+       "masses not estimated: the steel fill (Edit3) is not a fraction of the stack"},
+      {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--plate-resistance", "2000"}},
+       "Circuit: not estimated:"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sheet"};
+    for (std::size_t i = 0; i < kExample.size(); i += 2)
+      if (!c.options.contains(kExample[i])) args.insert(args.end(), {kExample[i], kExample[i + 1]});
+    for (const auto& [option, value] : c.options) args.insert(args.end(), {option, value});
+    SCOPED_TRACE(c.says);
+    const ProcessResult text = Cli(args);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find(c.says), std::string::npos) << text.out;
+    for (const char* bad : {"nan", "inf ", "inf\n", " inf", "-9223372036854775808"})
+      EXPECT_EQ(text.out.find(bad), std::string::npos) << bad << " in\n" << text.out;
+    args.push_back("--json");
+    const ProcessResult json = Cli(args);
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.find("-9223372036854775808"), std::string::npos);
+    EXPECT_NO_THROW((void)Json::parse(json.out));
+  }
 }
 
 TEST(Sheet, ResponseWithoutACircuitSaysWhatIsMissing) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
@@ -51,7 +52,12 @@ void CheckFinite(const Circuit& c) {
                                                     {"L1", c.l1_h},
                                                     {"the leakage inductance", c.leakage_h},
                                                     {"the capacitance", c.capacitance_f},
-                                                    {"the mean turn", c.meanTurnCoil_mm}};
+                                                    {"the mean turn", c.meanTurnCoil_mm},
+                                                    {"the wire's length and mass",
+                                                     c.primaryMaterial.copperMass_kg +
+                                                         c.secondaryMaterial.copperMass_kg +
+                                                         c.primaryMaterial.wireLength_m +
+                                                         c.secondaryMaterial.wireLength_m}};
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
@@ -341,8 +347,16 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
 
   // What builders look for first. Taps: the same volts per turn into another load,
   // N = N2 sqrt(R_tap / RL) ([R] ch. 5, impedance ratio as the square of the turns ratio).
-  for (double tap : in.taps_ohm.empty() ? std::vector<double>{4, 8, 16} : in.taps_ohm)
-    c.taps.push_back({tap, std::llround(n2 * std::sqrt(tap / w.load_ohm))});
+  for (double tap : in.taps_ohm.empty() ? std::vector<double>{4, 8, 16} : in.taps_ohm) {
+    const double turns = n2 * std::sqrt(tap / w.load_ohm);
+    if (!(turns <= static_cast<double>(kMostTurns))) {
+      char load[32];
+      std::snprintf(load, sizeof load, "%g", tap);
+      throw std::invalid_argument(std::string("the ") + load +
+                                  " Ohm tap would need more turns than any coil has");
+    }
+    c.taps.push_back({tap, std::llround(turns)});
+  }
   if (in.ultralinear_percent && !in.singleEnded) {
     UltralinearTap ul;
     ul.percent = *in.ultralinear_percent;
@@ -371,8 +385,10 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
                         (2.0 * std::numbers::pi * c.l1_h);
     c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.leakage_h);
     // [R] ch. 5: -3 dB at f where the reactance of L1 equals the resistance across it.
-    c.l1Needed_h = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
+    const double l1Needed = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                    (2.0 * std::numbers::pi * w.frequency_hz);
+    // None where the lowest frequency gives no finite figure: then no verdict either.
+    if (std::isfinite(l1Needed)) c.l1Needed_h = l1Needed;
     FindBandEdges(c);
     FindPeak(c);
     constexpr int kPointsPerDecade = 50;
@@ -387,6 +403,16 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     for (const ResponsePoint& point : c.response)
       if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
         throw std::invalid_argument("the response is beyond the range of numbers");
+    const std::pair<const char*, std::optional<double>> figures[] = {
+        {"the mid-band gain", c.midbandGain},
+        {"the one-pole estimates", c.fLowEstimate_hz},
+        {"the one-pole estimates", c.fHighEstimate_hz},
+        {"the -3 dB points", c.fLow_hz},
+        {"the -3 dB points", c.fHigh_hz},
+        {"the peak", c.peak_db}};
+    for (const auto& [name, value] : figures)
+      if (value && !std::isfinite(*value))
+        throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
   }
   return c;
 }

@@ -12,6 +12,16 @@ double Number(const FieldTexts& fields, Field field) {
   return TextToNumber(fields[field], fields.format);
 }
 
+// A wire for a current beyond the range of numbers (parallel windings of 1E-320) is no figure.
+WireChoice ChooseWireOrSayWhy(double required_mm, double current_a) {
+  if (std::isfinite(required_mm) && std::isfinite(current_a))
+    return ChooseWire(required_mm, current_a);
+  WireChoice none;
+  none.required_mm = none.current_a = std::nan("");
+  none.missing = "the winding's current is beyond the range of numbers";
+  return none;
+}
+
 }  // namespace
 
 CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format) {
@@ -44,8 +54,8 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   sheet.coreSufficient = sheet.offeredPower >= sheet.requiredPower;
 
   const WindingQuantities& w = sheet.windings;
-  sheet.primary = ChooseWire(w.primaryDiameter, w.primaryVoltage / valveLoad);
-  sheet.secondary = ChooseWire(w.secondaryDiameter, w.secondaryCurrent / sheet.parallel);
+  sheet.primary = ChooseWireOrSayWhy(w.primaryDiameter, w.primaryVoltage / valveLoad);
+  sheet.secondary = ChooseWireOrSayWhy(w.secondaryDiameter, w.secondaryCurrent / sheet.parallel);
 
   sheet.windowArea_mm2 = Number(f, Field::Edit8) * 100.0;
   if (sheet.primary.iec && sheet.secondary.iec) {
@@ -57,11 +67,18 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   sheet.copperFill = sheet.copperArea_mm2 / sheet.windowArea_mm2;
   if (!sheet.primary.iec || !sheet.secondary.iec)
     sheet.copperFillMissing = "no standard wire for a winding";
+  else if (!std::isfinite(sheet.windowArea_mm2))
+    sheet.copperFillMissing = "the window area (Edit8) is beyond the range of numbers";
   else if (!std::isfinite(sheet.copperFill) || !(sheet.windowArea_mm2 > 0))
     sheet.copperFillMissing = "the window area (Edit8) leaves no fill to compare";
   if (!sheet.copperFillMissing.empty()) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
   sheet.assumedCopperFill = Number(f, Field::Edit4);
   sheet.candidates = CandidateCores(sheet.requiredPower, steelFill, f.format);
+  if (!IsSteelFill(steelFill)) {
+    sheet.steelMassMissing = "the steel fill (Edit3) is not a fraction of the stack";
+    for (CoreFigures& core : sheet.candidates) core.steelMass_kg = std::nan("");
+    if (sheet.chosenCore) sheet.chosenCore->steelMass_kg = std::nan("");
+  }
 
   if (!inputs.core) {
     sheet.circuitMissing = "no core chosen (a catalogue core, or a custom tongue and stack)";

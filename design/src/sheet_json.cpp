@@ -41,6 +41,7 @@ Json ChoiceJson(const WireChoice& choice) {
   j["iec"] = choice.iec ? WireJson(*choice.iec, false) : Json(nullptr);
   j["alternative"] = choice.alternative ? WireJson(*choice.alternative, false) : Json(nullptr);
   j["awg"] = choice.awg ? WireJson(*choice.awg, true) : Json(nullptr);
+  j["missing"] = choice.missing.empty() ? Json(nullptr) : Json(choice.missing);
   return j;
 }
 
@@ -200,6 +201,8 @@ std::string SheetJson(const DesignSheet& sheet) {
   Json candidates = Json::array();
   for (const CoreFigures& core : sheet.candidates) candidates.push_back(CoreJson(core));
   j["candidate_cores"] = candidates;
+  j["steel_mass_missing"] =
+      sheet.steelMassMissing.empty() ? Json(nullptr) : Json(sheet.steelMassMissing);
   j["chosen_core"] = sheet.chosenCore ? CoreJson(*sheet.chosenCore) : Json(nullptr);
   j["circuit_inputs"] = InputsJson(sheet.circuitInputs);
   j["circuit_missing"] = sheet.circuit ? Json(nullptr) : Json(sheet.circuitMissing);

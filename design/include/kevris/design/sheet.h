@@ -30,6 +30,7 @@ struct DesignSheet {
   std::string copperFillMissing;  // why there is no copper fill, when there is none
   double assumedCopperFill = 0;   // Edit4
   std::vector<CoreFigures> candidates;
+  std::string steelMassMissing;  // why the cores' masses are not estimated (NaN), or empty
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
   CircuitInputs circuitInputs;
   std::optional<Circuit> circuit;

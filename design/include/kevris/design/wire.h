@@ -54,6 +54,7 @@ struct WireChoice {
   std::optional<WireOption> awg;          // thinnest gauge at or above the required
   bool belowSmallest = false;             // the required diameter is under 0.050 mm
   bool stranded = false;                  // over 2.5 mm: several strands of one size
+  std::string missing;  // why there is no figure at all (a current beyond numbers), or empty
 };
 
 // Chooses standard wire for a computed diameter carrying `current_a`. The chosen size never gives
