@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -20,8 +21,10 @@ class ColumnReader {
   // Called as each kept column is complete, with its index and text.
   using ColumnDone = std::function<void(std::size_t index, const std::string& text)>;
 
-  // Reads one line, keeping its first `keep` columns. False at the end of the input.
-  bool NextLine(std::size_t keep, const ColumnDone& done = nullptr) {
+  // Reads one line, keeping its first `keep` columns. False at the end of the input. A kept
+  // column longer than `most` bytes is handed to `done` as soon as it is, cut there.
+  bool NextLine(std::size_t keep, const ColumnDone& done = nullptr,
+                std::size_t most = std::numeric_limits<std::size_t>::max()) {
     count_ = 0;
     if (columns_.size() < keep && keep != kKeepAll) columns_.resize(keep);
     std::size_t column = 0;
@@ -39,7 +42,13 @@ class ColumnReader {
       anyByte = true;
       std::size_t i = 0;
       while (i < block_.size() && block_[i] != '\t' && block_[i] != '\n') ++i;
-      if (column < keep) columns_[column].append(block_.data(), i);
+      if (column < keep) {
+        std::string& text = columns_[column];
+        // Up to one byte past `most`, so that a text cut there is known to be longer.
+        const std::size_t room = text.size() > most ? 0 : most - text.size();
+        if (text.size() <= most) text.append(block_.data(), room < i ? room + 1 : i);
+        if (text.size() > most && done) done(column, text);
+      }
       if (i == block_.size()) {
         block_ = {};
         continue;
@@ -85,7 +94,8 @@ class ColumnReader {
 
 [[noreturn]] void BatchError(long lineNumber, const std::string& problem) {
   StandardOutput().Flush();
-  std::fprintf(stderr, "kevris-cli: line %ld: %s\n", lineNumber, problem.c_str());
+  std::fprintf(stderr, "kevris-cli: line %ld: %s\n", lineNumber,
+               design::Printable(problem, kMostMessageBytes).c_str());
   std::exit(kExitUsage);
 }
 
@@ -98,8 +108,10 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
   for (Field field : outputs) row += design::FieldName(field) + '\t';
   row += "error\n";
 
-  // The header: every column is checked as soon as it is read. A header can name each of the
-  // eleven input fields once, so it never holds more than eleven columns.
+  // The header: every column is checked as soon as it is read, a long one before it is read
+  // whole (no name is near 256 bytes). A header can name each of the eleven input fields once,
+  // so it never holds more than eleven columns.
+  constexpr std::size_t kMostColumnName = 256;
   ColumnReader reader;
   std::vector<Field> columnFields;
   long lineNumber = 0;
@@ -110,10 +122,11 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
           if (seen == input->field)
             BatchError(1, "column '" + design::Printable(name) + "' given twice");
         columnFields.push_back(input->field);
-      })) {
+      }, kMostColumnName)) {
     lineNumber = 1;
   }
   out.Write(row);  // only once the header is known good: a bad one gives no output at all
+  out.BeginRecord();
 
   FieldTexts fields;
   Outcome outcome;
@@ -141,6 +154,7 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
       row += '\t';
     }
     // The message goes out after the row, not through it: it can be as long as the line.
+    out.BeginRecord();
     out.Write(row);
     if (outcome.failure) out.Write(*outcome.failure);
     out.Write("\n");

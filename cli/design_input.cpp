@@ -191,7 +191,7 @@ void SaveDesign(const std::string& path, design::Design design) {
   try {
     design::WriteDesignFile(path, design);
   } catch (const design::DesignFileError& error) {
-    std::fprintf(stderr, "kevris-cli: %s\n", error.what());
+    std::fprintf(stderr, "kevris-cli: %s\n", design::Printable(error.what(), kMostMessageBytes).c_str());
     std::exit(kExitStream);
   }
 }

@@ -7,14 +7,16 @@
 //   Edit9	120
 //   Edit17	2,54823595718813
 
+#include <new>
+
 #include "commands.h"
 #include "io.h"
 #include "options.h"
 
-int main(int argc, char** argv) {
-  using namespace kevris::cli;
-  HoldClosedStandardDescriptors();
+namespace {
 
+int Run(int argc, char** argv) {
+  using namespace kevris::cli;
   const Options options = ParseOptions(argc, argv);
   switch (options.command) {
     case Command::Wires:
@@ -29,5 +31,18 @@ int main(int argc, char** argv) {
       return RunSpice(options);
     default:
       return RunButtons(options);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kevris::cli;
+  HoldClosedStandardDescriptors();
+  EndOnResourceLimits();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   }
 }

@@ -145,13 +145,16 @@ const SettingOption* FindSetting(std::string_view name) {
 
 }  // namespace
 
+// Every message that may quote input reaches the terminal through one filter: a design file's
+// text must not move the cursor or retitle the window.
 void Refuse(const std::string& problem) {
-  std::fprintf(stderr, "kevris-cli: %s\n", problem.c_str());
+  std::fprintf(stderr, "kevris-cli: %s\n", design::Printable(problem, kMostMessageBytes).c_str());
   std::exit(kExitUsage);
 }
 
 void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "kevris-cli: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "kevris-cli: %s\n%s", design::Printable(problem, kMostMessageBytes).c_str(),
+               kUsage);
   std::exit(kExitUsage);
 }
 

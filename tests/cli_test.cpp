@@ -255,6 +255,50 @@ TEST(CliStreams, EmptyLinesAreNotCases) {
   EXPECT_EQ(shortLine.err, "kevris-cli: line 3: expected 5 columns, found 2\n");
 }
 
+// Limits end a run with a message and status 3, never a signal or an abort, and a batch row is
+// never left half-written in the file.
+TEST(CliStreams, LimitsOfMemoryAndFileSizeEndWithAMessage) {
+  if (OnNode()) GTEST_SKIP() << "node has its own heap and ignores the shell's limits";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  // A header column past any name is refused before it is held whole.
+  const ProcessResult header = Shell(
+      "(ulimit -v 300000; { head -c 400000000 /dev/zero | tr '\\0' x; echo; } | $CLI core --batch)");
+  EXPECT_EQ(header.exitCode, 2) << header.err;
+  EXPECT_EQ(header.err, "kevris-cli: line 1: unknown column '" + std::string(200, 'x') + "...'\n");
+  // A case larger than the memory allowed: the header stays, the row is not begun.
+  const ProcessResult memory = Shell(
+      "f=$(mktemp); (ulimit -v 300000; { printf 'Edit1\\n'; head -c 200000000 /dev/zero | "
+      "tr '\\0' 7; echo; } | $CLI core --batch >$f); s=$?; cat $f; rm $f; exit $s");
+  EXPECT_EQ(memory.exitCode, 3);
+  EXPECT_EQ(memory.err, "kevris-cli: out of memory\n");
+  EXPECT_EQ(memory.out, "Edit6\tEdit9\tEdit17\terror\n");
+  // Past the file size limit: what is in the file is whole rows of the full output.
+  const ProcessResult size = Shell(
+      "f=$(mktemp); rows() { echo 'Edit1'; for i in $(seq 3000); do echo 100; done; }; "
+      "(ulimit -f 100; rows | $CLI core --batch >$f); s=$?; "
+      "rows | $CLI core --batch | head -c $(stat -c %s $f) | cmp - $f && tail -c 1 $f | od -c; "
+      "rm $f; exit $s");
+  EXPECT_EQ(size.exitCode, 3);
+  EXPECT_EQ(size.err, "kevris-cli: cannot write output: File too large\n");
+  EXPECT_NE(size.out.find("\\n"), std::string::npos) << size.out;
+}
+
+// A design file's text quoted in a message reaches the terminal without its control sequences.
+TEST(CliStreams, MessagesQuotingAFileCarryNoEscapeSequences) {
+  const ProcessResult r = Shell(
+      "f=$(mktemp); $CLI sheet --power 100 --frequency 50 --steel-fill 0,95 --copper-fill 0,25 "
+      "--flux-density 1 --valve-load 5000 --load 8 --core EI-96 --save $f >/dev/null && "
+      "sed -i 's/\"choices\": {/\"choices\": {\"plan\": \"P \\\\u001b]0;x\\\\u0007 S "
+      "\\\\u009b2J\",/' $f && $CLI sheet --design $f; s=$?; rm $f; exit $s");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("\\x1b]0;x\\x07"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\\u009b2J"), std::string::npos) << r.err;
+  for (const char control : {'\x1b', '\x07'}) EXPECT_EQ(r.err.find(control), std::string::npos);
+  EXPECT_EQ(r.err.find("\xC2\x9B"), std::string::npos);
+}
+
 }  // namespace streams
 
 }  // namespace

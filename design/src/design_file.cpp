@@ -110,7 +110,7 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     try {
       in.plan = ParsePlan(r.Text("plan"));
     } catch (const std::invalid_argument& reason) {
-      r.Fail(std::string("choice \"plan\": ") + reason.what());
+      r.Fail(std::string("choice \"plan\": ") + Printable(reason.what()));
     }
   }
   if (r.Has("grade")) {

@@ -1,5 +1,7 @@
 #include "kevris/design/inputs.h"
 
+#include "utf8.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -170,13 +172,35 @@ std::string AsBuiltConflict(const CircuitInputs& in) {
   return {};
 }
 
+// Control characters (C0, DEL, and C1 written as UTF-8, which terminals take for escape
+// sequences too) and bytes that are no UTF-8 are shown as escapes; the rest as it is.
 std::string Printable(std::string_view text, std::size_t most) {
   std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const auto escape = [&](const char* format, unsigned value) {
+    char escaped[12];
+    std::snprintf(escaped, sizeof escaped, format, value);
+    shown += escaped;
+  };
+  for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (shown.size() >= most && (byte & 0xC0) != 0x80) {  // never inside a UTF-8 character
+    if (shown.size() >= most) {
       shown += "...";
       break;
+    }
+    if (byte >= 0x80) {
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      const std::string_view character = text.substr(i, length);
+      if (character.size() < length || InvalidUtf8At(character) != std::string_view::npos) {
+        escape("\\x%02x", byte);
+        ++i;
+      } else if (byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0) {
+        escape("\\u%04x", static_cast<unsigned char>(character[1]));
+        i += length;
+      } else {
+        shown += character;
+        i += length;
+      }
+      continue;
     }
     if (byte == 0) {
       shown += "\\0";
@@ -187,12 +211,11 @@ std::string Printable(std::string_view text, std::size_t most) {
     } else if (byte == '\r') {
       shown += "\\r";
     } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
+      escape("\\x%02x", byte);
     } else {
       shown += text[i];
     }
+    ++i;
   }
   return shown;
 }
