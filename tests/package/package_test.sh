@@ -8,7 +8,8 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# Under the most private umask, as a careful user builds: the package's modes must not follow it.
+(umask 077; cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/out/kevris_*.deb)
 dpkg-deb -x "$deb" "$work/root"
@@ -35,6 +36,9 @@ expect "AppStream metainfo validates" appstreamcli validate --no-net \
 expect "icon, SVG" test -s "$usr/share/icons/hicolor/scalable/apps/kevris.svg"
 expect "icon, 32x32 PNG" test -s "$usr/share/icons/hicolor/32x32/apps/kevris.png"
 expect "man page" test -s "$usr/share/man/man1/kevris-cli.1"
+
+private=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" || $1 ~ /^-/ && $1 !~ /^-rw.r..r../')
+expect "folders 0755 and files readable by all under umask 077" test -z "$private"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libmpfr6 libqt6widgets6 libqt6gui6 fonts-liberation2 qt6-qpa-plugins; do
