@@ -19,6 +19,7 @@
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "library_messages.h"
+#include "save_dialog.h"
 #include "spice_export.h"
 #include "toolkit.h"
 
@@ -98,8 +99,8 @@ void TMainWindow::BuildMenus() {
   saveAction_ = fileMenu_->addAction(QString(), this, [this] { SaveDesign(); });
   saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   saveAsAction_ = fileMenu_->addAction(QString(), this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), filePath_, tr(kFileFilter),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path =
+        kevris::app::AskSavePath(this, filePath_, tr(kFileFilter), QStringLiteral("kevris"));
     if (!path.isEmpty()) SaveDesignAs(path);
   });
   saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -108,18 +109,16 @@ void TMainWindow::BuildMenus() {
   pdfAction_ = fileMenu_->addAction(QString(), this, [this] {
     QString suggested = filePath_.isEmpty() ? QString() : filePath_;
     if (!suggested.isEmpty()) suggested = QFileInfo(suggested).completeBaseName() + ".pdf";
-    const QString path =
-        QFileDialog::getSaveFileName(this, QString(), suggested, tr("Документы PDF (*.pdf)"),
-                                     nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = kevris::app::AskSavePath(this, suggested, tr("Документы PDF (*.pdf)"),
+                                                  QStringLiteral("pdf"));
     if (!path.isEmpty()) ExportPdf(path);
   });
   pdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   spiceAction_ = fileMenu_->addAction(QString(), this, [this] {
     const QString suggested =
         filePath_.isEmpty() ? QString() : QFileInfo(filePath_).completeBaseName() + ".cir";
-    const QString path = QFileDialog::getSaveFileName(this, QString(), suggested,
-                                                      tr("Модели SPICE (*.cir *.sp *.lib *.sub)"),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = kevris::app::AskSavePath(
+        this, suggested, tr("Модели SPICE (*.cir *.sp *.lib *.sub)"), QStringLiteral("cir"));
     if (!path.isEmpty()) ExportSpice(path);
   });
   printAction_ = fileMenu_->addAction(QString(), this, [this] {
@@ -370,8 +369,8 @@ bool TMainWindow::OpenDesign(const QString& path) {
 
 bool TMainWindow::SaveDesign() {
   if (filePath_.isEmpty()) {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), tr(kFileFilter),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path =
+        kevris::app::AskSavePath(this, QString(), tr(kFileFilter), QStringLiteral("kevris"));
     return !path.isEmpty() && SaveDesignAs(path);
   }
   return SaveDesignAs(filePath_);
@@ -395,9 +394,10 @@ bool TMainWindow::SaveDesignAs(const QString& chosen) {
 }
 
 void TMainWindow::ExportPdf(const QString& chosen) {
+  // A name without a suffix takes ".pdf" (the dialog has added it already); another suffix
+  // the user typed is theirs to keep.
   QString path = chosen;
-  if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-    path += QStringLiteral(".pdf");
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   try {
     Module()->ExportPdf(path);
   } catch (const std::exception& failure) {

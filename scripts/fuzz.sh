@@ -28,12 +28,16 @@ cmake --build "$build" >"$build.build.log" 2>&1 || { cat "$build.build.log" >&2;
 
 mkdir -p "$build/artifacts"
 status=0
-for target in text_to_number text_to_whole_number number_to_text calculations design_file sheet; do
+for target in text_to_number text_to_whole_number number_to_text calculations design_file sheet \
+    design_sheet; do
   scratch=$(mktemp -d)
   echo "fuzz_$target: ${seconds}s"
   dictionary=()
   [[ -f $source_dir/fuzz/$target.dict ]] && dictionary=(-dict="$source_dir/fuzz/$target.dict")
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  # A whole design file may be long enough to nest deep or hold many keys.
+  max_len=4096
+  [[ $target == design_sheet ]] && max_len=262144
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
       "${dictionary[@]}" \
       -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
       "$scratch" "$source_dir/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then

@@ -123,6 +123,28 @@ shortcut ctrl+shift+s
 answer_dialog "$work/e2e"
 check "saved: title" "e2e.kevris — Кеврис" "$(title)"
 check "saved: file" "yes" "$([[ -s $work/e2e.kevris ]] && echo yes || echo no)"
+
+# Save As over that name typed without its suffix asks first; No leaves the file as it was.
+cp "$work/e2e.kevris" "$work/before.kevris"
+type_into $Edit2 45
+shortcut ctrl+shift+s
+answer_dialog "$work/e2e"
+# The question box is titled as its dialog: a second window of that name, over the dialog.
+question=""
+for _ in $(seq 50); do
+  question=$(xdotool search --onlyvisible --name '^Сохранить как$' | sed -n 2p)
+  [[ -n $question ]] && break
+  sleep 0.1
+done
+check "save as over an existing name asks" "yes" "$([[ -n $question ]] && echo yes || echo no)"
+eval "$(xdotool getwindowgeometry --shell "${question:-$window}" | sed 's/^/QUESTION_/')"
+xdotool mousemove --sync $((QUESTION_X + QUESTION_WIDTH / 2)) $((QUESTION_Y + 10))
+xdotool key --clearmodifiers Escape  # No
+sleep 0.3
+xdotool key --clearmodifiers Escape  # and the file dialog closes
+sleep 0.3
+check "not replaced without a yes" "yes" "$(cmp -s "$work/e2e.kevris" "$work/before.kevris" && echo yes || echo no)"
+type_into $Edit2 50
 shortcut ctrl+n
 sleep 0.3
 check "new: title" "Кеврис" "$(title)"
