@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -37,6 +38,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "kevris/design/design_file.h"
 #include "kevris/number_text.h"
 #include "toolkit.h"
 
@@ -479,6 +481,39 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   if (const QByteArray shot = qgetenv("KEVRIS_SHEET_SHOT"); !shot.isEmpty())
     sheet->grab().save(QString::fromLocal8Bit(shot));
   sheet->close();
+}
+
+// A design the library takes is kept as it is by the sheet window: values at the ends of the
+// library's ranges, figures with more digits than a box shows, a catalogue lamination on a
+// stack the catalogue does not list. Changing one choice changes only that one.
+TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
+  CalculateWorkedExample();
+  kevris::design::CircuitInputs choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
+  choices.bobbinWall_mm = 30;
+  choices.wrap_mm = 30;
+  choices.permittivity = 50;
+  choices.interlayer_mm = 0.03125;
+  choices.temperature_c = 250;
+  choices.singleEnded = true;
+  choices.dcCurrent_a = 0.0705;
+  choices.bMax_t = 1.234;
+  choices.gap_mm = 0.0625;
+  window->SetChoices(choices);
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  auto* core = sheet->findChild<QComboBox*>("core");
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->currentText(), "EI-96, набор 37,5 мм");
+  auto* plan = sheet->findChild<QLineEdit*>("plan");
+  plan->setFocus();
+  QTest::keyClicks(plan, "P S P");
+  QTest::keyClick(plan, Qt::Key_Return);
+  kevris::design::CircuitInputs expected = choices;
+  expected.plan = kevris::design::ParsePlan("P S P");
+  EXPECT_EQ(window->Choices(), expected);
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("kept")));
+  EXPECT_EQ(kevris::design::ReadDesignFile(Path("kept.kevris")).choices, expected);
 }
 
 TEST_F(MainWindow, KeysWorkFromTheSheetAndTheTablesAndCloseThem) {

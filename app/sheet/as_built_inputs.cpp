@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <stdexcept>
 
+#include "figure_box.h"
 #include "report.h"
 
 namespace kevris::app {
@@ -20,12 +21,9 @@ QLineEdit* Field(const char* name) {
   return edit;
 }
 
-QDoubleSpinBox* Spin(const char* name, double least, double most, int decimals) {
-  auto* spin = new QDoubleSpinBox;
+QDoubleSpinBox* Spin(const char* name, std::string_view key, int decimals) {
+  QDoubleSpinBox* spin = FigureBox(key, decimals);
   spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(least, most);
-  spin->setDecimals(decimals);
-  spin->setKeyboardTracking(false);
   return spin;
 }
 
@@ -55,9 +53,9 @@ AsBuiltInputs::AsBuiltInputs() {
   pathLength_ = Field("pathLength");
   singleEnded_ = new QCheckBox;
   singleEnded_->setObjectName(QStringLiteral("singleEnded"));
-  dcCurrent_ = Spin("dcCurrent", 0, 100, 3);
-  gap_ = Spin("gap", 0, 100, 3);
-  bMax_ = Spin("bMax", 0.01, 5, 2);
+  dcCurrent_ = Spin("dcCurrent", "dc_current_a", 3);
+  gap_ = Spin("gap", "gap_mm", 3);
+  bMax_ = Spin("bMax", "b_max_t", 2);
   class_ = new QComboBox;
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
@@ -146,10 +144,10 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
   windowHeight_->setText(custom ? Text(in.core->windowHeight_mm, format) : QString());
   pathLength_->setText(custom ? Text(in.core->pathLength_mm, format) : QString());
   singleEnded_->setChecked(in.singleEnded);
-  dcCurrent_->setValue(in.dcCurrent_a);
+  ShowValue(dcCurrent_, in.dcCurrent_a);
   dcCurrent_->setEnabled(in.singleEnded);
-  gap_->setValue(in.gap_mm);
-  bMax_->setValue(in.bMax_t);
+  ShowValue(gap_, in.gap_mm);
+  ShowValue(bMax_, in.bMax_t);
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   coreLoss_->setText(Text(in.coreLossResistance_ohm, format));
@@ -213,9 +211,12 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
     figure(pathLength_, in.core->pathLength_mm);
   }
   in.singleEnded = singleEnded_->isChecked();
-  in.dcCurrent_a = in.singleEnded ? dcCurrent_->value() : 0.0;
-  in.gap_mm = gap_->value();
-  in.bMax_t = bMax_->value();
+  if (in.singleEnded)
+    TakeEdited(dcCurrent_, in.dcCurrent_a);
+  else
+    in.dcCurrent_a = 0.0;
+  TakeEdited(gap_, in.gap_mm);
+  TakeEdited(bMax_, in.bMax_t);
   in.pushPullClass = !in.singleEnded && class_->currentData().toInt() == 1
                          ? design::PushPullClass::B
                          : design::PushPullClass::A;

@@ -19,6 +19,7 @@
 
 #include "as_built_inputs.h"
 #include "coil_view.h"
+#include "figure_box.h"
 #include "kevris/design/core.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
@@ -29,14 +30,6 @@
 namespace kevris::app {
 namespace {
 
-QDoubleSpinBox* Spin(double least, double most, int decimals) {
-  auto* spin = new QDoubleSpinBox;
-  spin->setRange(least, most);
-  spin->setDecimals(decimals);
-  spin->setKeyboardTracking(false);
-  return spin;
-}
-
 // Qt's locale for the numbers of the window's format.
 }  // namespace
 
@@ -46,25 +39,25 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
 
   core_ = new QComboBox;
   core_->setObjectName(QStringLiteral("core"));
-  tongue_ = Spin(1, 500, 2);
-  stack_ = Spin(1, 1000, 2);
+  tongue_ = FigureBox("tongue_mm", 2);
+  stack_ = FigureBox("stack_mm", 2);
   arrangement_ = new QComboBox;
   for (auto a : {design::Arrangement::PS, design::Arrangement::PSP, design::Arrangement::PSPSP})
     arrangement_->addItem(QString::fromStdString(design::ArrangementName(a)), static_cast<int>(a));
   grade_ = new QComboBox;
   grade_->addItem(QStringLiteral("1"), 1);
   grade_->addItem(QStringLiteral("2"), 2);
-  muR_ = Spin(1, 1e6, 0);
+  muR_ = FigureBox("mu_r", 0);
   plateResistance_ = new QLineEdit;
   plateResistance_->setObjectName(QStringLiteral("plateResistance"));
-  temperature_ = Spin(-60, 250, 1);
-  wall_ = Spin(0, 20, 2);
-  cheek_ = Spin(0, 20, 2);
-  clearance_ = Spin(0, 20, 2);
-  interlayer_ = Spin(0, 5, 3);
-  between_ = Spin(0, 10, 3);
-  wrap_ = Spin(0, 10, 3);
-  permittivity_ = Spin(1, 20, 2);
+  temperature_ = FigureBox("temperature_c", 1);
+  wall_ = FigureBox("bobbin_wall_mm", 2);
+  cheek_ = FigureBox("cheek_mm", 2);
+  clearance_ = FigureBox("clearance_mm", 2);
+  interlayer_ = FigureBox("interlayer_mm", 3);
+  between_ = FigureBox("between_windings_mm", 3);
+  wrap_ = FigureBox("wrap_mm", 3);
+  permittivity_ = FigureBox("permittivity", 2);
   refresh_ = new QPushButton;
 
   form_ = new QFormLayout;
@@ -186,13 +179,8 @@ void SheetWindow::Retranslate() {
   }
   core_->setItemText(0, tr("не выбран"));
   core_->setItemText(1, tr("свой (ширина керна и набор)"));
-  for (int i = 2; i < core_->count(); ++i) {
-    const QStringList item = core_->itemData(i).toStringList();
-    core_->setItemText(
-        i,
-        tr("%1, набор %2 мм")
-            .arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6)));
-  }
+  for (int i = 2; i < core_->count(); ++i)
+    core_->setItemText(i, CoreItemText(core_->itemData(i).toStringList()));
   plateResistance_->setPlaceholderText(tr("не задано"));
   tabs_->setTabText(0, tr("Допущения"));
   tabs_->setTabText(1, tr("Как намотано"));
@@ -207,6 +195,11 @@ void SheetWindow::Retranslate() {
   if (sheet_) Refresh(false);
 }
 
+QString SheetWindow::CoreItemText(const QStringList& item) const {
+  return tr("%1, набор %2 мм")
+      .arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6));
+}
+
 void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   showing_ = true;
   int coreIndex = 0;
@@ -217,25 +210,32 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
       if (item[0].toStdString() == in.core->lamination && item[1].toDouble() == in.core->stack_mm)
         coreIndex = i;
     }
-    tongue_->setValue(in.core->tongue_mm);
-    stack_->setValue(in.core->stack_mm);
+    // A catalogue lamination on a stack the catalogue does not list stays that lamination.
+    if (coreIndex == 1 && !in.core->lamination.empty()) {
+      const QStringList item{QString::fromStdString(in.core->lamination),
+                             QString::number(in.core->stack_mm, 'g', 17)};
+      core_->addItem(CoreItemText(item), item);
+      coreIndex = core_->count() - 1;
+    }
+    ShowValue(tongue_, in.core->tongue_mm);
+    ShowValue(stack_, in.core->stack_mm);
   }
   core_->setCurrentIndex(coreIndex);
   arrangement_->setCurrentIndex(arrangement_->findData(static_cast<int>(in.arrangement)));
   grade_->setCurrentIndex(grade_->findData(in.grade));
-  muR_->setValue(in.muR);
+  ShowValue(muR_, in.muR);
   plateResistance_->setText(
       in.plateResistance_ohm
           ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
           : QString());
-  temperature_->setValue(in.temperature_c);
-  wall_->setValue(in.bobbinWall_mm);
-  cheek_->setValue(in.cheek_mm);
-  clearance_->setValue(in.clearance_mm);
-  interlayer_->setValue(in.interlayer_mm);
-  between_->setValue(in.betweenWindings_mm);
-  wrap_->setValue(in.wrap_mm);
-  permittivity_->setValue(in.permittivity);
+  ShowValue(temperature_, in.temperature_c);
+  ShowValue(wall_, in.bobbinWall_mm);
+  ShowValue(cheek_, in.cheek_mm);
+  ShowValue(clearance_, in.clearance_mm);
+  ShowValue(interlayer_, in.interlayer_mm);
+  ShowValue(between_, in.betweenWindings_mm);
+  ShowValue(wrap_, in.wrap_mm);
+  ShowValue(permittivity_, in.permittivity);
   const bool custom = coreIndex == 1;
   tongue_->setEnabled(custom);
   stack_->setEnabled(custom);
@@ -250,7 +250,10 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
     in.core.reset();
   } else if (coreIndex == 1) {
     const std::optional<design::CoreChoice> previous = host_->Choices().core;
-    in.core = design::CoreChoice{"", tongue_->value(), stack_->value()};
+    in.core = design::CoreChoice{"", previous ? previous->tongue_mm : 0,
+                                 previous ? previous->stack_mm : 0};
+    TakeEdited(tongue_, in.core->tongue_mm);
+    TakeEdited(stack_, in.core->stack_mm);
     if (previous && previous->lamination.empty()) {
       in.core->windowWidth_mm = previous->windowWidth_mm;
       in.core->windowHeight_mm = previous->windowHeight_mm;
@@ -263,7 +266,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   }
   in.arrangement = static_cast<design::Arrangement>(arrangement_->currentData().toInt());
   in.grade = grade_->currentData().toInt();
-  in.muR = muR_->value();
+  TakeEdited(muR_, in.muR);
   // Empty means not given; anything else must be a resistance, or the window says why and the
   // last good value stays.
   const QString typed = plateResistance_->text().trimmed();
@@ -281,14 +284,14 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
            "разделитель «%2»)")
             .arg(typed, QString(QChar(host_->Fields().format.decimalSeparator))));
   }
-  in.temperature_c = temperature_->value();
-  in.bobbinWall_mm = wall_->value();
-  in.cheek_mm = cheek_->value();
-  in.clearance_mm = clearance_->value();
-  in.interlayer_mm = interlayer_->value();
-  in.betweenWindings_mm = between_->value();
-  in.wrap_mm = wrap_->value();
-  in.permittivity = permittivity_->value();
+  TakeEdited(temperature_, in.temperature_c);
+  TakeEdited(wall_, in.bobbinWall_mm);
+  TakeEdited(cheek_, in.cheek_mm);
+  TakeEdited(clearance_, in.clearance_mm);
+  TakeEdited(interlayer_, in.interlayer_mm);
+  TakeEdited(between_, in.betweenWindings_mm);
+  TakeEdited(wrap_, in.wrap_mm);
+  TakeEdited(permittivity_, in.permittivity);
   asBuilt_->Read(in, host_->Fields().format);
   return in;
 }

@@ -44,6 +44,7 @@ class SheetWindow : public QWidget {
 
  private:
   static constexpr int kTwoColumnsWidth = 900;  // narrower: one column
+  QString CoreItemText(const QStringList& item) const;
   void ShowChoices(const design::CircuitInputs& in);
   design::CircuitInputs ReadChoices() const;
   void ChoicesEdited();
