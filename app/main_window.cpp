@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 #include "kevris/design/core.h"
@@ -59,8 +61,11 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
     QObject::connect(form_->EditField(info.field), &QLineEdit::textChanged, this,
                      &TMainWindow::UpdateModified);
+    QObject::connect(form_->EditField(info.field), &QLineEdit::textChanged, this,
+                     &TMainWindow::FieldsEdited);
   }
   UpdateModified();
+  FieldsEdited();
   // The form's client area keeps its size; the menu bar stands above it.
   form_->setMinimumSize(form_->size());
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
@@ -85,6 +90,11 @@ void TMainWindow::showEvent(QShowEvent* event) {
 }
 
 void TMainWindow::BuildMenus() {
+  outOfDate_ = new QLabel(this);
+  outOfDate_->setObjectName(QStringLiteral("outOfDate"));
+  outOfDate_->setStyleSheet(QStringLiteral("color: #b00020; padding: 0 6px"));
+  outOfDate_->hide();
+  menuBar()->setCornerWidget(outOfDate_, Qt::TopRightCorner);
   // The usual shortcuts, spelled out: a desktop without a platform theme defines none for some.
   fileMenu_ = menuBar()->addMenu(QString());
   newAction_ = fileMenu_->addAction(QString(), this, [this] { NewDesign(); });
@@ -202,6 +212,7 @@ void TMainWindow::Retranslate() {
   languageMenu_->setTitle(tr("&Язык"));
   helpMenu_->setTitle(tr("&Справка"));
   aboutAction_->setText(tr("&О программе"));
+  outOfDate_->setText(tr("Результаты устарели: нажмите кнопки расчёта"));
   RebuildRecentMenu();
   UpdateTitle();
   // In English the titles' mnemonics are the Latin letters; two shortcuts on one key would
@@ -220,6 +231,20 @@ void TMainWindow::UpdateTitle() {
 }
 
 void TMainWindow::UpdateModified() { setWindowModified(IsModified()); }
+
+void TMainWindow::FieldsEdited() {
+  outOfDate_->setVisible(!kevris::design::ResultsFollowFields(Fields()));
+  // Once for all the fields a design or a button sets at a time.
+  if (module_ && !sheetUpdateDue_) {
+    sheetUpdateDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+      sheetUpdateDue_ = false;
+      if (module_) module_->DesignChanged();
+    });
+  }
+}
+
+bool TMainWindow::ResultsMarkedOutOfDate() const { return !outOfDate_->isHidden(); }
 
 void TMainWindow::SetLanguage(const QString& language) {
   const QString chosen = language == QLatin1String("en") ? language : QStringLiteral("ru");

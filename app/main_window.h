@@ -36,6 +36,8 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QString Language() const { return language_; }
   bool IsModified() const;
   QString FilePath() const { return filePath_; }
+  // Whether the mark "results out of date" stands beside the menus.
+  bool ResultsMarkedOutOfDate() const;
 
   // DesignHost
   kevris::design::FieldTexts Fields() const override;
@@ -55,6 +57,8 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   void Retranslate();
   void UpdateTitle();
   void UpdateModified();
+  // After any field's text changed: the out-of-date mark, and the open sheet follows.
+  void FieldsEdited();
   void AddRecent(const QString& path);
   void RemoveRecent(const QString& path);
   void RebuildRecentMenu();
@@ -81,6 +85,9 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QMenu* languageMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   std::vector<class QShortcut*> latinMenuKeys_;
+  // Beside the menus, outside the form: the form's results no longer follow its fields.
+  class QLabel* outOfDate_ = nullptr;
+  bool sheetUpdateDue_ = false;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *spiceAction_,
       *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_,
       *englishAction_, *aboutAction_;

@@ -18,8 +18,13 @@ void ExportSpice(const design::FieldTexts& fields, const design::CircuitInputs& 
                  const QString& path) {
   const design::DesignSheet sheet = design::MakeSheet(fields, choices);
   if (sheet.badInput) throw design::BadInput(sheet.circuitMissing);
-  const std::string model = design::SpiceModel(
+  std::string model = design::SpiceModel(
       sheet, {.bench = false, .date = QDate::currentDate().toString(Qt::ISODate).toStdString()});
+  // The model follows the fields as they are now; a form left behind them is said so.
+  if (!design::ResultsFollowFields(fields))
+    model.insert(model.find('\n') + 1,
+                 "* The form's results were out of date: this model follows its fields as they"
+                 " are now.\n");
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(model.data(), static_cast<qint64>(model.size())) !=

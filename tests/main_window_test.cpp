@@ -516,6 +516,33 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   EXPECT_EQ(kevris::design::ReadDesignFile(Path("kept.kevris")).choices, expected);
 }
 
+// One rule for the window, its sheet and its report: everything past the form follows the
+// fields as they are now; the form keeps its results as the buttons wrote them and is marked
+// out of date until they are pressed again.
+TEST_F(MainWindow, ResultsLeftBehindTheFieldsAreMarkedOutOfDate) {
+  CalculateWorkedExample();
+  EXPECT_FALSE(window->ResultsMarkedOutOfDate());
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  const auto sheetText = [&] {
+    QApplication::processEvents();
+    return sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  };
+  EXPECT_EQ(sheetText().indexOf("Результаты в форме устарели"), -1);
+
+  Type(form->Edit1, "50");
+  EXPECT_TRUE(window->ResultsMarkedOutOfDate());
+  EXPECT_EQ(form->Edit6->text(), "Требуемая мощность:165,067916255101");  // as Button1 wrote it
+  const QString text = sheetText();
+  EXPECT_NE(text.indexOf("Результаты в форме устарели"), -1);
+  EXPECT_NE(text.indexOf("82,53"), -1) << "the sheet follows the fields";
+
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  EXPECT_FALSE(window->ResultsMarkedOutOfDate());
+  EXPECT_EQ(sheetText().indexOf("Результаты в форме устарели"), -1);
+}
+
 TEST_F(MainWindow, KeysWorkFromTheSheetAndTheTablesAndCloseThem) {
   TypeWorkedExample();
   QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");

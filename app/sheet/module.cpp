@@ -173,7 +173,8 @@ class Module : public SheetModule {
     // After the title: whose design, when, on which core.
     const qsizetype title = html.indexOf(QStringLiteral("</h2>"));
     html.insert(title < 0 ? 0 : title + 5,
-                ReportHeaderHtml(sheet, host_->DesignName(), QDate::currentDate()));
+                ReportHeaderHtml(sheet, host_->DesignName(), QDate::currentDate()) +
+                    OutOfDateHtml(host_->Fields()));
     if (sheet.circuit && !sheet.circuit->response.empty()) {
       QChartView view(ResponseChart(*sheet.circuit, sheet.fields.format, false));
       view.setRenderHint(QPainter::Antialiasing);

@@ -273,6 +273,15 @@ QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& design
       .arg(designName.toHtmlEscaped(), date.toString(Qt::ISODate), core);
 }
 
+QString OutOfDateHtml(const design::FieldTexts& shown) {
+  if (design::ResultsFollowFields(shown)) return {};
+  return QStringLiteral("<p style=\"color:#b00020\"><b>") +
+         SheetReport::tr("Результаты в форме устарели.") + QStringLiteral("</b> ") +
+         SheetReport::tr("Поля изменены после расчёта; здесь всё рассчитано по полям, как они "
+                         "сейчас. Нажмите кнопки расчёта, чтобы обновить форму.") +
+         QStringLiteral("</p>");
+}
+
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   const FigureText figures(sheet.fields.format);
   QString html;

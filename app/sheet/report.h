@@ -21,6 +21,10 @@ QString CircuitHtml(const design::DesignSheet& sheet);
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
                          const QDate& date);
 
+// A line saying the form's results no longer follow its fields (design::ResultsFollowFields),
+// or nothing: the sheet and the report are made from the fields as they are now.
+QString OutOfDateHtml(const design::FieldTexts& shown);
+
 // Qt's locale for numbers in the window's format, without digit grouping: the form itself
 // refuses grouped numbers, so the sheet neither writes nor reads them.
 QLocale LocaleOf(NumberFormat format);

@@ -343,7 +343,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     }
   }
   const FigureText figures(host_->Fields().format);
-  QString html = SheetHtml(*sheet_, false);
+  QString html = OutOfDateHtml(host_->Fields()) + SheetHtml(*sheet_, false);
   if (preview_) {
     html += QStringLiteral("<h3>") +
             tr("Предварительно: %1, набор %2 мм")

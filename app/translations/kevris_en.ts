@@ -576,6 +576,14 @@
         <source> мм, класс %1 (в изоляции %2 мм)</source>
         <translation> mm, grade %1 (overall %2 mm)</translation>
     </message>
+    <message>
+        <source>Результаты в форме устарели.</source>
+        <translation>The form&apos;s results are out of date.</translation>
+    </message>
+    <message>
+        <source>Поля изменены после расчёта; здесь всё рассчитано по полям, как они сейчас. Нажмите кнопки расчёта, чтобы обновить форму.</source>
+        <translation>Fields were changed after the calculation; everything here follows the fields as they are now. Press the calculation buttons to bring the form up to date.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -869,6 +877,10 @@ MIT licence.</translation>
     <message>
         <source>Экспорт &amp;модели SPICE…</source>
         <translation>Export SP&amp;ICE Model…</translation>
+    </message>
+    <message>
+        <source>Результаты устарели: нажмите кнопки расчёта</source>
+        <translation>Results out of date: press the calculation buttons</translation>
     </message>
 </context>
 <context>

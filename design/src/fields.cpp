@@ -1,5 +1,9 @@
 #include "kevris/design/fields.h"
 
+#include <initializer_list>
+
+#include "kevris/failures.h"
+
 namespace kevris::design {
 namespace {
 
@@ -114,6 +118,35 @@ WindingQuantities PressWindings(FieldTexts& fields, const FieldWriter& written) 
 void CalculateBoth(FieldTexts& fields) {
   PressCore(fields);
   PressWindings(fields);
+}
+
+namespace {
+
+// Whether pressing one button on a copy of `shown` leaves `results` as they are.
+template <class Press>
+bool Follows(const FieldTexts& shown, std::initializer_list<Field> results, Press press) {
+  bool any = false;
+  for (Field field : results) any = any || !shown[field].empty();
+  if (!any) return true;
+  FieldTexts pressed = shown;
+  try {
+    press(pressed);
+  } catch (const Exception&) {
+    // A failure writes what it wrote before it; the texts compare as they are.
+  }
+  for (Field field : results)
+    if (pressed[field] != shown[field]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ResultsFollowFields(const FieldTexts& fields) {
+  const FieldTexts shown = fields.WithResultWords(ResultLanguage::Russian);
+  return Follows(shown, {Field::Edit6, Field::Edit9},
+                 [](FieldTexts& f) { PressCore(f); }) &&
+         Follows(shown, {Field::Edit13, Field::Edit14, Field::Edit15, Field::Edit16},
+                 [](FieldTexts& f) { PressWindings(f); });
 }
 
 }  // namespace kevris::design

@@ -160,8 +160,10 @@ shortcut ctrl+shift+e
 answer_dialog "$work/e2e.pdf"
 for _ in $(seq 50); do [[ -s $work/e2e.pdf ]] && break; sleep 0.1; done
 pdf_text=$(pdftotext "$work/e2e.pdf" - 2>/dev/null || true)
+# Edit12 was changed after the buttons: the report follows the fields and says the form is
+# out of date.
 for text in "Требуемая мощность:165,067916255101" "Первичка: 2942,19470723657 Витков" \
-    "Диаметр вторички: 1,21505378859627 мм"; do  # the report computes with Edit12 = 1
+    "Диаметр вторички: 1,21505378859627 мм" "Результаты в форме устарели."; do
   check "pdf: $text" "yes" "$([[ $pdf_text == *"$text"* ]] && echo yes || echo no)"
 done
 

@@ -75,4 +75,11 @@ WindingQuantities PressWindings(FieldTexts& fields, const FieldWriter& written =
 // user of the window does.
 void CalculateBoth(FieldTexts& fields);
 
+// Whether the form's results still follow its fields: pressing each button now would leave
+// the results it shows as they are. The left button's are Edit6 and Edit9 (Edit17 is also an
+// input the user may type), the right one's Edit13 to Edit16; a button whose results are all
+// empty has nothing out of date. The window, the page and the report mark the form by this
+// one rule; the form's texts stay as the buttons wrote them.
+bool ResultsFollowFields(const FieldTexts& fields);
+
 }  // namespace kevris::design
