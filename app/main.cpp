@@ -1,4 +1,5 @@
 // kevris: output transformer calculator for valve amplifiers.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   // No number format either: the window's language gives it (a decimal comma in Russian, where
   // the hints are written with one, whatever the locale), and the right button reads back what
   // the left one wrote because both take the form's format, never the locale's.
+  // A save past the file size limit fails with a message (EFBIG), not a killed window.
+  std::signal(SIGXFSZ, SIG_IGN);
   kevris::toolkit::Application application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("kevris"));
   QCoreApplication::setApplicationName(QStringLiteral("kevris"));

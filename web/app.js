@@ -28,7 +28,19 @@ function show(name, text) {
 kevrisModule.then((module) => {
   const call = (name, ...args) => JSON.parse(
     module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
-  const readDesign = module.cwrap("kevris_design_read", "string", ["string", "string", "string"]);
+  const readDesignBytes = module.cwrap("kevris_design_read", "string",
+                                       ["string", "number", "number", "string"]);
+  // The file's bytes as the disk holds them, with their length: a NUL byte or bytes that are
+  // no UTF-8 reach the module, which refuses them as kevris-cli does.
+  const readDesign = (name, bytes) => {
+    const at = module._malloc(Math.max(bytes.length, 1));
+    try {
+      module.HEAPU8.set(bytes, at);
+      return readDesignBytes(name, at, bytes.length, language);
+    } finally {
+      module._free(at);
+    }
+  };
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
@@ -113,14 +125,16 @@ kevrisModule.then((module) => {
     }
   }
 
-  // Taking a core: it becomes the design's core and its Sc and So go into Edit7 and Edit8.
+  // Taking a core: it becomes the design's core, its Sc and So go into Edit7 and Edit8, and
+  // the form's results belong to it at once, as if both buttons were pressed (as the window
+  // does); after a failing core calculation the windings are left for the user.
   function takeCore(core) {
     for (const k of CORE_KEYS) delete choices[k];
     choices.core = core.name;
     choices.stack_mm = core.stack_mm;
     show("Edit7", core.sc_text);
     show("Edit8", core.so_text);
-    changed();
+    if (run("core")) run("windings");
   }
 
   const sheetBody = document.getElementById("sheetBody");
@@ -131,6 +145,11 @@ kevrisModule.then((module) => {
     const started = performance.now();
     const answer = call("kevris_sheet", request());
     lastSheet = answer.sheet ?? null;
+    // The window's rule: the form keeps what the buttons wrote, and says when the fields have
+    // moved on; the sheet, the plot and the printout follow the fields.
+    const outOfDate = answer.results_follow === false;
+    document.getElementById("outOfDate").hidden = !outOfDate;
+    document.getElementById("reportOutOfDate").hidden = !outOfDate;
     showChoices(choices, { ...defaultChoices, ...lastSheet?.circuit_inputs });
     if (answer.sheet) {
       const preview = answer.preview;
@@ -172,11 +191,13 @@ kevrisModule.then((module) => {
   }
 
   // ---- the form
+  // One button: false when its calculation failed (the box is shown).
   function run(buttons) {
     const answer = call("kevris_press", { buttons, fields: fieldTexts(), language });
     for (const [name, text] of answer.written) show(name, text);
     changed();
     if (answer.failure !== null) showFailure(answer.failure);
+    return answer.failure === null;
   }
   document.getElementById("Button1").addEventListener("click", () => run("core"));
   document.getElementById("Button2").addEventListener("click", () => run("windings"));
@@ -200,7 +221,13 @@ kevrisModule.then((module) => {
       showFailure(tooLarge(chosen.name) + ".");
       return;
     }
-    const answer = JSON.parse(readDesign(chosen.name, await chosen.text(), language));
+    let answer;
+    try {
+      answer = JSON.parse(readDesign(chosen.name, new Uint8Array(await chosen.arrayBuffer())));
+    } catch (error) {
+      // Never silently: whatever went wrong reading the file is said.
+      answer = { error: `'${chosen.name}': ${error}` };
+    }
     if (answer.error !== undefined) showFailure(answer.error);
     else showDesign(answer, chosen.name);
   }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "kevris/calculations.h"
 #include "kevris/design/core.h"
@@ -98,6 +99,11 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
   return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump();
 }
 
+// Whether the form's results still follow its fields: the window's rule, for the page's mark.
+bool FormFollows(const Json& request) {
+  return kevris::design::ResultsFollowFields(FieldsOf(request));
+}
+
 }  // namespace
 
 extern "C" {
@@ -157,11 +163,14 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
   return answer.c_str();
 }
 
-// A design file's text -> {"fields", "choices", "note"} in `language`, or {"error": message}.
-// A file saved by the English window reads into the Russian page and the other way round.
-EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* text,
-                                                    const char* language) {
+// A design file's bytes (`length` of them at `bytes`, NUL bytes and all, as the disk holds
+// them) -> {"fields", "choices", "note"} in `language`, or {"error": message}: the same file is
+// read here as kevris-cli reads it. A file saved by the English window reads into the Russian
+// page and the other way round.
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char* bytes,
+                                                    double length, const char* language) {
   try {
+    const std::string_view text(bytes, static_cast<std::size_t>(length));
     kevris::design::Design design = kevris::design::DesignFromJson(text, name);
     const Json lang = {{"language", language}};
     design.fields = design.fields.WithFormat(FormatOf(lang)).WithResultWords(WordsOf(lang));
@@ -206,10 +215,12 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
         // Without a preview the sheet still says what it needs.
       }
     }
-    answer = "{" + SheetMembers(sheet, WordsOf(in)) + ",\"preview\":" + preview + "}";
+    answer = "{" + SheetMembers(sheet, WordsOf(in)) + ",\"preview\":" + preview +
+             ",\"results_follow\":" + (FormFollows(in) ? "true" : "false") + "}";
     return answer.c_str();
   } catch (const kevris::Exception& error) {
-    return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
+    return Answer({{"failure", kevris::FailureDisplayText(error.Message())},
+                   {"results_follow", FormFollows(Json::parse(request))}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

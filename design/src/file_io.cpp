@@ -145,9 +145,11 @@ bool NameUnnamed(int fd, const std::string& folder, std::string& temporary) {
 // else by a hard link. False where neither is possible (vfat has no links, NFS no renameat2
 // flags): then `from` keeps its name.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // glibc; not every C library has renameat2
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno == EEXIST) return false;
+#endif
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;

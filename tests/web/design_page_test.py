@@ -214,6 +214,58 @@ class DesignPage(PageCase):
         self.assertEqual(self.value("choice_stack_mm"), "36")
         self.assertEqual(self.element("status").text, "dropped.kevris")
 
+    def test_hostile_design_files_are_refused_as_kevris_cli_refuses_them(self):
+        """Deep, wide, NUL-carrying and not-UTF-8 files: the failure box with kevris-cli's own
+        message for the same bytes, and the design left as it was."""
+        self.type_worked_example()
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        saved = os.path.join(folder, "good.kevris")
+        cli("sheet", *OPTIONS, "--core", "EI-96", "--save", saved)
+        with open(saved, "rb") as text:
+            good = text.read()
+        hostile = {
+            "deep.kevris": b'{"format": ' + b"[" * 5000 + b"]" * 5000 + b', "version": 2}',
+            "wide.kevris": b"{" + b",".join(b'"k%d":1' % i for i in range(5000)) + b"}",
+            "nul.kevris": good + b"\0junk{{",
+            "latin1.kevris": good.replace(b'"Edit1": "100"', b'"Edit1": "1\xe900"'),
+        }
+        for name, data in hostile.items():
+            path = os.path.join(folder, name)
+            with open(path, "wb") as out:
+                out.write(data)
+            refused = subprocess.run([CLI, "sheet", "--design", path], capture_output=True,
+                                     text=True)
+            self.assertEqual(refused.returncode, 2, name)
+            message = refused.stderr.removeprefix("kevris-cli: ").strip().replace(path, name)
+            self.open_file(path)
+            WebDriverWait(self.driver, 10).until(
+                lambda d: "shown" in self.element("failure").get_attribute("class"))
+            shown = self.element("failureMessage").text
+            self.element("failureOk").click()
+            self.assertEqual(shown, message, name)
+            self.assertEqual(self.value("Edit1"), "100", name)
+
+    def test_taking_a_core_presses_both_buttons_and_edits_mark_the_form(self):
+        self.type_worked_example()
+        self.assertTrue(self.element("outOfDate").get_attribute("hidden"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#candidates button.take")[0].click()
+        expected = dict(line.split("\t") for line in cli(
+            "both", *OPTIONS, "--edit7", self.value("Edit7"), "--edit8", self.value("Edit8"))
+            .splitlines())
+        for name, text in expected.items():
+            self.assertEqual(self.value(name), text, name)
+        self.assertTrue(self.element("outOfDate").get_attribute("hidden"))
+        # A field changed after the buttons: the form keeps its results and says so; the sheet
+        # follows the field.
+        self.type("Edit1", "50")
+        WebDriverWait(self.driver, 5).until(
+            lambda d: not self.element("outOfDate").get_attribute("hidden"))
+        self.assertEqual(self.value("Edit6"), expected["Edit6"])
+        self.element("Button1").click()
+        self.element("Button2").click()
+        self.assertTrue(self.element("outOfDate").get_attribute("hidden"))
+
     def test_english_changes_every_text_and_the_separator(self):
         self.type_worked_example()
         self.choose("choice_core", "EI-96, набор 32,00 мм")
