@@ -11,5 +11,6 @@ int RunResponse(const Options& options);  // sheet_command.cpp
 int RunSpice(const Options& options);     // spice_command.cpp
 int RunWires(const Options& options);     // tables_command.cpp
 int RunCores(const Options& options);     // tables_command.cpp
+int RunMaterials(const Options& options);  // materials_command.cpp
 
 }  // namespace kevris::cli

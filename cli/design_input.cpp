@@ -12,6 +12,7 @@
 #include "io.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
+#include "kevris/design/material.h"
 #include "kevris/failures.h"
 
 namespace kevris::cli {
@@ -58,7 +59,10 @@ void ApplySettings(const Options& options, design::Design& d) {
   const std::string* stack = nullptr;
   std::optional<double> windowWidth, windowHeight, pathLength;
   bool arrangement = false, plan = false;
+  const std::string* material = nullptr;
+  bool constantMu = false;
   for (const auto& [name, value] : options.settings) {
+    constantMu = constantMu || name == "mu-r";
     if (name == "core")
       core = &value;
     else if (name == "tongue")
@@ -129,6 +133,12 @@ void ApplySettings(const Options& options, design::Design& d) {
                "'");
     } else if (name == "core-loss-resistance") {
       in.coreLossResistance_ohm = Figure(name, value);
+    } else if (name == "b-max") {
+      in.bMax_t = Figure(name, value);
+    } else if (name == "joint-gap") {
+      in.jointGap_mm = Figure(name, value);
+    } else if (name == "material") {
+      material = &value;
     } else if (name == "primary-wire") {
       in.primaryWire_mm = Figure(name, value);
     } else if (name == "secondary-wire") {
@@ -138,6 +148,27 @@ void ApplySettings(const Options& options, design::Design& d) {
     }
   }
   if (arrangement && plan) Refuse("give --plan or --arrangement, not both");
+  if (material && constantMu) Refuse("give --material or --mu-r, not both");
+  // --mu-r is the constant permeability of the assembled core; --material a library grade by
+  // name, or a material file.
+  if (constantMu) {
+    in.materialKind = design::CircuitInputs::MaterialKind::ConstantMu;
+    in.materialFile.reset();
+  } else if (material) {
+    if (design::FindMaterial(*material) != nullptr) {
+      in.materialKind = design::CircuitInputs::MaterialKind::Library;
+      in.materialName = *material;
+      in.materialFile.reset();
+    } else {
+      try {
+        in.materialFile = design::ReadMaterialFile(*material);
+        in.materialKind = design::CircuitInputs::MaterialKind::File;
+      } catch (const design::MaterialError& error) {
+        Refuse(std::string(error.what()) + " (a library material's name, see 'kevris-cli "
+                                           "materials', or a material file)");
+      }
+    }
+  }
   if (core && tongue) UsageError("give --core or --tongue, not both");
   const bool window = windowWidth || windowHeight || pathLength;
   if (window && !tongue) {

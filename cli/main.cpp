@@ -23,6 +23,8 @@ int Run(int argc, char** argv) {
       return RunWires(options);
     case Command::Cores:
       return RunCores(options);
+    case Command::Materials:
+      return RunMaterials(options);
     case Command::Sheet:
       return RunSheet(options);
     case Command::Response:

@@ -8,7 +8,7 @@
 
 namespace kevris::cli {
 
-const std::array<SettingOption, 35> kSettingOptions{{
+const std::array<SettingOption, 37> kSettingOptions{{
     {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
     {"tongue", "custom core: tongue width T, mm"},
     {"stack", "stack height, mm (with --core: another stack of that lamination)"},
@@ -25,14 +25,18 @@ const std::array<SettingOption, 35> kSettingOptions{{
     {"primary-strands", "strands of the primary wire in hand [the sheet's choice, 1 with a wire]"},
     {"secondary-strands", "strands of the secondary wire [the sheet's choice, 1 with a wire]"},
     {"grade", "enamel grade of the wire, 1 or 2 [2]"},
-    {"mu-r", "relative permeability of the assembled core [1000]"},
+    {"material", "the core's material: a library grade (see 'kevris-cli materials') or a\n"
+                 "                    material file [M400-50A]"},
+    {"mu-r", "instead of a material: a constant relative permeability of the assembled\n"
+             "                    core, with no loss data and no joint gap"},
+    {"joint-gap", "the stack's joints as one gap, mm [0,01 with a material, 0 with --mu-r]"},
     {"plate-resistance", "plate resistance of the output valves, plate to plate, Ohm [none]"},
     {"class", "push-pull class, A or B [A]"},
     {"core-loss-resistance", "a shunt across the primary for the core's loss, Ohm [none]"},
     {"single-ended", "a single-ended stage (takes no value)"},
     {"dc-current", "single-ended: quiescent current through the primary, A [0]"},
     {"gap", "total air gap along the magnetic path, mm [0]"},
-    {"b-max", "the steel's flux density limit, T [1,5]"},
+    {"b-max", "the flux density limit, T [the material's; 1,5 with --mu-r]"},
     {"temperature", "winding temperature, degC [20]"},
     {"bobbin-wall", "bobbin wall, mm [1,5]"},
     {"cheek", "bobbin cheek, mm [1,5]"},
@@ -58,7 +62,7 @@ void PrintHelp() {
   help +=
       "       kevris-cli sheet|response [FIELDS] [CORE AND CIRCUIT OPTIONS] [--json]\n"
       "       kevris-cli spice [FIELDS] [CORE AND CIRCUIT OPTIONS] [--bench]\n"
-      "       kevris-cli wires|cores [--json]\n"
+      "       kevris-cli wires|cores|materials [--json]\n"
       "\n"
       "Runs the calculations of the kevris window. Numbers use a decimal comma.\n"
       "\n"
@@ -76,6 +80,8 @@ void PrintHelp() {
       "             A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice\n"
       "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
       "  cores      the core catalogue (scrapless EI laminations)\n"
+      "  materials  the core material library, each with its sources (--json: in the\n"
+      "             material file format)\n"
       "\n"
       "Fields (--editN TEXT or --editN=TEXT; TEXT is taken byte for byte):\n";
   for (const InputField* input : InputFields()) {
@@ -184,7 +190,8 @@ Options ParseOptions(int argc, char** argv) {
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
           {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
           {"sheet", Command::Sheet}, {"response", Command::Response}, {"spice", Command::Spice},
-          {"wires", Command::Wires}, {"cores", Command::Cores}};
+          {"wires", Command::Wires}, {"cores", Command::Cores},
+          {"materials", Command::Materials}};
       for (const auto& [word, command] : kCommands) {
         if (arg == word) {
           options.command = command;
@@ -232,11 +239,12 @@ Options ParseOptions(int argc, char** argv) {
 
   const bool buttons = options.command == Command::Core || options.command == Command::Windings ||
                        options.command == Command::Both;
-  const bool tables = options.command == Command::Wires || options.command == Command::Cores;
+  const bool tables = options.command == Command::Wires || options.command == Command::Cores ||
+                     options.command == Command::Materials;
   if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
   if (options.batch && options.savePath) UsageError("--save does not go with --batch");
   if (options.json && !(options.command == Command::Sheet || tables))
-    UsageError("--json goes with sheet, wires or cores");
+    UsageError("--json goes with sheet, wires, cores or materials");
   if (tables && options.savePath) UsageError("--save goes with a calculation");
   if (options.bench && options.command != Command::Spice) UsageError("--bench goes with spice");
   const bool circuit = options.command == Command::Sheet || options.command == Command::Response ||

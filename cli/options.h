@@ -12,7 +12,7 @@
 
 namespace kevris::cli {
 
-enum class Command { Core, Windings, Both, Sheet, Response, Spice, Wires, Cores };
+enum class Command { Core, Windings, Both, Sheet, Response, Spice, Wires, Cores, Materials };
 
 struct Options {
   Command command = Command::Core;
@@ -40,6 +40,6 @@ struct SettingOption {
   const char* name;
   const char* meaning;
 };
-extern const std::array<SettingOption, 35> kSettingOptions;
+extern const std::array<SettingOption, 37> kSettingOptions;
 
 }  // namespace kevris::cli

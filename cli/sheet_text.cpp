@@ -42,6 +42,56 @@ std::string WindingBlock(const char* name, double turns, const WireChoice& wire)
   return text;
 }
 
+// A figure with its format, or "not estimated (why)".
+std::string Or(const std::optional<double>& value, const design::Magnetics& m, const char* key,
+               const char* format, double scale = 1) {
+  if (value) return Format(format, *value * scale);
+  const auto why = m.missing.find(key);
+  return why == m.missing.end() ? std::string("not estimated")
+                                : "not estimated (" + why->second + ")";
+}
+
+std::string MagneticsBlock(const design::Circuit& c) {
+  const design::Magnetics& m = c.magnetics;
+  std::string text = "  core material: " + m.material + "\n    source: " + m.source + "\n";
+  text += "  flux at the lowest frequency, full power: " +
+          Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
+          Format(" of %.3f T: %s\n", m.bMax_t,
+                 m.saturates ? "SATURATES: the core cannot take full power at the lowest frequency"
+                             : "within the limit");
+  text += "  full power from " + Or(m.fSat_hz, m, "f_sat_hz", "%.4g Hz") +
+          "; at the lowest frequency at most " + Or(m.pMax_w, m, "p_max_w", "%.4g W") + "\n";
+  if (c.singleEnded) {
+    const design::SingleEnded& se = *c.singleEnded;
+    text += "  single-ended: gap " + Format("%g mm", se.gap_mm) + ", B dc " +
+            Or(m.bDc_t, m, "b_dc_t", "%.3f T") + ", B ac " + Format("%.3f T", m.bAc_t) +
+            ", L1 (incremental) " + Si(m.l1_h, "H") + "\n";
+    text += "  smallest gap " +
+            (m.gapMin_mm ? Format("%.3f mm (a spacer of %.3f mm in each leg)", *m.gapMin_mm,
+                                  *m.gapMin_mm / 2.0)
+                         : Or(m.gapMin_mm, m, "gap_min_mm", "%.3f mm")) +
+            Format("; quiescent drop I0 R1 %.3g V\n", se.dcDrop_v);
+  } else {
+    text += "  L1 at low level " + Or(m.l1Initial_h, m, "l1_initial_h", "%.4g H") + ", at 1 W " +
+            Or(m.l1OneWatt_h, m, "l1_1w_h", "%.4g H") + ", at full power " +
+            Or(m.l1FullPower_h, m, "l1_full_power_h", "%.4g H") + "\n";
+  }
+  text += "  core loss " + Or(m.coreLoss_w, m, "core_loss_w", "%.3g W") +
+          " at the lowest frequency, " + Or(m.coreLoss1kHz_w, m, "core_loss_1khz_w", "%.3g W") +
+          " at 1 kHz; core " + Or(m.coreMass_kg, m, "core_mass_kg", "%.3f kg") + "\n";
+  text += "  efficiency " + Or(m.efficiency, m, "efficiency", "%.1f %%", 100) +
+          ", temperature rise " + Or(m.temperatureRise_c, m, "temperature_rise_c", "%.0f degC") +
+          "\n";
+  text += "  distortion at the lowest frequency: " +
+          Or(m.thdFullPower_pct, m, "thd_full_power_pct", "%.3f %%") + " at full power, " +
+          Or(m.thdOneWatt_pct, m, "thd_1w_pct", "%.3f %%") + " at 1 W\n";
+  text += Format(
+      "  assumed for the core: joints as a gap of %.3f mm, fringing F = %.3f (McLyman), the 50 Hz\n"
+      "  curve at every frequency, the normal magnetisation curve without hysteresis\n",
+      m.jointGap_mm, m.fringingFactor);
+  return text;
+}
+
 std::string CircuitBlock(const design::DesignSheet& sheet) {
   const design::CircuitInputs& in = sheet.circuitInputs;
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
@@ -56,9 +106,9 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
                                                      : "push-pull class A");
   text += Format(
       "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
-      "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, mu_r %g, rp %s\n",
+      "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, material %s, rp %s\n",
       in.bobbinWall_mm, in.cheek_mm, in.clearance_mm, in.interlayer_mm, in.betweenWindings_mm,
-      in.wrap_mm, in.permittivity, in.temperature_c, in.muR,
+      in.wrap_mm, in.permittivity, in.temperature_c, c.magnetics.material.c_str(),
       in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ohm").c_str() : "not given");
   text += Format(
       "  assumed for the as-built figures: leakage from the MMF across the build with the"
@@ -103,16 +153,7 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   text += Format("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
                  c.primaryMaterial.wireLength_m, c.primaryMaterial.copperMass_kg,
                  c.secondaryMaterial.wireLength_m, c.secondaryMaterial.copperMass_kg);
-  if (c.singleEnded) {
-    const design::SingleEnded& se = *c.singleEnded;
-    text += Format(
-        "  single-ended: gap %g mm, B dc %.3f T + B ac %.3f T = %.3f T of %.3f T: %s;"
-        " smallest gap %s\n",
-        se.gap_mm, se.bDc_t, se.bAc_t, se.bPeak_t, se.bMax_t,
-        se.saturates ? "saturates" : "within the steel's limit",
-        se.gapMin_mm ? Format("%.3f mm", *se.gapMin_mm).c_str()
-                     : "none (no gap is enough: B ac alone reaches the limit)");
-  }
+  text += MagneticsBlock(c);
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
             " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +

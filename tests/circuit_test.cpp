@@ -26,12 +26,18 @@ WindingData HandCoil() {
   w.secondaryCurrent_a = 2.0;
   w.load_ohm = 8;
   w.steelFill = 1;
+  // The drive the magnetics take: I1 = sqrt(P / (0.9 Ra)) = 0.1 A.
+  w.power_w = 27;
+  w.valveLoad_ohm = 3000;
+  w.frequency_hz = 50;
   return w;
 }
 
+// A core of constant mu_r 1000, so that L1 is worked by hand too.
 CircuitInputs HandInputs() {
   CircuitInputs in;
   in.core = CoreChoice{"", 30, 30};
+  in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
   return in;
 }
 
@@ -266,14 +272,17 @@ TEST(SingleEnded, GapFluxAndTheSmallestGap) {
   const Circuit c = EvaluateCircuit(in, w);
   ASSERT_TRUE(c.singleEnded);
   const double mu0 = 4e-7 * std::numbers::pi, ae = 30e-3 * 30e-3, le = 0.18;
-  const double path = 0.2e-3 + le / 1000;
+  // McLyman's fringing with the tongue's area (30 x 30 mm) and the window height (45 mm).
+  const auto fringing = [](double g) { return 1 + g / 30.0 * std::log(2 * 45.0 / g); };
+  const double path = 0.2e-3 / fringing(0.2) + le / 1000;
   EXPECT_NEAR(c.l1_h / (mu0 * 1e6 * ae / path), 1.0, 1e-12);
-  EXPECT_NEAR(c.singleEnded->bDc_t / (mu0 * 1000 * 0.2 / path), 1.0, 1e-12);
+  EXPECT_NEAR(*c.singleEnded->bDc_t / (mu0 * 1000 * 0.2 / path), 1.0, 1e-12);
   const double bAc = std::sqrt(2.0) * 0.1 * 3000 / (2 * std::numbers::pi * 100 * 1000 * ae);
   EXPECT_NEAR(c.singleEnded->bAc_t / bAc, 1.0, 1e-12);
   ASSERT_TRUE(c.singleEnded->gapMin_mm);
-  EXPECT_NEAR(*c.singleEnded->gapMin_mm, (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3, 1e-9);
-  EXPECT_EQ(c.singleEnded->saturates, c.singleEnded->bPeak_t > 1.5);
+  const double gapMin = *c.singleEnded->gapMin_mm;
+  EXPECT_NEAR(gapMin / fringing(gapMin), (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3, 1e-9);
+  EXPECT_EQ(c.singleEnded->saturates, *c.singleEnded->bPeak_t > 1.5);
   // The quiescent current's loss in the primary.
   EXPECT_NEAR(c.copperLoss_w - (0.01 * c.r1_ohm + 4 * c.r2_ohm), 0.04 * c.r1_ohm, 1e-12);
   // A small current needs no gap at all.

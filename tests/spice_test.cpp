@@ -217,7 +217,9 @@ TEST(Spice, NoModelFromAGuess) {
        "kevris-cli: no model: no core chosen"},
       {With("spice", {"--plan", "P S P", "--primary-turns", "1"}),
        "kevris-cli: section 3 (P) is left with no turns"},
-      {With("spice", {"--primary-turns", "1"}), "kevris-cli: no model: a half's leakage"},
+      // (On a core of constant mu_r, which no single turn saturates.)
+      {With("spice", {"--primary-turns", "1", "--mu-r", "1000"}),
+       "kevris-cli: no model: a half's leakage"},
       {With("spice", {"--bench"}, nullptr),
        "kevris-cli: the test bench needs the plate resistance"},
   };

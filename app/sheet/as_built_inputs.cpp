@@ -55,7 +55,7 @@ AsBuiltInputs::AsBuiltInputs() {
   singleEnded_->setObjectName(QStringLiteral("singleEnded"));
   dcCurrent_ = Spin("dcCurrent", "dc_current_a", 3);
   gap_ = Spin("gap", "gap_mm", 3);
-  bMax_ = Spin("bMax", "b_max_t", 2);
+  bMax_ = Field("bMax");
   class_ = new QComboBox;
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
@@ -77,7 +77,7 @@ AsBuiltInputs::AsBuiltInputs() {
     QObject::connect(edit, &QLineEdit::editingFinished, this, [this] {
       if (!showing_) emit Edited();
     });
-  for (QDoubleSpinBox* spin : {dcCurrent_, gap_, bMax_})
+  for (QDoubleSpinBox* spin : {dcCurrent_, gap_})
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, this, [this] {
       if (!showing_) emit Edited();
     });
@@ -125,7 +125,8 @@ void AsBuiltInputs::Retranslate() {
   windowWidth_->setPlaceholderText(tr("T/2"));
   windowHeight_->setPlaceholderText(tr("1,5 T"));
   pathLength_->setPlaceholderText(tr("6 T"));
-  coreLoss_->setPlaceholderText(tr("не задано"));
+  coreLoss_->setPlaceholderText(tr("по материалу"));
+  bMax_->setPlaceholderText(tr("по материалу"));
 }
 
 void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
@@ -147,12 +148,12 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
   ShowValue(dcCurrent_, in.dcCurrent_a);
   dcCurrent_->setEnabled(in.singleEnded);
   ShowValue(gap_, in.gap_mm);
-  ShowValue(bMax_, in.bMax_t);
+  bMax_->setText(Text(in.bMax_t, format));
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   coreLoss_->setText(Text(in.coreLossResistance_ohm, format));
   const QLocale locale = LocaleOf(format);
-  for (QDoubleSpinBox* spin : {dcCurrent_, gap_, bMax_}) spin->setLocale(locale);
+  for (QDoubleSpinBox* spin : {dcCurrent_, gap_}) spin->setLocale(locale);
   showing_ = false;
 }
 
@@ -216,7 +217,7 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
   else
     in.dcCurrent_a = 0.0;
   TakeEdited(gap_, in.gap_mm);
-  TakeEdited(bMax_, in.bMax_t);
+  figure(bMax_, in.bMax_t);
   in.pushPullClass = !in.singleEnded && class_->currentData().toInt() == 1
                          ? design::PushPullClass::B
                          : design::PushPullClass::A;

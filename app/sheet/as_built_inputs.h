@@ -38,7 +38,8 @@ class AsBuiltInputs : public QWidget {
   QLineEdit *primaryTurns_, *secondaryTurns_, *primaryWire_, *secondaryWire_, *primaryStrands_,
       *secondaryStrands_, *windowWidth_, *windowHeight_, *pathLength_, *coreLoss_;
   QCheckBox* singleEnded_;
-  QDoubleSpinBox *dcCurrent_, *gap_, *bMax_;
+  QDoubleSpinBox *dcCurrent_, *gap_;
+  QLineEdit* bMax_;
   QComboBox* class_;
   QLabel* problems_;
   bool showing_ = false;

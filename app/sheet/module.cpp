@@ -175,17 +175,36 @@ class Module : public SheetModule {
     html.insert(title < 0 ? 0 : title + 5,
                 ReportHeaderHtml(sheet, host_->DesignName(), QDate::currentDate()) +
                     OutOfDateHtml(host_->Fields()));
+    document.setHtml(html);
+    Paginate(document, device);
     if (sheet.circuit && !sheet.circuit->response.empty()) {
       QChartView view(ResponseChart(*sheet.circuit, sheet.fields.format, false));
       view.setRenderHint(QPainter::Antialiasing);
-      view.resize(1000, 460);
+      view.resize(kPlotWidth, kPlotHeight);
       document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:plot")),
                            view.grab().toImage());
-      html += QStringLiteral("<p><img src=\"kevris:plot\" width=\"640\"></p>");
+      html += QStringLiteral("<p><img src=\"kevris:plot\" width=\"%1\"></p>")
+                  .arg(PlotWidth(document));
+      document.setHtml(html);
+      Paginate(document, device);
     }
-    document.setHtml(html);
-    Paginate(document, device);
     document.print(&device);
+  }
+
+  // The plot's picture, and the widths it is shown at: the page's width where the last page has
+  // the room, else narrower down to a width still read with ease, else the page's width on a page
+  // of its own.
+  static constexpr int kPlotWidth = 1000, kPlotHeight = 460;
+  static constexpr int kWidestPlot = 640, kNarrowestPlot = 340;  // 9 cm on an A4 page
+  static int PlotWidth(const QTextDocument& document) {
+    const qreal pageHeight = document.pageSize().height();
+    const qreal bottom = document.rootFrame()->frameFormat().bottomMargin();
+    const QRectF last = document.documentLayout()->blockBoundingRect(document.lastBlock());
+    const qreal pageEnd = (std::floor(last.top() / pageHeight) + 1) * pageHeight - bottom;
+    constexpr qreal kParagraphMargins = 16;
+    const qreal room = pageEnd - last.bottom() - kParagraphMargins;
+    const int fits = static_cast<int>(room * kPlotWidth / kPlotHeight);
+    return fits >= kNarrowestPlot ? std::min(fits, kWidestPlot) : kWidestPlot;
   }
 
   // Pages of the device's paint area (at the screen's dots, as the document lays out), with a

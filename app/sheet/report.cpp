@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "magnetics_report.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
@@ -171,7 +173,7 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
 
 }  // namespace
 
-QString CircuitHtml(const design::DesignSheet& sheet) {
+QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
   const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
     return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
@@ -179,21 +181,23 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
   QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
-                 QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
+                 QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
   html += Row(
       SheetReport::tr("Допущения"),
       SheetReport::tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, "
                       "зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; "
-                      "εr = %9; %10 °C; μr = %11; Ri ламп %12")
+                      "εr = %9; %10 °C; материал %11; Ri ламп %12")
           .arg(QString::fromStdString(design::PlanText(in.Plan())))
           .arg(in.grade)
           .arg(figures.Figure(in.bobbinWall_mm), figures.Figure(in.cheek_mm),
                figures.Figure(in.clearance_mm), figures.Figure(in.interlayer_mm),
                figures.Figure(in.betweenWindings_mm), figures.Figure(in.wrap_mm),
                figures.Figure(in.permittivity))
-          .arg(figures.Figure(in.temperature_c), figures.Figure(in.muR),
+          .arg(figures.Figure(in.temperature_c),
+               QString::fromStdString(c.magnetics.material).toHtmlEscaped(),
                in.plateResistance_ohm ? figures.Si(*in.plateResistance_ohm, "Ом")
                                       : SheetReport::tr("не задано")));
+  html += Row(SheetReport::tr("Допущения магнитопровода"), MagneticsAssumptions(c, figures));
   html += Row(SheetReport::tr("Витки"),
               QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
   for (const design::Section& s : c.sections) {
@@ -213,10 +217,10 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
   html += Row(
       SheetReport::tr("Сопротивления"),
       QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")));
-  html += Row(SheetReport::tr("Потери в меди"), figures.Si(c.copperLoss_w, "Вт"));
-  html += Row(SheetReport::tr("Вносимое затухание"),
-              figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
-  html += Row(SheetReport::tr("Индуктивность первичной"), figures.Si(c.l1_h, "Гн"));
+  html += Row(SheetReport::tr("Потери в меди"),
+              figures.Si(c.copperLoss_w, "Вт") + QStringLiteral("; ") +
+                  SheetReport::tr("вносимое затухание") + QStringLiteral(" ") +
+                  figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
   html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.leakage_h, "Гн"));
   if (c.leakageHalfA_h) {
     html += Row(SheetReport::tr("Рассеяние половин первичной"),
@@ -227,20 +231,7 @@ QString CircuitHtml(const design::DesignSheet& sheet) {
       SheetReport::tr("Ёмкости"),
       SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
           .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"), figures.Si(c.capacitance_f, "Ф")));
-  if (c.singleEnded) {
-    const design::SingleEnded& se = *c.singleEnded;
-    html += Row(
-        SheetReport::tr("Однотактный"),
-        SheetReport::tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 "
-                        "Тл: %6; наименьший зазор %7")
-            .arg(figures.Figure(se.gap_mm), figures.Figure(se.bDc_t, 3),
-                 figures.Figure(se.bAc_t, 3), figures.Figure(se.bPeak_t, 3),
-                 figures.Figure(se.bMax_t, 3),
-                 se.saturates ? SheetReport::tr("насыщается") : SheetReport::tr("в пределах стали"),
-                 se.gapMin_mm ? figures.Figure(*se.gapMin_mm, 3) + SheetReport::tr(" мм")
-                              : SheetReport::tr("нет: переменная индукция одна "
-                                                "достигает предела")));
-  }
+  html += MagneticsRows(c, figures, !forReport);
   if (c.midbandGain) {
     html += Row(SheetReport::tr("Полоса по −3 дБ"),
                 SheetReport::tr("%1 … %2").arg(
@@ -336,7 +327,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   html += QStringLiteral("</p>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
-          QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
+          QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
   html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary, figures);
   html += QStringLiteral("</table><p>");
@@ -377,7 +368,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
     }
     html += QStringLiteral("</table>");
   }
-  html += CircuitHtml(sheet);
+  html += CircuitHtml(sheet, forReport);
   return html;
 }
 

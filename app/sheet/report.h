@@ -14,7 +14,7 @@ namespace kevris::app {
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
 
 // The coil and its equivalent circuit, or why they are not estimated.
-QString CircuitHtml(const design::DesignSheet& sheet);
+QString CircuitHtml(const design::DesignSheet& sheet, bool forReport = false);
 
 // The report's first lines: the design's name, the date it was printed and the core it is
 // wound on.

@@ -68,9 +68,14 @@ void CheckFinite(const Circuit& c) {
     if (!std::isfinite(s.build_mm) || !std::isfinite(s.meanTurn_mm) ||
         !std::isfinite(s.resistance_ohm))
       throw std::invalid_argument("a section's figures are beyond the range of numbers");
-  if (c.singleEnded && (!std::isfinite(c.singleEnded->bPeak_t) ||
-                        (c.singleEnded->gapMin_mm && !std::isfinite(*c.singleEnded->gapMin_mm))))
-    throw std::invalid_argument("the flux density is beyond the range of numbers");
+  const Magnetics& m = c.magnetics;
+  for (const std::optional<double>& figure :
+       {std::optional<double>(m.bAc_t), m.bDc_t, m.bPeakFullPower_t, m.fSat_hz, m.pMax_w,
+        m.l1Initial_h, m.l1OneWatt_h, m.l1FullPower_h, m.gapMin_mm, m.coreMass_kg, m.coreLoss_w,
+        m.coreLoss1kHz_w, m.coreLossResistance_ohm, m.efficiency, m.temperatureRise_c,
+        m.thdFullPower_pct, m.thdOneWatt_pct})
+    if (figure && !std::isfinite(*figure))
+      throw std::invalid_argument("the core's figures are beyond the range of numbers");
 }
 
 // One layer of copper on the bobbin, from the bobbin outward.
@@ -265,10 +270,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   c.insertionLoss_db = 20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
                                          (rp + c.loadReflected_ohm));
 
-  // [R] ch. 5: L1 = mu0 N1^2 Ae / (g + le / mu_r), the gap in series with the steel's path.
   const double n1 = static_cast<double>(c.primaryTurns), n2 = static_cast<double>(c.secondaryTurns);
-  const double reluctancePath = in.gap_mm * kMm + c.magneticPath_m / in.muR;
-  c.l1_h = kMu0 * n1 * n1 * c.ironArea_m2 / reluctancePath;
 
   // [D], [W]: leakage from the ampere-turns enclosed across the build, F(x) per N1 I1, times
   // the Rogowski factor of the whole build H over the winding width b.
@@ -326,22 +328,47 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   }
   c.capacitance_f = c.c1_f + c.c2_f;
 
+  // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
+  MagneticsInputs magnetics;
+  magnetics.material = in.MaterialInUse();
+  if (in.materialKind != CircuitInputs::MaterialKind::ConstantMu && !magnetics.material)
+    throw BadInput("no material \"" + in.materialName + "\" in the library");
+  magnetics.muR = in.muR;
+  magnetics.turns = n1;
+  magnetics.ironArea_m2 = c.ironArea_m2;
+  magnetics.path_m = c.magneticPath_m;
+  magnetics.tongue_mm = T;
+  magnetics.stack_mm = h;
+  magnetics.windowWidth_mm = c.windowWidth_mm;
+  magnetics.windowHeight_mm = c.windowHeight_mm;
+  magnetics.gap_mm = in.gap_mm;
+  magnetics.jointGap_mm = in.jointGap_mm;
+  magnetics.bMax_t = in.bMax_t;
+  magnetics.singleEnded = in.singleEnded;
+  magnetics.dcCurrent_a = in.dcCurrent_a;
+  magnetics.power_w = w.power_w;
+  magnetics.valveLoad_ohm = w.valveLoad_ohm;
+  magnetics.lowestFrequency_hz = w.frequency_hz;
+  magnetics.plateResistance_ohm = in.plateResistance_ohm;
+  magnetics.loadReflected_ohm = c.loadReflected_ohm;
+  magnetics.copperLoss_w = c.copperLoss_w;
+  magnetics.bobbinWall_mm = in.bobbinWall_mm;
+  magnetics.buildNeeded_mm = c.neededBuild_mm;
+  c.magnetics = EvaluateMagnetics(magnetics);
+  const Magnetics& core = c.magnetics;
+  c.l1_h = core.l1_h;
+  // The response's core-loss shunt: as given, else the material's at 1 kHz and 1 W.
+  if (!c.coreLoss_ohm) c.coreLoss_ohm = core.coreLossResistance_ohm;
   if (in.singleEnded) {
-    // [R] ch. 5: the quiescent current's flux through the gapped path, and the signal's at the
-    // lowest frequency and full power (V1 = I1 Ra).
     SingleEnded se;
-    se.bMax_t = in.bMax_t;
+    se.bMax_t = core.bMax_t;
     se.gap_mm = in.gap_mm;
-    se.bDc_t = kMu0 * n1 * in.dcCurrent_a / reluctancePath;
-    const double v1 = w.primaryCurrent_a * w.valveLoad_ohm;
-    se.bAc_t = std::sqrt(2.0) * v1 / (2.0 * std::numbers::pi * w.frequency_hz * n1 * c.ironArea_m2);
-    se.bPeak_t = se.bDc_t + se.bAc_t;
-    se.saturates = se.bPeak_t > se.bMax_t;
-    if (se.bAc_t < se.bMax_t) {
-      const double gap_m =
-          kMu0 * n1 * in.dcCurrent_a / (se.bMax_t - se.bAc_t) - c.magneticPath_m / in.muR;
-      se.gapMin_mm = std::max(0.0, gap_m) / kMm;
-    }
+    se.bDc_t = core.bDc_t;
+    se.bAc_t = core.bAc_t;
+    se.bPeak_t = core.bPeakFullPower_t;
+    se.saturates = core.saturates;
+    se.gapMin_mm = core.gapMin_mm;
+    se.dcDrop_v = in.dcCurrent_a * c.r1_ohm;
     c.singleEnded = se;
   }
 

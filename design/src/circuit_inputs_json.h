@@ -12,6 +12,12 @@ namespace kevris::design {
 inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in) {
   j["arrangement"] = ArrangementName(in.arrangement);
   j["grade"] = in.grade;
+  // The material: a library grade's name, a material file's whole content (so the design opens
+  // elsewhere), or nothing beside mu_r for a constant permeability.
+  if (in.materialKind == CircuitInputs::MaterialKind::Library)
+    j["material"] = in.materialName;
+  else if (in.materialKind == CircuitInputs::MaterialKind::File && in.materialFile)
+    j["material"] = nlohmann::ordered_json::parse(MaterialJson(*in.materialFile, -1));
   for (const InputRange& figure : InputRanges())
     if (figure.member != nullptr) j[std::string(figure.key)] = in.*figure.member;
 }
@@ -33,7 +39,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
   }
   if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
   for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
-                          "ultralinear_percent"}) {
+                          "ultralinear_percent", "b_max_t", "joint_gap_mm"}) {
     const std::optional<double> value = ValueOf(in, *RangeOfKey(key));
     put(key, value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
   }

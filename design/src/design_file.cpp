@@ -64,7 +64,7 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
   static const char* const kOtherKeys[] = {
       "core",         "arrangement", "grade", "plan", "secondary_sections", "single_ended",
-      "class",        "taps_ohm"};
+      "class",        "taps_ohm",    "material"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kOtherKeys) known = known || item.key() == key;
@@ -123,6 +123,29 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     if (figure.member != nullptr && r.Has(key.c_str())) in.*figure.member = r.Number(key.c_str());
   }
   if (r.Has("plate_resistance_ohm")) in.plateResistance_ohm = r.Number("plate_resistance_ohm");
+  if (r.Has("b_max_t")) in.bMax_t = r.Number("b_max_t");
+  if (r.Has("joint_gap_mm")) in.jointGap_mm = r.Number("joint_gap_mm");
+  // The material: by name from the library, a material file's content, or (a design written
+  // before materials, which names only mu_r) the constant mu_r it was computed with.
+  if (r.Has("material")) {
+    const Json& material = json.at("material");
+    if (material.is_string()) {
+      if (FindMaterial(material.get<std::string>()) == nullptr)
+        r.Fail("no material \"" + Printable(material.get<std::string>()) + "\" in the library");
+      in.materialName = material.get<std::string>();
+    } else if (material.is_object()) {
+      try {
+        in.materialKind = CircuitInputs::MaterialKind::File;
+        in.materialFile = MaterialFromJson(material.dump(), "material");
+      } catch (const MaterialError& error) {
+        r.Fail(std::string("choice ") + error.what());
+      }
+    } else {
+      r.Fail("choice \"material\" must be a material's name or a material");
+    }
+  } else if (r.Has("mu_r")) {
+    in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
+  }
   if (r.Has("core_loss_resistance_ohm"))
     in.coreLossResistance_ohm = r.Number("core_loss_resistance_ohm");
   if (r.Has("primary_wire_mm")) in.primaryWire_mm = r.Number("primary_wire_mm");

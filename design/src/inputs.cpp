@@ -37,7 +37,8 @@ constexpr InputRange kRanges[] = {
     {"dc_current_a", "dc-current", 0, 100, false, "a valve's quiescent current",
      &CircuitInputs::dcCurrent_a},
     {"gap_mm", "gap", 0, 100, false, "an air gap in the magnetic path", &CircuitInputs::gap_mm},
-    {"b_max_t", "b-max", 0, 5, true, "a steel's flux density", &CircuitInputs::bMax_t},
+    {"b_max_t", "b-max", 0, 5, true, "a steel's flux density", nullptr},
+    {"joint_gap_mm", "joint-gap", 0, 10, false, "the joints of a stacked core", nullptr},
     {"core_loss_resistance_ohm", "core-loss-resistance", 0, 1e9, true,
      "a shunt standing for the core's loss", nullptr},
     {"window_width_mm", "window-width", 0, 1000, true, "a lamination's window", nullptr},
@@ -125,6 +126,8 @@ std::optional<double> ValueOf(const CircuitInputs& in, const InputRange& range) 
   const std::string_view key = range.key;
   if (key == "plate_resistance_ohm") return in.plateResistance_ohm;
   if (key == "core_loss_resistance_ohm") return in.coreLossResistance_ohm;
+  if (key == "b_max_t") return in.bMax_t;
+  if (key == "joint_gap_mm") return in.jointGap_mm;
   if (key == "primary_wire_mm") return in.primaryWire_mm;
   if (key == "secondary_wire_mm") return in.secondaryWire_mm;
   if (key == "ultralinear_percent") return in.ultralinear_percent;

@@ -54,7 +54,14 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   sheet.coreSufficient = sheet.offeredPower >= sheet.requiredPower;
 
   const WindingQuantities& w = sheet.windings;
-  sheet.primary = ChooseWireOrSayWhy(w.primaryDiameter, w.primaryVoltage / valveLoad);
+  // A single-ended primary carries the quiescent current besides the signal's: its wire is
+  // sized on the rms current at the same current density, the diameter growing as the square
+  // root of the current (the form's texts stay as the button wrote them).
+  const double signal = w.primaryVoltage / valveLoad;
+  const double dc = inputs.singleEnded ? inputs.dcCurrent_a : 0.0;
+  const double rms = std::sqrt(dc * dc + signal * signal);
+  sheet.primary = dc > 0 ? ChooseWireOrSayWhy(w.primaryDiameter * std::sqrt(rms / signal), rms)
+                         : ChooseWireOrSayWhy(w.primaryDiameter, signal);
   sheet.secondary = ChooseWireOrSayWhy(w.secondaryDiameter, w.secondaryCurrent / sheet.parallel);
 
   sheet.windowArea_mm2 = Number(f, Field::Edit8) * 100.0;
@@ -108,11 +115,12 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
          data.primaryOverall_mm, data.primaryStrands);
     wire(inputs.secondaryWire_mm, inputs.secondaryStrands, sheet.secondary.iec,
          data.secondaryBare_mm, data.secondaryOverall_mm, data.secondaryStrands);
-    data.primaryCurrent_a = sheet.primary.current_a;
+    data.primaryCurrent_a = w.primaryVoltage / valveLoad;  // the signal's (I0 is counted apart)
     data.secondaryCurrent_a = w.secondaryCurrent;
     data.load_ohm = load;
     data.valveLoad_ohm = valveLoad;
     data.frequency_hz = Number(f, Field::Edit2);
+    data.power_w = Number(f, Field::Edit1);
     data.steelFill = steelFill;
     try {
       sheet.circuit = EvaluateCircuit(inputs, data);

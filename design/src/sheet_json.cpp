@@ -61,6 +61,38 @@ Json CoreJson(const CoreFigures& core) {
 
 namespace {
 
+Json MagneticsJson(const Magnetics& m) {
+  Json j;
+  j["material"] = m.material;
+  j["source"] = m.source;
+  j["fringing_factor"] = m.fringingFactor;
+  j["joint_gap_mm"] = m.jointGap_mm;
+  j["b_max_t"] = m.bMax_t;
+  j["b_dc_t"] = OrNull(m.bDc_t);
+  j["b_ac_t"] = m.bAc_t;
+  j["b_peak_full_power_t"] = OrNull(m.bPeakFullPower_t);
+  j["saturates"] = m.saturates;
+  j["f_sat_hz"] = OrNull(m.fSat_hz);
+  j["p_max_w"] = OrNull(m.pMax_w);
+  j["l1_initial_h"] = OrNull(m.l1Initial_h);
+  j["l1_1w_h"] = OrNull(m.l1OneWatt_h);
+  j["l1_full_power_h"] = OrNull(m.l1FullPower_h);
+  j["l1_h"] = m.l1_h;
+  j["gap_min_mm"] = OrNull(m.gapMin_mm);
+  j["core_mass_kg"] = OrNull(m.coreMass_kg);
+  j["core_loss_w"] = OrNull(m.coreLoss_w);
+  j["core_loss_1khz_w"] = OrNull(m.coreLoss1kHz_w);
+  j["core_loss_resistance_ohm"] = OrNull(m.coreLossResistance_ohm);
+  j["efficiency"] = OrNull(m.efficiency);
+  j["temperature_rise_c"] = OrNull(m.temperatureRise_c);
+  j["thd_full_power_pct"] = OrNull(m.thdFullPower_pct);
+  j["thd_1w_pct"] = OrNull(m.thdOneWatt_pct);
+  Json missing = Json::object();
+  for (const auto& [key, why] : m.missing) missing[key] = why;
+  j["missing"] = missing;
+  return j;
+}
+
 Json InputsJson(const CircuitInputs& in) {
   Json j;
   PutCircuitInputs(j, in);
@@ -132,13 +164,14 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["capacitance_f"] = value(&Circuit::capacitance_f);
   if (c && c->singleEnded) {
     const SingleEnded& se = *c->singleEnded;
-    j["single_ended"] = {{"b_dc_t", se.bDc_t},       {"b_ac_t", se.bAc_t},
-                         {"b_peak_t", se.bPeak_t},   {"b_max_t", se.bMax_t},
-                         {"gap_mm", se.gap_mm},      {"gap_min_mm", OrNull(se.gapMin_mm)},
-                         {"saturates", se.saturates}};
+    j["single_ended"] = {{"b_dc_t", OrNull(se.bDc_t)},   {"b_ac_t", se.bAc_t},
+                         {"b_peak_t", OrNull(se.bPeak_t)}, {"b_max_t", se.bMax_t},
+                         {"gap_mm", se.gap_mm},            {"gap_min_mm", OrNull(se.gapMin_mm)},
+                         {"saturates", se.saturates},      {"dc_drop_v", se.dcDrop_v}};
   } else {
     j["single_ended"] = nullptr;
   }
+  j["magnetics"] = c ? MagneticsJson(c->magnetics) : Json(nullptr);
   j["midband_gain"] = optional(&Circuit::midbandGain);
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);

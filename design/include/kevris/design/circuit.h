@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "kevris/design/magnetics.h"
+#include "kevris/design/material.h"
+
 namespace kevris::design {
 
 // The usual plans by name; any other is a plan text (ParsePlan).
@@ -70,8 +73,14 @@ struct CircuitInputs {
   double wrap_mm = 0.3;         // outer wrap
   double permittivity = 3.0;    // relative, of the insulation
   double temperature_c = 20.0;  // of the windings
-  double muR = 1000.0;          // relative permeability of the assembled core (depends on the
-                                // steel, the flux density and the gap of the stack)
+  // The core's material: a library grade by name, a material file's whole content, or a
+  // constant relative permeability muR of the assembled core (no loss data, no joint gap).
+  enum class MaterialKind { Library, File, ConstantMu };
+  MaterialKind materialKind = MaterialKind::Library;
+  std::string materialName = std::string(kDefaultMaterial);
+  std::optional<Material> materialFile;
+  double muR = 1000.0;
+  std::optional<double> jointGap_mm;  // the stack's joints (default with a material: 0.01 mm)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate
   // As built (each optional: without it the sheet derives it).
   std::optional<long long> primaryTurns, secondaryTurns;   // N2: one secondary winding
@@ -81,7 +90,7 @@ struct CircuitInputs {
   bool singleEnded = false;
   double dcCurrent_a = 0;
   double gap_mm = 0;  // total non-magnetic gap along the path (push-pull too)
-  double bMax_t = 1.5;
+  std::optional<double> bMax_t;  // the flux density limit (default: the material's)
   PushPullClass pushPullClass = PushPullClass::A;
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary
   std::vector<double> taps_ohm;  // secondary taps for other loads (empty: 4, 8 and 16 Ohm)
@@ -89,6 +98,12 @@ struct CircuitInputs {
   bool operator==(const CircuitInputs&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
+  // The material in use; none for a constant mu_r (or a library name not in the library).
+  const Material* MaterialInUse() const {
+    if (materialKind == MaterialKind::File && materialFile) return &*materialFile;
+    if (materialKind == MaterialKind::Library) return FindMaterial(materialName);
+    return nullptr;
+  }
 };
 
 // What the circuit needs from the design sheet.
@@ -107,6 +122,7 @@ struct WindingData {
   double load_ohm = 0;            // RL
   double valveLoad_ohm = 0;       // Ra (Edit10)
   double frequency_hz = 0;        // the lowest working frequency (Edit2)
+  double power_w = 0;             // the output power (Edit1)
   double steelFill = 1;           // kc
 };
 
@@ -135,10 +151,12 @@ struct ResponsePoint {
 };
 
 struct SingleEnded {
-  double bDc_t = 0, bAc_t = 0, bPeak_t = 0, bMax_t = 0;
+  std::optional<double> bDc_t, bPeak_t;  // none where the quiescent current saturates the core
+  double bAc_t = 0, bMax_t = 0;
   double gap_mm = 0;
   std::optional<double> gapMin_mm;  // none when no gap is enough
   bool saturates = false;
+  double dcDrop_v = 0;  // I0 R1
 };
 
 struct SecondaryTap {
@@ -186,6 +204,7 @@ struct Circuit {
   std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
   double c1_f = 0, c2_f = 0, capacitance_f = 0;          // across the primary, the load, sum
   std::optional<SingleEnded> singleEnded;
+  Magnetics magnetics;
   // Only with the plate resistance:
   std::optional<double> midbandGain;
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response

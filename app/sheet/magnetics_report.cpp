@@ -1,0 +1,99 @@
+#include "magnetics_report.h"
+
+#include <QCoreApplication>
+#include <functional>
+
+#include "library_messages.h"
+
+namespace kevris::app {
+namespace {
+
+struct SheetReport {
+  Q_DECLARE_TR_FUNCTIONS(SheetReport)
+};
+
+QString Row(const QString& name, const QString& value) {
+  return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name, value);
+}
+
+// A figure, or why it is not estimated.
+QString Or(const std::optional<double>& value, const design::Magnetics& m, const char* key,
+           const std::function<QString(double)>& show) {
+  if (value) return show(*value);
+  const auto why = m.missing.find(key);
+  return SheetReport::tr("не оценено") +
+         (why == m.missing.end() ? QString()
+                                 : QStringLiteral(": ") + LibraryMessage(why->second).toHtmlEscaped());
+}
+
+}  // namespace
+
+QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures) {
+  return SheetReport::tr("стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 "
+                         "(McLyman); кривая 50 Гц на всех частотах; основная кривая "
+                         "намагничивания без гистерезиса")
+      .arg(figures.Fixed(c.magnetics.jointGap_mm, 3), figures.Fixed(c.magnetics.fringingFactor, 3));
+}
+
+QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool withSource) {
+  const design::Magnetics& m = c.magnetics;
+  const auto si = [&](const char* unit) {
+    return [&figures, unit](double v) { return figures.Si(v, unit); };
+  };
+  const auto fixed = [&](int decimals, const QString& unit) {
+    return [&figures, decimals, unit](double v) { return figures.Fixed(v, decimals) + unit; };
+  };
+  QString html;
+  html += Row(SheetReport::tr("Материал сердечника"),
+              QString::fromStdString(m.material).toHtmlEscaped() +
+                  (withSource ? QStringLiteral("<br><small>") +
+                                    QString::fromStdString(m.source).toHtmlEscaped() +
+                                    QStringLiteral("</small>")
+                              : QString()));
+  const QString verdict =
+      m.saturates ? QStringLiteral("<b style=\"color:#b00020\">") +
+                        SheetReport::tr("НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на "
+                                        "нижней частоте") +
+                        QStringLiteral("</b>")
+                  : SheetReport::tr("в пределах");
+  html += Row(SheetReport::tr("Индукция на нижней частоте"),
+              SheetReport::tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная "
+                              "мощность от %4, на нижней частоте не более %5")
+                  .arg(Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", fixed(3, QString())),
+                       figures.Fixed(m.bMax_t, 2), verdict,
+                       Or(m.fSat_hz, m, "f_sat_hz", si("Гц")),
+                       Or(m.pMax_w, m, "p_max_w", si("Вт"))));
+  if (c.singleEnded) {
+    html += Row(SheetReport::tr("L1 (по приращению)"), figures.Si(m.l1_h, "Гн"));
+    const QString gap = m.gapMin_mm ? SheetReport::tr("%1 мм (прокладка %2 мм в каждом керне)")
+                                          .arg(figures.Fixed(*m.gapMin_mm, 3),
+                                               figures.Fixed(*m.gapMin_mm / 2.0, 3))
+                                    : Or(m.gapMin_mm, m, "gap_min_mm", fixed(3, QString()));
+    html += Row(SheetReport::tr("Наименьший зазор"), gap);
+    html += Row(SheetReport::tr("Падение напряжения покоя"),
+                figures.Si(c.singleEnded->dcDrop_v, "В"));
+  } else {
+    html += Row(SheetReport::tr("L1"),
+                SheetReport::tr("начальная %1, при 1 Вт %2, при полной мощности %3")
+                    .arg(Or(m.l1Initial_h, m, "l1_initial_h", si("Гн")),
+                         Or(m.l1OneWatt_h, m, "l1_1w_h", si("Гн")),
+                         Or(m.l1FullPower_h, m, "l1_full_power_h", si("Гн"))));
+  }
+  html += Row(SheetReport::tr("Потери в стали"),
+              SheetReport::tr("%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; "
+                              "перегрев %5")
+                  .arg(Or(m.coreLoss_w, m, "core_loss_w", si("Вт")),
+                       Or(m.coreLoss1kHz_w, m, "core_loss_1khz_w", si("Вт")),
+                       Or(m.coreMass_kg, m, "core_mass_kg", fixed(3, SheetReport::tr(" кг"))),
+                       Or(m.efficiency, m, "efficiency",
+                          [&](double v) { return figures.Fixed(100.0 * v, 1) + " %"; }),
+                       Or(m.temperatureRise_c, m, "temperature_rise_c",
+                          fixed(0, QStringLiteral(" °C")))));
+  html += Row(SheetReport::tr("Искажения на нижней частоте"),
+              SheetReport::tr("%1 при полной мощности, %2 при 1 Вт")
+                  .arg(Or(m.thdFullPower_pct, m, "thd_full_power_pct", fixed(3, " %")),
+                       Or(m.thdOneWatt_pct, m, "thd_1w_pct", fixed(3, " %"))));
+  return html;
+}
+
+}  // namespace kevris::app

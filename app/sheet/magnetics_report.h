@@ -1,0 +1,19 @@
+// The core as a material in the sheet and the report: its material and source, the flux at the
+// lowest frequency against the limit, L1 at three levels, the single-ended gap, loss, heat and
+// distortion, and the assumptions behind them.
+#pragma once
+
+#include <QString>
+
+#include "kevris/design/circuit.h"
+#include "report.h"
+
+namespace kevris::app {
+
+// Table rows (<tr>…</tr>) for the sheet's circuit table; the printed report names the material
+// without its sources (the sheet and kevris-cli materials give them).
+// The core's assumptions, for the sheet's line of assumptions.
+QString MagneticsAssumptions(const design::Circuit& circuit, const FigureText& figures);
+QString MagneticsRows(const design::Circuit& circuit, const FigureText& figures, bool withSource);
+
+}  // namespace kevris::app

@@ -1,0 +1,65 @@
+// Core materials: the steel (or alloy) a core is stacked from, as a curve and a loss table.
+//
+// A material file, and `kevris-cli materials --json`, in this format:
+//   {"name": "M400-50A", "source": "...",
+//    "permeability": [[B_T, mu_r], ...],   amplitude relative permeability at 50 Hz, B ascending
+//    "b_max_t": 1.5,                       the flux density the design keeps below
+//    "incremental_permeability": 500,      under a quiescent current (single-ended)
+//    "loss": [[B_T, W_per_kg], ...],       optional, at loss_frequency_hz
+//    "loss_frequency_hz": 50, "thickness_mm": 0.5, "resistivity_ohm_m": 4.2e-7,
+//    "density_kg_m3": 7700}
+// The curve: ln mu is linear in ln B between points, mu of the first point below it, and no mu
+// above the last (the core saturates there). H(B) = B / (mu0 mu(B)).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kevris::design {
+
+struct Material {
+  std::string name;
+  std::string source;  // where every number comes from; estimates say so and why
+  std::vector<std::pair<double, double>> permeability;  // (B in T, mu_r), B ascending
+  double bMax_t = 0;
+  double incrementalPermeability = 0;
+  std::vector<std::pair<double, double>> loss;  // (B in T, W/kg) at lossFrequency_hz; may be empty
+  double lossFrequency_hz = 50;
+  std::optional<double> thickness_mm, resistivity_ohm_m, density_kg_m3;
+  bool operator==(const Material&) const = default;
+};
+
+// A material file that cannot be used; the message names the file.
+class MaterialError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The library, each entry with its sources. New designs take kDefaultMaterial.
+inline constexpr std::string_view kDefaultMaterial = "M400-50A";
+std::span<const Material> MaterialLibrary();
+const Material* FindMaterial(std::string_view name);
+
+// A material from its JSON text; throws MaterialError "'NAME': why" for a file that breaks the
+// rules (too few points, B not ascending and positive, mu not positive, H not rising, b_max_t
+// past the last point, no incremental permeability, a number out of range, not JSON).
+Material MaterialFromJson(std::string_view text, const std::string& fileName);
+// Reads a material file (at most 1 MiB).
+Material ReadMaterialFile(const std::string& path);
+// One material as JSON (indented by `indent`, no final newline), and the library as a list.
+std::string MaterialJson(const Material& material, int indent = 2);
+std::string MaterialsJson();
+
+// mu_r at the peak flux density |b|: none above the last point.
+std::optional<double> PermeabilityAt(const Material& material, double b_t);
+// H in A/m at b (the sign of b): none above the last point.
+std::optional<double> FieldAt(const Material& material, double b_t);
+// W/kg at peak flux density b and frequency f; the material must have a loss table.
+double LossAt(const Material& material, double b_t, double frequency_hz);
+
+}  // namespace kevris::design

@@ -1,0 +1,217 @@
+// A material's curve and loss, and material files. Sources:
+//  [B] G. Bertotti, Hysteresis in Magnetism, 1998, ch. 12: the classical eddy-current loss of a
+//      lamination, pi^2 t^2 B^2 f^2 / (6 rho delta) per kilogram, and the loss split into a part
+//      per cycle (hysteresis) and that eddy part.
+#include "kevris/design/material.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "../file_io.h"
+#include "../json_shape.h"
+#include "kevris/design/inputs.h"
+
+namespace kevris::design {
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr double kMu0 = 4e-7 * std::numbers::pi;
+constexpr std::size_t kMostMaterialBytes = 1 << 20;
+
+// ln-ln interpolation in a table of (x, y), x ascending; x within the table.
+double LogLog(const std::vector<std::pair<double, double>>& table, double x) {
+  std::size_t i = 1;
+  while (i + 1 < table.size() && table[i].first < x) ++i;
+  const auto [x0, y0] = table[i - 1];
+  const auto [x1, y1] = table[i];
+  const double t = (std::log(x) - std::log(x0)) / (std::log(x1) - std::log(x0));
+  return std::exp(std::log(y0) + t * (std::log(y1) - std::log(y0)));
+}
+
+// The loss table at its own frequency: ln-ln between points, the nearest end point's loss
+// times (B / B_end)^2 outside.
+double TableLoss(const Material& m, double b) {
+  const auto& table = m.loss;
+  if (b <= table.front().first)
+    return table.front().second * std::pow(b / table.front().first, 2.0);
+  if (b >= table.back().first) return table.back().second * std::pow(b / table.back().first, 2.0);
+  return LogLog(table, b);
+}
+
+// [B] the classical eddy loss, W/kg.
+double EddyLoss(const Material& m, double b, double f) {
+  const double t = *m.thickness_mm * 1e-3;
+  return std::numbers::pi * std::numbers::pi * t * t * b * b * f * f /
+         (6.0 * *m.resistivity_ohm_m * *m.density_kg_m3);
+}
+
+// Reads a material's members with the checks of a material file.
+class MaterialReader {
+ public:
+  MaterialReader(const Json& json, const std::string& file) : json_(json), file_(file) {}
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw MaterialError("'" + file_ + "': " + why);
+  }
+  bool Has(const char* key) const { return json_.contains(key) && !json_.at(key).is_null(); }
+  double Number(const char* key, double least, double most) const {
+    if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
+    return InRange(json_.at(key), key, least, most);
+  }
+  double InRange(const Json& value, const std::string& what, double least, double most) const {
+    if (!value.is_number()) Fail(what + " must be a number");
+    const double number = value.get<double>();
+    if (!(number > least && number <= most))
+      Fail(what + " is out of range (above " + Short(least) + ", at most " + Short(most) + ")");
+    return number;
+  }
+  // [[x, y], ...] with x ascending and positive, y positive.
+  std::vector<std::pair<double, double>> Table(const char* key, std::size_t fewest, double mostX,
+                                               double mostY) const {
+    const Json& table = json_.at(key);
+    if (!table.is_array() || table.size() < fewest)
+      Fail(std::string("\"") + key + "\" must be a list of at least " + std::to_string(fewest) +
+           (fewest == 1 ? " point" : " points"));
+    std::vector<std::pair<double, double>> points;
+    for (const Json& point : table) {
+      const std::string what = std::string("a point of \"") + key + "\"";
+      if (!point.is_array() || point.size() != 2) Fail(what + " must be [B_T, value]");
+      const double x = InRange(point[0], what + "'s B", 0, mostX);
+      const double y = InRange(point[1], what + "'s value", 0, mostY);
+      if (!points.empty() && !(x > points.back().first))
+        Fail(std::string("B must be ascending in \"") + key + "\"");
+      points.emplace_back(x, y);
+    }
+    return points;
+  }
+
+ private:
+  static std::string Short(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+  }
+  const Json& json_;
+  const std::string& file_;
+};
+
+Material FromJson(const Json& json, const std::string& file) {
+  MaterialReader r(json, file);
+  if (!json.is_object()) r.Fail("a material must be a JSON object");
+  Material m;
+  if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
+    r.Fail("\"name\" must be a text");
+  m.name = json["name"].get<std::string>();
+  if (json.contains("source")) {
+    if (!json["source"].is_string()) r.Fail("\"source\" must be a text");
+    m.source = json["source"].get<std::string>();
+  }
+  if (!r.Has("permeability")) r.Fail("\"permeability\" is missing");
+  m.permeability = r.Table("permeability", 2, 100, 1e8);
+  for (std::size_t i = 1; i < m.permeability.size(); ++i) {
+    const auto [b0, mu0] = m.permeability[i - 1];
+    const auto [b1, mu1] = m.permeability[i];
+    if (!(b1 / mu1 > b0 / mu0))
+      r.Fail("H = B / (mu0 mu) must rise from one point to the next (it does not at B = " +
+             std::to_string(b1) + " T)");
+  }
+  m.bMax_t = r.Number("b_max_t", 0, 100);
+  if (m.bMax_t > m.permeability.back().first)
+    r.Fail("\"b_max_t\" lies beyond the last point of the curve");
+  if (!r.Has("incremental_permeability")) r.Fail("\"incremental_permeability\" is missing");
+  m.incrementalPermeability = r.Number("incremental_permeability", 0, 1e8);
+  if (r.Has("loss_frequency_hz")) m.lossFrequency_hz = r.Number("loss_frequency_hz", 0, 1e7);
+  if (r.Has("thickness_mm")) m.thickness_mm = r.Number("thickness_mm", 0, 100);
+  if (r.Has("resistivity_ohm_m")) m.resistivity_ohm_m = r.Number("resistivity_ohm_m", 0, 1);
+  if (r.Has("density_kg_m3")) m.density_kg_m3 = r.Number("density_kg_m3", 0, 1e5);
+  if (r.Has("loss")) {
+    m.loss = r.Table("loss", 1, 100, 1e7);
+    if (!m.thickness_mm || !m.resistivity_ohm_m || !m.density_kg_m3)
+      r.Fail("a loss table needs \"thickness_mm\", \"resistivity_ohm_m\" and \"density_kg_m3\"");
+  }
+  return m;
+}
+
+Json ToJson(const Material& m) {
+  const auto table = [](const std::vector<std::pair<double, double>>& points) {
+    Json list = Json::array();
+    for (const auto& [x, y] : points) list.push_back({x, y});
+    return list;
+  };
+  Json j;
+  j["name"] = m.name;
+  j["source"] = m.source;
+  j["permeability"] = table(m.permeability);
+  j["b_max_t"] = m.bMax_t;
+  j["incremental_permeability"] = m.incrementalPermeability;
+  if (!m.loss.empty()) j["loss"] = table(m.loss);
+  j["loss_frequency_hz"] = m.lossFrequency_hz;
+  const auto optional = [&](const char* key, const std::optional<double>& value) {
+    j[key] = value ? Json(*value) : Json(nullptr);
+  };
+  optional("thickness_mm", m.thickness_mm);
+  optional("resistivity_ohm_m", m.resistivity_ohm_m);
+  optional("density_kg_m3", m.density_kg_m3);
+  return j;
+}
+
+}  // namespace
+
+Material MaterialFromJson(std::string_view text, const std::string& fileName) {
+  const std::string name = Printable(fileName);
+  if (text.size() > kMostMaterialBytes)
+    throw MaterialError("'" + name + "': larger than 1 MiB, not a material");
+  if (const auto shape = CheckJsonShape(text); shape && !shape->syntax)
+    throw MaterialError("'" + name + "': " + shape->problem);
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const Json::exception& error) {
+    std::string reason = error.what();
+    if (const std::size_t colon = reason.find(": "); colon != std::string::npos)
+      reason = reason.substr(colon + 2);
+    throw MaterialError("'" + name + "': not JSON: " + Printable(reason));
+  }
+  return FromJson(json, name);
+}
+
+Material ReadMaterialFile(const std::string& path) {
+  try {
+    return MaterialFromJson(ReadWholeFile(path, kMostMaterialBytes), path);
+  } catch (const FileError& error) {
+    throw MaterialError("cannot open material '" + Printable(path) + "': " + error.what());
+  } catch (const TooLarge&) {
+    throw MaterialError("'" + Printable(path) + "': larger than 1 MiB, not a material");
+  }
+}
+
+std::string MaterialJson(const Material& material, int indent) {
+  return ToJson(material).dump(indent);
+}
+
+std::string MaterialsJson() {
+  Json list = Json::array();
+  for (const Material& material : MaterialLibrary()) list.push_back(ToJson(material));
+  return list.dump(2) + "\n";
+}
+
+std::optional<double> PermeabilityAt(const Material& m, double b_t) {
+  const double b = std::fabs(b_t);
+  if (b > m.permeability.back().first) return std::nullopt;
+  if (b <= m.permeability.front().first) return m.permeability.front().second;
+  return LogLog(m.permeability, b);
+}
+
+std::optional<double> FieldAt(const Material& m, double b_t) {
+  const std::optional<double> mu = PermeabilityAt(m, b_t);
+  if (!mu) return std::nullopt;
+  return b_t / (kMu0 * *mu);
+}
+
+double LossAt(const Material& m, double b_t, double frequency_hz) {
+  const double b = std::fabs(b_t), f0 = m.lossFrequency_hz, ratio = frequency_hz / f0;
+  const double eddy = EddyLoss(m, b, f0);
+  return std::max(TableLoss(m, b) - eddy, 0.0) * ratio + eddy * ratio * ratio;
+}
+
+}  // namespace kevris::design
