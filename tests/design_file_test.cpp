@@ -350,6 +350,31 @@ TEST_F(DesignFileTest, TapsAndUltralinearOpenAgain) {
   EXPECT_EQ(ReadDesignFile(Path("taps.kevris")), design);
 }
 
+// A design written before materials names mu_r alone: it opens as that constant permeability.
+// A library grade is kept by name, a file's material whole.
+TEST_F(DesignFileTest, TheMaterialIsKeptAndOldDesignsKeepTheirMuR) {
+  Design design = Example();
+  std::string text = DesignToJson(design);
+  EXPECT_NE(text.find("\"material\": \"M400-50A\""), std::string::npos);
+  text.replace(text.find("\"material\": \"M400-50A\","), 25, "");
+  const Design old = DesignFromJson(text, "old.kevris");
+  EXPECT_EQ(old.choices.materialKind, CircuitInputs::MaterialKind::ConstantMu);
+  EXPECT_EQ(old.choices.muR, 1000.0);
+
+  design.choices.materialKind = CircuitInputs::MaterialKind::File;
+  design.choices.materialFile = *FindMaterial("2605SA1");
+  design.choices.materialFile->name = "my amorphous";
+  design.choices.jointGap_mm = 0.02;
+  design.choices.bMax_t = 1.2;
+  WriteDesignFile(Path("file.kevris"), design);
+  EXPECT_EQ(ReadDesignFile(Path("file.kevris")), design);
+  design.choices.materialKind = CircuitInputs::MaterialKind::Library;
+  design.choices.materialFile.reset();
+  design.choices.materialName = "27ZH100";
+  WriteDesignFile(Path("library.kevris"), design);
+  EXPECT_EQ(ReadDesignFile(Path("library.kevris")), design);
+}
+
 // A file written with a decimal point holds "5,000" in Edit10: no number there, and it must
 // stay no number in the window's comma, not become 5 Ohm.
 TEST_F(DesignFileTest, ATextIsReadInItsFilesOwnFormat) {

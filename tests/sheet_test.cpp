@@ -229,6 +229,54 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
   }
 }
 
+// The core's material through the command line: a library grade, a material file, the
+// constant mu_r; kept in design files so the design opens elsewhere.
+TEST(Sheet, TheCoresMaterialFromTheLibraryAFileOrAConstantMu) {
+  kevris::testing::TemporaryFolder folder;
+  const ProcessResult library = Cli({"materials", "--json"});
+  ASSERT_EQ(library.exitCode, 0) << library.err;
+  const Json materials = Json::parse(library.out);
+  ASSERT_GE(materials.size(), 8u);
+  // A library entry saved as a file is read back as a material of one's own, with the same
+  // figures as the entry by name.
+  const std::string file = folder.Path("m6.json");
+  for (const Json& m : materials)
+    if (m["name"] == "M6") std::ofstream(file) << m.dump();
+  const Json byName = Sheet({"--core", "EI-96", "--plate-resistance", "2000", "--material", "M6"});
+  const Json byFile = Sheet({"--core", "EI-96", "--plate-resistance", "2000", "--material", file});
+  EXPECT_EQ(byName["magnetics"]["material"], "M6");
+  for (const char* key : {"l1_1w_h", "core_loss_w", "thd_full_power_pct", "temperature_rise_c"})
+    EXPECT_EQ(byName["magnetics"][key], byFile["magnetics"][key]) << key;
+  // New designs take the default grade; --mu-r a constant permeability without loss data.
+  EXPECT_EQ(Sheet({"--core", "EI-96"})["magnetics"]["material"], "M400-50A");
+  const Json constant = Sheet({"--core", "EI-96", "--mu-r", "1000"});
+  EXPECT_EQ(constant["magnetics"]["material"], "mu_r 1000");
+  EXPECT_TRUE(constant["magnetics"]["core_loss_w"].is_null());
+  EXPECT_EQ(constant["magnetics"]["joint_gap_mm"], 0.0);
+
+  // Kept in the design file: a file's whole content, so it opens without the file.
+  const std::string saved = folder.Path("with-material.kevris");
+  std::vector<std::string> args = {"sheet", "--core", "EI-96", "--material", file, "--save", saved};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  ASSERT_EQ(Cli(args).exitCode, 0);
+  std::remove(file.c_str());
+  const ProcessResult reopened = Cli({"sheet", "--json", "--design", saved});
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+  EXPECT_EQ(Json::parse(reopened.out)["magnetics"]["material"], "M6");
+
+  // A file that breaks the rules: its name and why, status 2.
+  const std::string bad = folder.Path("bad.json");
+  std::ofstream(bad) << R"({"name": "x", "permeability": [[0.1, 1000]], "b_max_t": 0.1,
+                           "incremental_permeability": 300})";
+  args = {"sheet", "--core", "EI-96", "--material", bad};
+  args.insert(args.end(), kExample.begin(), kExample.end());
+  const ProcessResult refused = Cli(args);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("'" + bad + "': \"permeability\" must be a list of at least 2"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST(Sheet, ResponseWithoutACircuitSaysWhatIsMissing) {
   std::vector<std::string> args = {"response"};
   args.insert(args.end(), kExample.begin(), kExample.end());

@@ -25,6 +25,8 @@ double LogLog(const std::vector<std::pair<double, double>>& table, double x) {
   while (i + 1 < table.size() && table[i].first < x) ++i;
   const auto [x0, y0] = table[i - 1];
   const auto [x1, y1] = table[i];
+  if (x == x1) return y1;  // a table's own point, exactly
+  if (x == x0) return y0;
   const double t = (std::log(x) - std::log(x0)) / (std::log(x1) - std::log(x0));
   return std::exp(std::log(y0) + t * (std::log(y1) - std::log(y0)));
 }
