@@ -514,6 +514,21 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   EXPECT_EQ(window->Choices(), expected);
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("kept")));
   EXPECT_EQ(kevris::design::ReadDesignFile(Path("kept.kevris")).choices, expected);
+
+  // The core's material, picked as a person picks it: from the library, then the constant mu_r.
+  auto* material = sheet->findChild<QComboBox*>("material");
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->currentText(), "M400-50A");
+  material->setFocus();
+  for (const char* pick : {"M6", "постоянная μr (без потерь)"}) {
+    const int index = material->findText(QString::fromUtf8(pick));
+    ASSERT_GE(index, 0) << pick;
+    material->setCurrentIndex(index);
+    emit material->activated(index);
+  }
+  EXPECT_EQ(window->Choices().materialKind,
+            kevris::design::CircuitInputs::MaterialKind::ConstantMu);
+  EXPECT_EQ(material->currentText(), "постоянная μr (без потерь)");
 }
 
 // One rule for the window, its sheet and its report: everything past the form follows the

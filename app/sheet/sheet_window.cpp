@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +24,7 @@
 #include "coil_view.h"
 #include "figure_box.h"
 #include "kevris/design/core.h"
+#include "kevris/design/material.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "report.h"
@@ -47,6 +51,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   grade_ = new QComboBox;
   grade_->addItem(QStringLiteral("1"), 1);
   grade_->addItem(QStringLiteral("2"), 2);
+  material_ = new QComboBox;
+  material_->setObjectName(QStringLiteral("material"));
   muR_ = FigureBox("mu_r", 0);
   plateResistance_ = new QLineEdit;
   plateResistance_->setObjectName(QStringLiteral("plateResistance"));
@@ -62,7 +68,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
 
   form_ = new QFormLayout;
   for (QWidget* field : std::initializer_list<QWidget*>{
-           core_, tongue_, stack_, arrangement_, grade_, muR_, plateResistance_, temperature_,
+           core_, tongue_, stack_, arrangement_, grade_, material_, muR_, plateResistance_,
+           temperature_,
            wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
     form_->addRow(new QLabel, field);
   plateProblem_ = new QLabel;
@@ -133,6 +140,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { ChoicesEdited(); });
   for (QComboBox* combo : {core_, arrangement_, grade_})
     QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { ChoicesEdited(); });
+  QObject::connect(material_, &QComboBox::activated, this, [this] { MaterialChosen(); });
   QObject::connect(plateResistance_, &QLineEdit::editingFinished, this,
                    [this] { ChoicesEdited(); });
   QObject::connect(asBuilt_, &AsBuiltInputs::Edited, this, [this] { ChoicesEdited(); });
@@ -162,6 +170,7 @@ void SheetWindow::Retranslate() {
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Толщина набора, мм"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Порядок намотки"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Класс изоляции провода"),
+      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Материал сердечника"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "μr собранного сердечника"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Ri ламп (анод–анод), Ом"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Температура обмоток, °C"),
@@ -173,7 +182,7 @@ void SheetWindow::Retranslate() {
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Наружная изоляция, мм"),
       QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Диэлектрическая проницаемость изоляции"),
   };
-  for (int row = 0; row < 15; ++row) {
+  for (int row = 0; row < static_cast<int>(std::size(kLabels)); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
     label->setText(tr(kLabels[row]));
   }
@@ -224,6 +233,7 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   arrangement_->setCurrentIndex(arrangement_->findData(static_cast<int>(in.arrangement)));
   grade_->setCurrentIndex(grade_->findData(in.grade));
   ShowValue(muR_, in.muR);
+  ShowMaterial(in);
   plateResistance_->setText(
       in.plateResistance_ohm
           ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
@@ -294,6 +304,59 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   TakeEdited(permittivity_, in.permittivity);
   asBuilt_->Read(in, host_->Fields().format);
   return in;
+}
+
+// The library's grades by name, then the constant mu_r, a file's material where the design has
+// one, and "from a file…", which asks for one.
+void SheetWindow::ShowMaterial(const design::CircuitInputs& in) {
+  const QSignalBlocker quiet(material_);
+  material_->clear();
+  for (const design::Material& m : design::MaterialLibrary())
+    material_->addItem(QString::fromStdString(m.name), QStringLiteral("library"));
+  material_->addItem(tr("постоянная μr (без потерь)"), QStringLiteral("constant"));
+  if (in.materialFile)
+    material_->addItem(tr("%1 (из файла)").arg(QString::fromStdString(in.materialFile->name)),
+                       QStringLiteral("file"));
+  material_->addItem(tr("из файла…"), QStringLiteral("open"));
+  using Kind = design::CircuitInputs::MaterialKind;
+  int index = material_->findData(in.materialKind == Kind::ConstantMu ? "constant" : "file");
+  if (in.materialKind == Kind::Library)
+    index = material_->findText(QString::fromStdString(in.materialName));
+  material_->setCurrentIndex(std::max(index, 0));
+  muR_->setEnabled(in.materialKind == Kind::ConstantMu);
+}
+
+void SheetWindow::MaterialChosen() {
+  design::CircuitInputs in = ReadChoices();
+  using Kind = design::CircuitInputs::MaterialKind;
+  const QString kind = material_->currentData().toString();
+  if (kind == QLatin1String("library")) {
+    in.materialKind = Kind::Library;
+    in.materialName = material_->currentText().toStdString();
+  } else if (kind == QLatin1String("constant")) {
+    in.materialKind = Kind::ConstantMu;
+  } else if (kind == QLatin1String("file")) {
+    in.materialKind = Kind::File;
+  } else {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Материал сердечника"), QString(), tr("Материалы (*.json)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty()) {
+      ShowMaterial(in);
+      return;
+    }
+    try {
+      in.materialFile = design::ReadMaterialFile(QFile::encodeName(path).toStdString());
+      in.materialKind = Kind::File;
+    } catch (const design::MaterialError& error) {
+      host_->ShowFailure(error);
+      ShowMaterial(in);
+      return;
+    }
+  }
+  host_->SetChoices(in);
+  ShowChoices(in);
+  Refresh(false);
 }
 
 void SheetWindow::ChoicesEdited() {

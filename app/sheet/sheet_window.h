@@ -64,6 +64,10 @@ class SheetWindow : public QWidget {
   QDoubleSpinBox *tongue_, *stack_, *muR_, *temperature_, *wall_, *cheek_, *clearance_,
       *interlayer_, *between_, *wrap_, *permittivity_;
   QComboBox *arrangement_, *grade_;
+  // The core's material: the library's grades, a constant mu_r, a file's material.
+  QComboBox* material_;
+  void MaterialChosen();
+  void ShowMaterial(const design::CircuitInputs& in);
   QLineEdit* plateResistance_;
   QLabel* plateProblem_;
   QPushButton* refresh_;

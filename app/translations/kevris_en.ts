@@ -190,8 +190,8 @@
         <translation>Assumptions</translation>
     </message>
     <message>
-        <source>намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; μr = %11; Ri ламп %12</source>
-        <translation>arrangement %1, enamel grade %2; bobbin wall %3 mm, cheek %4 mm, clearance %5 mm; interlayer %6 mm, between windings %7 mm, wrap %8 mm; εr = %9; %10 °C; μr = %11; plate resistance %12</translation>
+        <source>намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; материал %11; Ri ламп %12</source>
+        <translation>arrangement %1, enamel grade %2; bobbin wall %3 mm, cheek %4 mm, clearance %5 mm; interlayer %6 mm, between windings %7 mm, wrap %8 mm; εr = %9; %10 °C; material %11; plate resistance %12</translation>
     </message>
     <message>
         <source>не задано</source>
@@ -234,16 +234,8 @@
         <translation>Copper loss</translation>
     </message>
     <message>
-        <source>Вносимое затухание</source>
-        <translation>Insertion loss</translation>
-    </message>
-    <message>
         <source> дБ</source>
         <translation> dB</translation>
-    </message>
-    <message>
-        <source>Индуктивность первичной</source>
-        <translation>Primary inductance</translation>
     </message>
     <message>
         <source>Индуктивность рассеяния</source>
@@ -438,30 +430,6 @@
         <translation>C1 %1 across the primary, C2 %2 across the load (referred), %3 in all</translation>
     </message>
     <message>
-        <source>Однотактный</source>
-        <translation>Single-ended</translation>
-    </message>
-    <message>
-        <source>зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 Тл: %6; наименьший зазор %7</source>
-        <translation>gap %1 mm; flux density %2 T DC + %3 T AC = %4 T of %5 T: %6; smallest gap %7</translation>
-    </message>
-    <message>
-        <source>насыщается</source>
-        <translation>saturates</translation>
-    </message>
-    <message>
-        <source>в пределах стали</source>
-        <translation>within the steel&apos;s limit</translation>
-    </message>
-    <message>
-        <source> мм</source>
-        <translation> mm</translation>
-    </message>
-    <message>
-        <source>нет: переменная индукция одна достигает предела</source>
-        <translation>none: the AC flux alone reaches the limit</translation>
-    </message>
-    <message>
         <source>Подъём</source>
         <translation>Peak</translation>
     </message>
@@ -583,6 +551,86 @@
     <message>
         <source>Поля изменены после расчёта; здесь всё рассчитано по полям, как они сейчас. Нажмите кнопки расчёта, чтобы обновить форму.</source>
         <translation>Fields were changed after the calculation; everything here follows the fields as they are now. Press the calculation buttons to bring the form up to date.</translation>
+    </message>
+    <message>
+        <source>не оценено</source>
+        <translation>not estimated</translation>
+    </message>
+    <message>
+        <source>Материал сердечника</source>
+        <translation>Core material</translation>
+    </message>
+    <message>
+        <source>НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на нижней частоте</source>
+        <translation>SATURATES: the core cannot take full power at the lowest frequency</translation>
+    </message>
+    <message>
+        <source>в пределах</source>
+        <translation>within the limit</translation>
+    </message>
+    <message>
+        <source>Индукция на нижней частоте</source>
+        <translation>Flux density at the lowest frequency</translation>
+    </message>
+    <message>
+        <source>%1 Тл при полной мощности из предельных %2 Тл: %3; полная мощность от %4, на нижней частоте не более %5</source>
+        <translation>%1 T at full power of %2 T allowed: %3; full power from %4, at most %5 at the lowest frequency</translation>
+    </message>
+    <message>
+        <source>L1 (по приращению)</source>
+        <translation>L1 (incremental)</translation>
+    </message>
+    <message>
+        <source>%1 мм (прокладка %2 мм в каждом керне)</source>
+        <translation>%1 mm (a spacer of %2 mm in each leg)</translation>
+    </message>
+    <message>
+        <source>Наименьший зазор</source>
+        <translation>Smallest gap</translation>
+    </message>
+    <message>
+        <source>Падение напряжения покоя</source>
+        <translation>Quiescent voltage drop</translation>
+    </message>
+    <message>
+        <source>L1</source>
+        <translation>L1</translation>
+    </message>
+    <message>
+        <source>начальная %1, при 1 Вт %2, при полной мощности %3</source>
+        <translation>initial %1, at 1 W %2, at full power %3</translation>
+    </message>
+    <message>
+        <source>Потери в стали</source>
+        <translation>Core loss</translation>
+    </message>
+    <message>
+        <source>%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; перегрев %5</source>
+        <translation>%1 at the lowest frequency, %2 at 1 kHz; core mass %3; efficiency %4; temperature rise %5</translation>
+    </message>
+    <message>
+        <source> кг</source>
+        <translation> kg</translation>
+    </message>
+    <message>
+        <source>Искажения на нижней частоте</source>
+        <translation>Distortion at the lowest frequency</translation>
+    </message>
+    <message>
+        <source>%1 при полной мощности, %2 при 1 Вт</source>
+        <translation>%1 at full power, %2 at 1 W</translation>
+    </message>
+    <message>
+        <source>Допущения магнитопровода</source>
+        <translation>Core assumptions</translation>
+    </message>
+    <message>
+        <source>стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
+        <translation>the stack&apos;s joints as a gap of %1 mm; the gap&apos;s fringing F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
+    </message>
+    <message>
+        <source>вносимое затухание</source>
+        <translation>insertion loss</translation>
     </message>
 </context>
 <context>
@@ -1009,10 +1057,6 @@ MIT licence.</translation>
         <translation>6 T</translation>
     </message>
     <message>
-        <source>не задано</source>
-        <translation>not given</translation>
-    </message>
-    <message>
         <source>%1: «%2» не число больше нуля</source>
         <translation>%1: “%2” is not a number above zero</translation>
     </message>
@@ -1023,6 +1067,10 @@ MIT licence.</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>по материалу</source>
+        <translation>the material&apos;s</translation>
     </message>
 </context>
 <context>
@@ -1236,6 +1284,26 @@ MIT licence.</translation>
     <message>
         <source>Частотная характеристика (предварительно, %1)</source>
         <translation>Frequency response (preview, %1)</translation>
+    </message>
+    <message>
+        <source>Материал сердечника</source>
+        <translation>Core material</translation>
+    </message>
+    <message>
+        <source>постоянная μr (без потерь)</source>
+        <translation>constant μr (no loss)</translation>
+    </message>
+    <message>
+        <source>%1 (из файла)</source>
+        <translation>%1 (from a file)</translation>
+    </message>
+    <message>
+        <source>из файла…</source>
+        <translation>from a file…</translation>
+    </message>
+    <message>
+        <source>Материалы (*.json)</source>
+        <translation>Materials (*.json)</translation>
     </message>
 </context>
 <context>
