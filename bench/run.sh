@@ -48,7 +48,7 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
   echo "|---|---|"
   for name in "BM_TextToNumber/fifteen_digits" BM_TextToWholeNumber "BM_NumberToText/fraction" \
       BM_CalculateCore BM_CalculateWindings BM_FullBothCase BM_EvaluateChainsExact \
-      BM_EvaluateChainsNativeX87 BM_SheetWithResponse BM_SheetJson; do
+      BM_EvaluateChainsNativeX87 BM_SheetWithResponse BM_SheetWithMaterialAndThd BM_SheetJson; do
     echo "| $name | $(ns_of "$name") |"
   done
   echo "| kevris-cli both --batch | $batch_rate cases/s |"

@@ -27,10 +27,26 @@ void BM_SheetWithResponse(benchmark::State& state) {
   CircuitInputs in;
   in.core = CoreChoice{"", 32, 37.5};
   in.plateResistance_ohm = 2000;
+  in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
   in.muR = 2000;
   for (auto _ : state) benchmark::DoNotOptimize(MakeSheet(fields, in));
 }
 BENCHMARK(BM_SheetWithResponse)->Unit(benchmark::kMicrosecond);
+
+// The core as a material with everything it gives: a single-ended core's load line and
+// smallest gap, loss, heat, and the distortion at full power and at 1 W. Kept under 1 ms.
+void BM_SheetWithMaterialAndThd(benchmark::State& state) {
+  const FieldTexts fields = Example();
+  CircuitInputs in;
+  in.core = CoreChoice{"EI-120", 40, 60};
+  in.materialName = "27ZH100";
+  in.singleEnded = true;
+  in.dcCurrent_a = 0.08;
+  in.gap_mm = 0.5;
+  in.plateResistance_ohm = 800;
+  for (auto _ : state) benchmark::DoNotOptimize(MakeSheet(fields, in));
+}
+BENCHMARK(BM_SheetWithMaterialAndThd)->Unit(benchmark::kMicrosecond);
 
 // The transformer as built, the longest sheet: seven sections, class B halves, the core-loss
 // shunt, a response with its peak search. Kept under 1 ms.

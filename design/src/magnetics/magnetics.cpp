@@ -104,13 +104,21 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
   }
   const double fundamental = 2.0 * kPi * p.in.lowestFrequency_hz * p.in.turns *
                              p.in.ironArea_m2 * bPk;
+  // The DFT's angles 2 pi n k / 1024 repeat every 1024 steps of n k: one table of them.
+  static const auto kTurn = [] {
+    std::array<std::pair<double, double>, kThdPoints> turn{};
+    for (int m = 0; m < kThdPoints; ++m)
+      turn[static_cast<std::size_t>(m)] = {std::cos(2.0 * kPi * m / kThdPoints),
+                                           std::sin(2.0 * kPi * m / kThdPoints)};
+    return turn;
+  }();
   double sum = 0;
   for (int n = 2; n <= kThdHarmonics; ++n) {
     double re = 0, im = 0;
     for (int k = 0; k < kThdPoints; ++k) {
-      const double angle = 2.0 * kPi * n * k / kThdPoints;
-      re += current[static_cast<std::size_t>(k)] * std::cos(angle);
-      im -= current[static_cast<std::size_t>(k)] * std::sin(angle);
+      const auto [cosine, sine] = kTurn[static_cast<std::size_t>((n * k) % kThdPoints)];
+      re += current[static_cast<std::size_t>(k)] * cosine;
+      im -= current[static_cast<std::size_t>(k)] * sine;
     }
     const double harmonic = 2.0 / kThdPoints * std::hypot(re, im);
     sum += std::pow(harmonic * z / fundamental, 2.0);
