@@ -32,15 +32,21 @@ kevrisModule.then((module) => {
                                        ["string", "number", "number", "string"]);
   // The file's bytes as the disk holds them, with their length: a NUL byte or bytes that are
   // no UTF-8 reach the module, which refuses them as kevris-cli does.
-  const readDesign = (name, bytes) => {
+  const withBytes = (bytes, use) => {
     const at = module._malloc(Math.max(bytes.length, 1));
     try {
       module.HEAPU8.set(bytes, at);
-      return readDesignBytes(name, at, bytes.length, language);
+      return use(at, bytes.length);
     } finally {
       module._free(at);
     }
   };
+  const readDesign = (name, bytes) =>
+    withBytes(bytes, (at, length) => readDesignBytes(name, at, length, language));
+  const readMaterialBytes = module.cwrap("kevris_material_read", "string",
+                                         ["string", "number", "number"]);
+  const readMaterial = (name, bytes) =>
+    JSON.parse(withBytes(bytes, (at, length) => readMaterialBytes(name, at, length)));
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
@@ -76,7 +82,24 @@ kevrisModule.then((module) => {
   const defaultChoices =
     JSON.parse(writeDesign(JSON.stringify({ fields: {}, choices: {}, language: "ru" }))).choices;
   buildChoiceInputs(document.getElementById("sheetInputs"), call("kevris_laminations"),
-                    choiceEdited);
+                    choiceEdited, call("kevris_materials"));
+  // A material of one's own, from a file: kept whole in the design.
+  const materialFile = element("input", { type: "file", accept: ".json,application/json",
+                                          hidden: "" });
+  document.body.append(materialFile);
+  materialFile.addEventListener("change", async () => {
+    const chosen = materialFile.files[0];
+    materialFile.value = "";
+    if (!chosen) return updateSheet();
+    const answer = readMaterial(chosen.name, new Uint8Array(await chosen.arrayBuffer()));
+    if (answer.error !== undefined) {
+      showFailure(answer.error);
+      return updateSheet();
+    }
+    choices.material = answer.material;
+    delete choices.mu_r;
+    changed();
+  });
   const noteInput = document.getElementById("note");
   noteInput.addEventListener("input", () => {
     note = noteInput.value;
@@ -87,7 +110,17 @@ kevrisModule.then((module) => {
   function choiceEdited(key, value) {
     const input = CHOICE_INPUTS.find((i) => i.key === key);
     let problem = "";
-    if (key === "core") {
+    if (key === "material") {
+      // A grade by name, a constant mu_r (the mu_r box), the file's material kept, or a file.
+      if (value === "open") return materialFile.click();
+      if (value.startsWith("library:")) {
+        choices.material = value.slice(8);
+        delete choices.mu_r;
+      } else if (value === "constant") {
+        delete choices.material;
+        choices.mu_r = choices.mu_r ?? lastSheet?.circuit_inputs?.mu_r ?? 1000;
+      }
+    } else if (key === "core") {
       for (const k of CORE_KEYS) delete choices[k];
       if (value === "custom") {
         const core = lastSheet?.chosen_core;
@@ -109,6 +142,8 @@ kevrisModule.then((module) => {
         problem = arg(tr(whole ? "%1: «%2» не целое число больше нуля"
                                : "%1: «%2» не число больше нуля"), tr(input.label), value);
       else choices[key] = number;
+      // A permeability typed is the constant mu_r of the assembled core, instead of a material.
+      if (key === "mu_r" && number !== null && !Number.isNaN(number)) delete choices.material;
     }
     // A DC current belongs to a single-ended stage, a push-pull class to the other.
     if (key === "single_ended") delete choices[value ? "class" : "dc_current_a"];

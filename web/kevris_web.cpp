@@ -14,6 +14,7 @@
 #include "kevris/calculations.h"
 #include "kevris/design/core.h"
 #include "kevris/design/design_file.h"
+#include "kevris/design/material.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/spice.h"
 #include "kevris/design/wire.h"
@@ -221,6 +222,27 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())},
                    {"results_follow", FormFollows(Json::parse(request))}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// The material library's names, the default first among them as the library lists it.
+EMSCRIPTEN_KEEPALIVE const char* kevris_materials() {
+  Json names = Json::array();
+  for (const kevris::design::Material& material : kevris::design::MaterialLibrary())
+    names.push_back(material.name);
+  return Answer(names);
+}
+
+// A material file's bytes -> {"material": the material as a design keeps it} or
+// {"error": message}, checked by the rules kevris-cli --material uses.
+EMSCRIPTEN_KEEPALIVE const char* kevris_material_read(const char* name, const char* bytes,
+                                                      double length) {
+  try {
+    const kevris::design::Material material = kevris::design::MaterialFromJson(
+        std::string_view(bytes, static_cast<std::size_t>(length)), name);
+    return Answer({{"material", Json::parse(kevris::design::MaterialJson(material, -1))}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

@@ -8,4 +8,6 @@ var PAGE_ONLY_TEXTS = [
   QT_TRANSLATE_NOOP("WebPage", "Модель SPICE"),
   QT_TRANSLATE_NOOP("WebPage", "Заметка"),
   QT_TRANSLATE_NOOP("WebPage", "Взять этот сердечник"),
+  QT_TRANSLATE_NOOP("WebPage", "Вносимое затухание"),
+  QT_TRANSLATE_NOOP("WebPage", "Индуктивность первичной"),
 ];

@@ -12,6 +12,7 @@ const CHOICE_INPUTS = [
     options: [["P-S", "P-S"], ["P-S-P", "P-S-P"], ["P-S-P-S-P", "P-S-P-S-P"]], start: "P-S" },
   { key: "grade", label: "Класс изоляции провода", kind: "select", options: [[1, "1"], [2, "2"]],
     start: 2 },
+  { key: "material", label: "Материал сердечника", kind: "material" },
   { key: "mu_r", label: "μr собранного сердечника", kind: "figure" },
   { key: "plate_resistance_ohm", label: "Ri ламп (анод–анод), Ом", kind: "figure",
     placeholder: "не задано" },
@@ -42,7 +43,10 @@ const CHOICE_INPUTS = [
   { key: "single_ended", label: "Однотактный", kind: "check", asBuilt: true },
   { key: "dc_current_a", label: "Ток покоя, А", kind: "figure", asBuilt: true },
   { key: "gap_mm", label: "Немагнитный зазор, мм", kind: "figure", asBuilt: true },
-  { key: "b_max_t", label: "Предельная индукция стали, Тл", kind: "figure", asBuilt: true },
+  { key: "joint_gap_mm", label: "Зазор стыков пакета, мм", kind: "figure", asBuilt: true,
+    placeholder: "по материалу" },
+  { key: "b_max_t", label: "Предельная индукция стали, Тл", kind: "figure", asBuilt: true,
+    placeholder: "по материалу" },
   { key: "class", label: "Класс двухтактного каскада", kind: "select", asBuilt: true,
     options: [["A", "A"], ["B", "B"]], start: "A" },
   { key: "core_loss_resistance_ohm", label: "Сопротивление потерь в стали, Ом", kind: "figure",
@@ -61,8 +65,18 @@ function element(tag, attributes = {}, ...children) {
   return made;
 }
 
+// The material's choice: the library's grades, a constant mu_r, a file's material, or a file to
+// open ("open").
+function materialOptions(control, materials, file) {
+  control.replaceChildren(
+    ...materials.map((name) => element("option", { value: `library:${name}`, text: name })),
+    element("option", { value: "constant", text: tr("постоянная μr (без потерь)") }));
+  if (file) control.append(element("option", { value: "file", text: arg(tr("%1 (из файла)"), file) }));
+  control.append(element("option", { value: "open", text: tr("из файла…") }));
+}
+
 // The inputs, built once; `changed(key, value)` is told of every edit (value null: not given).
-function buildChoiceInputs(container, laminations, changed) {
+function buildChoiceInputs(container, laminations, changed, materials) {
   container.replaceChildren();
   const groups = [["Допущения", false], ["Как намотано", true]];
   for (const [title, asBuilt] of groups) {
@@ -80,6 +94,9 @@ function buildChoiceInputs(container, laminations, changed) {
             control.append(element("option", { value: `${name}|${stack}`, "data-core": name,
                                                "data-stack": stack }));
         control.addEventListener("change", () => changed("core", control.value));
+      } else if (input.kind === "material") {
+        control = element("select", { id, "data-materials": JSON.stringify(materials) });
+        control.addEventListener("change", () => changed("material", control.value));
       } else if (input.kind === "select") {
         control = element("select", { id });
         for (const [value, text] of input.options)
@@ -128,6 +145,12 @@ function showChoices(choices, inEffect) {
                                      fixed(Number(option.dataset.stack), 2));
       }
       control.value = chosen;
+    } else if (input.kind === "material") {
+      const file = value !== null && typeof value === "object" ? value.name : null;
+      materialOptions(control, JSON.parse(control.dataset.materials), file);
+      control.value = typeof value === "string" ? `library:${value}` : file ? "file"
+                    : choices.mu_r !== undefined ? "constant"
+                    : `library:${inEffect?.material ?? ""}`;
     } else if (input.kind === "select") {
       control.value = String(value ?? inEffect?.[input.key] ?? input.start);
     } else if (input.kind === "check") {
@@ -215,13 +238,14 @@ function circuitPart(sheet, prefix = "") {
     return parts;
   }
   const inputs = sheet.circuit_inputs;
+  const m = sheet.magnetics;
   const rows = [
     row("circuit_inputs", tr("Допущения"),
-        arg(tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; μr = %11; Ri ламп %12"),
+        arg(tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; материал %11; Ri ламп %12"),
             inputs.plan, String(inputs.grade), figure(inputs.bobbin_wall_mm),
             figure(inputs.cheek_mm), figure(inputs.clearance_mm), figure(inputs.interlayer_mm),
             figure(inputs.between_windings_mm), figure(inputs.wrap_mm),
-            figure(inputs.permittivity), figure(inputs.temperature_c), figure(inputs.mu_r),
+            figure(inputs.permittivity), figure(inputs.temperature_c), m.material,
             inputs.plate_resistance_ohm === null ? tr("не задано")
                                                  : si(inputs.plate_resistance_ohm, "Ом"))),
     row("turns", tr("Витки"), `${sheet.primary_turns} : ${sheet.secondary_turns}`),
@@ -252,15 +276,7 @@ function circuitPart(sheet, prefix = "") {
                 arg(tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3"),
                     si(sheet.c1_f, "Ф"), si(sheet.c2_f, "Ф"), si(sheet.capacitance_f, "Ф")),
                 sheet.capacitance_f));
-  const se = sheet.single_ended;
-  if (se)
-    rows.push(row("single_ended", tr("Однотактный"),
-                  arg(tr("зазор %1 мм; индукция %2 Тл пост. + %3 Тл перем. = %4 Тл из %5 Тл: %6; наименьший зазор %7"),
-                      figure(se.gap_mm), figure(se.b_dc_t, 3), figure(se.b_ac_t, 3),
-                      figure(se.b_peak_t, 3), figure(se.b_max_t, 3),
-                      se.saturates ? tr("насыщается") : tr("в пределах стали"),
-                      se.gap_min_mm !== null ? figure(se.gap_min_mm, 3) + tr(" мм")
-                      : tr("нет: переменная индукция одна достигает предела")), se.b_peak_t));
+  rows.push(...magneticsRows(sheet, row));
   if (sheet.midband_gain !== null) {
     rows.push(row("f_low_hz", tr("Полоса по −3 дБ"),
                   arg(tr("%1 … %2"), si(sheet.f_low_hz, "Гц"), si(sheet.f_high_hz, "Гц")),
@@ -274,6 +290,54 @@ function circuitPart(sheet, prefix = "") {
   }
   parts.push(table("figures", ...rows), ...windingSchedule(sheet));
   return parts;
+}
+
+// The core as a material, as the window's sheet has it: a figure or why it is not estimated.
+function magneticsRows(sheet, row) {
+  const m = sheet.magnetics;
+  const or = (key, show) => m[key] !== null ? show(m[key])
+    : tr("не оценено") + (m.missing[key] ? ": " + libraryMessage(m.missing[key]) : "");
+  const verdict = m.saturates
+    ? tr("НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на нижней частоте")
+    : tr("в пределах");
+  const rows = [
+    row("magnetics.material", tr("Материал сердечника"), `${m.material} — ${m.source}`),
+    row("magnetics.b_peak_full_power_t", tr("Индукция на нижней частоте"),
+        arg(tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная мощность от %4, на нижней частоте не более %5"),
+            or("b_peak_full_power_t", (v) => fixed(v, 3)), fixed(m.b_max_t, 2), verdict,
+            or("f_sat_hz", (v) => si(v, "Гц")), or("p_max_w", (v) => si(v, "Вт"))),
+        m.b_peak_full_power_t ?? undefined),
+  ];
+  if (sheet.single_ended) {
+    rows.push(row("magnetics.l1_h", tr("L1 (по приращению)"), si(m.l1_h, "Гн"), m.l1_h),
+              row("magnetics.gap_min_mm", tr("Наименьший зазор"),
+                  m.gap_min_mm !== null
+                    ? arg(tr("%1 мм (прокладка %2 мм в каждом керне)"), fixed(m.gap_min_mm, 3),
+                          fixed(m.gap_min_mm / 2, 3))
+                    : or("gap_min_mm", String), m.gap_min_mm ?? undefined),
+              row("single_ended.dc_drop_v", tr("Падение напряжения покоя"),
+                  si(sheet.single_ended.dc_drop_v, "В"), sheet.single_ended.dc_drop_v));
+  } else {
+    rows.push(row("magnetics.l1_1w_h", tr("L1"),
+                  arg(tr("начальная %1, при 1 Вт %2, при полной мощности %3"),
+                      or("l1_initial_h", (v) => si(v, "Гн")), or("l1_1w_h", (v) => si(v, "Гн")),
+                      or("l1_full_power_h", (v) => si(v, "Гн"))), m.l1_1w_h ?? undefined));
+  }
+  rows.push(
+    row("magnetics.core_loss_w", tr("Потери в стали"),
+        arg(tr("%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; перегрев %5"),
+            or("core_loss_w", (v) => si(v, "Вт")), or("core_loss_1khz_w", (v) => si(v, "Вт")),
+            or("core_mass_kg", (v) => fixed(v, 3) + tr(" кг")),
+            or("efficiency", (v) => fixed(100 * v, 1) + " %"),
+            or("temperature_rise_c", (v) => fixed(v, 0) + " °C")), m.core_loss_w ?? undefined),
+    row("magnetics.thd_full_power_pct", tr("Искажения на нижней частоте"),
+        arg(tr("%1 при полной мощности, %2 при 1 Вт"),
+            or("thd_full_power_pct", (v) => fixed(v, 3) + " %"),
+            or("thd_1w_pct", (v) => fixed(v, 3) + " %")), m.thd_full_power_pct ?? undefined),
+    row("magnetics.joint_gap_mm", tr("Допущения магнитопровода"),
+        arg(tr("стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса"),
+            fixed(m.joint_gap_mm, 3), fixed(m.fringing_factor, 3)), m.joint_gap_mm));
+  return rows;
 }
 
 // The winding schedule for the bench, as the window's report has it.

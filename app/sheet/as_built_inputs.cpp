@@ -56,6 +56,7 @@ AsBuiltInputs::AsBuiltInputs() {
   dcCurrent_ = Spin("dcCurrent", "dc_current_a", 3);
   gap_ = Spin("gap", "gap_mm", 3);
   bMax_ = Field("bMax");
+  jointGap_ = Field("jointGap");
   class_ = new QComboBox;
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
@@ -69,7 +70,7 @@ AsBuiltInputs::AsBuiltInputs() {
   for (QWidget* field : std::initializer_list<QWidget*>{
            plan_, secondarySections_, primaryTurns_, secondaryTurns_, primaryWire_, secondaryWire_,
            primaryStrands_, secondaryStrands_, windowWidth_, windowHeight_, pathLength_,
-           singleEnded_, dcCurrent_, gap_, bMax_, class_, coreLoss_})
+           singleEnded_, dcCurrent_, gap_, jointGap_, bMax_, class_, coreLoss_})
     form_->addRow(new QLabel, field);
   form_->addRow(problems_);
 
@@ -107,6 +108,7 @@ void AsBuiltInputs::Retranslate() {
       QT_TR_NOOP("Однотактный"),
       QT_TR_NOOP("Ток покоя, А"),
       QT_TR_NOOP("Немагнитный зазор, мм"),
+      QT_TR_NOOP("Зазор стыков пакета, мм"),
       QT_TR_NOOP("Предельная индукция стали, Тл"),
       QT_TR_NOOP("Класс двухтактного каскада"),
       QT_TR_NOOP("Сопротивление потерь в стали, Ом"),
@@ -127,6 +129,7 @@ void AsBuiltInputs::Retranslate() {
   pathLength_->setPlaceholderText(tr("6 T"));
   coreLoss_->setPlaceholderText(tr("по материалу"));
   bMax_->setPlaceholderText(tr("по материалу"));
+  jointGap_->setPlaceholderText(tr("по материалу"));
 }
 
 void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
@@ -149,6 +152,7 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
   dcCurrent_->setEnabled(in.singleEnded);
   ShowValue(gap_, in.gap_mm);
   bMax_->setText(Text(in.bMax_t, format));
+  jointGap_->setText(Text(in.jointGap_mm, format));
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   coreLoss_->setText(Text(in.coreLossResistance_ohm, format));
@@ -218,6 +222,17 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
     in.dcCurrent_a = 0.0;
   TakeEdited(gap_, in.gap_mm);
   figure(bMax_, in.bMax_t);
+  {  // the joints may be no gap at all
+    const QString text = jointGap_->text().trimmed();
+    bool ok = false;
+    const double number = locale.toDouble(text, &ok);
+    if (text.isEmpty())
+      in.jointGap_mm.reset();
+    else if (ok && number >= 0 && number <= 10)
+      in.jointGap_mm = number;
+    else
+      problems << tr("%1: «%2» не число от 0 до 10").arg(label(jointGap_), text);
+  }
   in.pushPullClass = !in.singleEnded && class_->currentData().toInt() == 1
                          ? design::PushPullClass::B
                          : design::PushPullClass::A;

@@ -957,6 +957,14 @@ MIT licence.</translation>
         <source>Взять этот сердечник</source>
         <translation>Take this core</translation>
     </message>
+    <message>
+        <source>Вносимое затухание</source>
+        <translation>Insertion loss</translation>
+    </message>
+    <message>
+        <source>Индуктивность первичной</source>
+        <translation>Primary inductance</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::AsBuiltInputs</name>
@@ -1071,6 +1079,14 @@ MIT licence.</translation>
     <message>
         <source>по материалу</source>
         <translation>the material&apos;s</translation>
+    </message>
+    <message>
+        <source>Зазор стыков пакета, мм</source>
+        <translation>Joints of the stack as a gap, mm</translation>
+    </message>
+    <message>
+        <source>%1: «%2» не число от 0 до 10</source>
+        <translation>%1: “%2” is no number from 0 to 10</translation>
     </message>
 </context>
 <context>

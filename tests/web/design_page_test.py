@@ -78,7 +78,9 @@ class DesignPage(PageCase):
         shown = self.figures()
         checked = ["primary_wire.required_mm", "primary_wire.iec", "secondary_wire.awg",
                    "build.needed_mm", "r1_ohm", "copper_loss_w", "insertion_loss_db", "l1_h",
-                   "leakage_h", "capacitance_f", "f_low_hz"]
+                   "leakage_h", "capacitance_f", "f_low_hz", "magnetics.l1_1w_h",
+                   "magnetics.b_peak_full_power_t", "magnetics.core_loss_w",
+                   "magnetics.thd_full_power_pct"]
         for key in checked:
             value = expected
             for part in key.split("."):
