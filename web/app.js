@@ -198,7 +198,7 @@ kevrisModule.then((module) => {
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)
                    : tr("Частотная характеристика"),
-                   showPhase.checked);
+                   showPhase.checked, shown.response_full_power ?? []);
     } else {
       const reason = answer.failure ?? answer.error;
       sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",

@@ -88,16 +88,21 @@ Json PageDesign(const kevris::design::Design& design) {
           {"note", design.note}};
 }
 
-// "sheet": the sheet's JSON as the form shows it, "response": [[hz, dB, degrees], ...] (the
+// "sheet": the sheet's JSON as the form shows it, "response": [[hz, dB, degrees], ...] at 1 W,
+// "response_full_power": [dB, ...] at the same frequencies or [] (the
 // members, without braces). The library's JSON text is put in as it is: parsing it only to write
 // it again would double the work of every update.
 std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
-  Json response = Json::array();
-  if (sheet.circuit)
+  Json response = Json::array(), full = Json::array();
+  if (sheet.circuit) {
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
-  return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump();
+    for (const kevris::design::ResponsePoint& point : sheet.circuit->responseFullPower)
+      full.push_back(point.gain_db);
+  }
+  return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump() +
+         ",\"response_full_power\":" + full.dump();
 }
 
 // Whether the form's results still follow its fields: the window's rule, for the page's mark.

@@ -67,7 +67,7 @@ function isDecade(hz) {
   return Math.abs(power - Math.round(power)) < 1e-9;
 }
 
-function makePlot(container, area, data, phase) {
+function makePlot(container, area, data, phase, full) {
   const options = {
     ...plotSize(container),
     scales: { x: { distr: 3, range: () => plotRanges.x }, y: { range: () => plotRanges.y },
@@ -83,6 +83,12 @@ function makePlot(container, area, data, phase) {
     cursor: { drag: { x: false, y: false } },
     hooks: { draw: [markEdges] },
   };
+  if (full) {
+    options.series[1].label = tr("при 1 Вт");
+    options.series.push({ label: tr("при полной мощности"), stroke: "#1f4e9c", width: 1.5,
+                          dash: [2, 3], value: (u, v) => (v === null ? "—" : figure(v, 3)) });
+    options.legend = { show: true, live: false };
+  }
   if (phase) {
     options.axes.push({ scale: "phase", side: 1, grid: { show: false }, label: tr("Фаза, °"),
                         values: (u, ticks) => ticks.map((t) => figure(t)) });
@@ -92,12 +98,13 @@ function makePlot(container, area, data, phase) {
   return new uPlot(options, data, area);
 }
 
-// Draws `points` ([[hz, dB, degrees], ...]) with the edges `edges` ([hz or null, hz or null]) in
+// Draws `points` ([[hz, dB, degrees], ...] at 1 W, and `fullPower` [dB, ...] where given) with
+// the edges `edges` ([hz or null, hz or null]) in
 // `container` under `title`, the phase too where `phase`; `why` is shown instead when there is no
 // response. The plot is made once per language and phase and then only given new data, which
 // keeps an update within a few milliseconds.
 function showResponse(container, points, edges, why, title = tr("Частотная характеристика"),
-                      phase = false) {
+                      phase = false, fullPower = []) {
   const heading = container.querySelector(".plotTitle");
   const area = container.querySelector(".plotArea");
   plotArea = area;
@@ -119,16 +126,18 @@ function showResponse(container, points, edges, why, title = tr("Частотн�
     label.textContent = arg(tr("−3 дБ: %1"), si(hz, "Гц"));
     area.append(label);
   }
+  const full = fullPower.length === points.length;
   const data = [points.map((p) => p[0]), points.map((p) => p[1])];
+  if (full) data.push(fullPower);
   if (phase) data.push(points.map((p) => p[2]));
-  const made = `${language} ${phase}`;
+  const made = `${language} ${phase} ${full}`;
   if (responsePlot && plotMade === made) {
     responsePlot.setData(data);
     return;
   }
   if (responsePlot) responsePlot.destroy();
   plotMade = made;
-  responsePlot = makePlot(container, area, data, phase);
+  responsePlot = makePlot(container, area, data, phase, full);
 }
 
 function resizeResponse(container) {

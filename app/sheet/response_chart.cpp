@@ -1,6 +1,7 @@
 #include "response_chart.h"
 
 #include <QCoreApplication>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
@@ -101,6 +102,22 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
   chart->addAxis(labels, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   Attach(chart, gain, x, y);
+  // At full power, where the core's L1 there differs and it does not saturate.
+  if (!circuit.responseFullPower.empty()) {
+    auto* full = new QLineSeries(chart);
+    full->setObjectName(kFullPowerSeries);
+    full->setName(ResponsePlot::tr("при полной мощности"));
+    gain->setName(ResponsePlot::tr("при 1 Вт"));
+    for (const design::ResponsePoint& point : circuit.responseFullPower)
+      if (point.frequency_hz >= low * 0.999 && point.frequency_hz <= high * 1.001)
+        full->append(point.frequency_hz, point.gain_db);
+    QPen pen = full->pen();
+    pen.setStyle(Qt::DotLine);
+    full->setPen(pen);
+    Attach(chart, full, x, y);
+    chart->legend()->show();
+    chart->legend()->setAlignment(Qt::AlignBottom);
+  }
 
   // Each -3 dB point with its frequency written beside it.
   for (const std::optional<double>& edge : {circuit.fLow_hz, circuit.fHigh_hz}) {
@@ -129,6 +146,9 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     phase->setPen(pen);
     Attach(chart, phase, x, degrees);
   }
+  // The legend names the two gain curves only.
+  for (QLegendMarker* marker : chart->legend()->markers())
+    if (marker->series()->name().isEmpty()) marker->setVisible(false);
   return chart;
 }
 

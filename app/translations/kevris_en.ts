@@ -98,6 +98,14 @@
         <source>Фаза, °</source>
         <translation>Phase, °</translation>
     </message>
+    <message>
+        <source>при полной мощности</source>
+        <translation>at full power</translation>
+    </message>
+    <message>
+        <source>при 1 Вт</source>
+        <translation>at 1 W</translation>
+    </message>
 </context>
 <context>
     <name>SheetReport</name>

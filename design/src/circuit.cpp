@@ -427,9 +427,20 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
         phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
       c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
     }
-    for (const ResponsePoint& point : c.response)
-      if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
-        throw std::invalid_argument("the response is beyond the range of numbers");
+    const Magnetics& core = c.magnetics;
+    if (core.l1FullPower_h && !core.saturates && *core.l1FullPower_h != c.l1_h) {
+      Circuit full = c;
+      full.l1_h = *core.l1FullPower_h;
+      for (const ResponsePoint& point : c.response) {
+        const double f = point.frequency_hz;
+        c.responseFullPower.push_back({f, 20.0 * std::log10(RelativeGain(full, f)),
+                                       PhaseDegrees(full, f)});
+      }
+    }
+    for (const std::vector<ResponsePoint>* curve : {&c.response, &c.responseFullPower})
+      for (const ResponsePoint& point : *curve)
+        if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
+          throw std::invalid_argument("the response is beyond the range of numbers");
     const std::pair<const char*, std::optional<double>> figures[] = {
         {"the mid-band gain", c.midbandGain},
         {"the one-pole estimates", c.fLowEstimate_hz},

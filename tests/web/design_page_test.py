@@ -115,8 +115,10 @@ class DesignPage(PageCase):
             self.assertTrue(label.startswith("−3 дБ: "), label)
         # The phase on its own axis, when asked for.
         self.element("showPhase").click()
-        self.assertEqual(self.driver.execute_script(
-            "return responsePlot.series.map(s => s.label ?? '')"), ["Частота, Гц", "Усиление, дБ", "Фаза, °"])
+        labels = self.driver.execute_script("return responsePlot.series.map(s => s.label ?? '')")
+        # At 1 W, and at full power where the core does not saturate there.
+        self.assertIn(labels[1], ("Усиление, дБ", "при 1 Вт"))
+        self.assertEqual((labels[0], labels[-1]), ("Частота, Гц", "Фаза, °"))
 
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()

@@ -216,7 +216,10 @@ struct Circuit {
   std::vector<SecondaryTap> taps;
   std::optional<UltralinearTap> ultralinear;
   WindingMaterial primaryMaterial, secondaryMaterial;
-  std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz
+  std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz, with L1 at 1 W
+  // The gain at full power (L1 at full power), at the same frequencies, where it differs (a
+  // push-pull core) and the core does not saturate; empty otherwise.
+  std::vector<ResponsePoint> responseFullPower;
 };
 
 // Input that contradicts itself or cannot describe a coil (a section left with no turns,
