@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QTimer>
+
+#include "command_line.h"
 #include "main_window.h"
 #include "toolkit.h"
 
@@ -20,6 +23,18 @@ bool DisplayMissing() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const kevris::app::CommandLine line = kevris::app::ReadCommandLine(arguments);
+  if (!line.problem.isEmpty()) {
+    std::fprintf(stderr,
+                 "kevris: %s\nusage: kevris [DESIGN.kevris]\n"
+                 "       kevris --pdf OUT.pdf DESIGN.kevris\n",
+                 line.problem.toLocal8Bit().constData());
+    return 2;
+  }
+  // The report alone needs no display.
+  if (line.pdf && DisplayMissing()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (DisplayMissing()) {
     std::fputs(
         "kevris: no display to open the window on (DISPLAY is not set); the "
@@ -38,7 +53,14 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("kevris"));
 
   application.Initialize();
+  if (line.pdf) {
+    TMainWindow report;
+    return kevris::app::WriteReport(report, line);
+  }
   TMainWindow* window = nullptr;
   application.CreateForm(window);
+  // A design named on the command line (a double-click on it) opens once the window shows.
+  if (!line.design.isEmpty())
+    QTimer::singleShot(0, window, [window, design = line.design] { window->OpenDesign(design); });
   return application.Run();
 }

@@ -379,6 +379,11 @@ bool TMainWindow::OpenDesign(const QString& path) {
     ShowFailure(failure);  // nothing changes
     return false;
   }
+  ShowDesign(std::move(design), path);
+  return true;
+}
+
+void TMainWindow::ShowDesign(Design design, const QString& path, bool remember) {
   // Saved in either language, it opens in this one's separator and result words.
   design.fields = design.fields.WithFormat(form_->Format()).WithResultWords(form_->ResultWords());
   form_->SetFields(design.fields);
@@ -386,10 +391,9 @@ bool TMainWindow::OpenDesign(const QString& path) {
   note_ = QString::fromStdString(design.note);
   filePath_ = QFileInfo(path).absoluteFilePath();
   savedDesign_ = design;
-  AddRecent(filePath_);
+  if (remember) AddRecent(filePath_);
   UpdateTitle();
   if (module_) module_->DesignChanged();
-  return true;
 }
 
 bool TMainWindow::SaveDesign() {

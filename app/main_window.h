@@ -28,6 +28,9 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   // File menu actions, also for tests.
   void NewDesign();
   bool OpenDesign(const QString& path);  // false when the file cannot be used (box shown)
+  // The design read from `path` into the window, as Open does; `remember` adds it to the recent
+  // files.
+  void ShowDesign(kevris::design::Design design, const QString& path, bool remember = true);
   bool SaveDesign();
   bool SaveDesignAs(const QString& path);
   void ExportPdf(const QString& path);
@@ -64,7 +67,12 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   void RebuildRecentMenu();
   bool MaySetDesignAside();  // asks about unsaved changes; false when the user cancels
   kevris::design::Design CurrentDesign() const;
+
+ public:
+  // The sheet module, loaded on first use (it throws where it cannot be loaded).
   kevris::app::SheetModule* Module();
+
+ private:
   void About();
 
   TForm1* form_;

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QWheelEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -514,6 +516,18 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   EXPECT_EQ(window->Choices(), expected);
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("kept")));
   EXPECT_EQ(kevris::design::ReadDesignFile(Path("kept.kevris")).choices, expected);
+
+  // The mouse wheel over a box the builder is only scrolling past changes nothing.
+  const auto boxes = sheet->findChildren<QDoubleSpinBox*>();
+  ASSERT_FALSE(boxes.isEmpty());
+  QDoubleSpinBox* passed = boxes.front();
+  plan->setFocus();
+  const double before = passed->value();
+  QWheelEvent wheel(QPointF(5, 5), passed->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(passed, &wheel);
+  EXPECT_EQ(passed->value(), before);
+  EXPECT_EQ(window->Choices(), expected);
 
   // The core's material, picked as a person picks it: from the library, then the constant mu_r.
   auto* material = sheet->findChild<QComboBox*>("material");

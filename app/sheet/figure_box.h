@@ -6,6 +6,7 @@
 #include <string_view>
 
 class QDoubleSpinBox;
+class QWidget;
 
 namespace kevris::app {
 
@@ -15,5 +16,9 @@ QDoubleSpinBox* FigureBox(std::string_view key, int decimals);
 void ShowValue(QDoubleSpinBox* box, double value);
 // Sets `value` to the box's only where the user changed the box since ShowValue.
 void TakeEdited(const QDoubleSpinBox* box, double& value);
+
+// The spin boxes and choices under `window` take the mouse wheel only when they have the focus:
+// a builder scrolling the assumptions must not change the bobbin wall on the way.
+void WheelOnlyWhenFocused(QWidget* window);
 
 }  // namespace kevris::app

@@ -90,7 +90,7 @@ class Module : public SheetModule {
       QPdfWriter writer(&file);
       writer.setPageSize(QPageSize(QPageSize::A4));
       writer.setResolution(kPdfDotsPerInch);
-      writer.setTitle(QStringLiteral("kevris"));
+      writer.setTitle(host_->DesignName());  // the design's name, as the report's header has it
       writer.setCreator(QStringLiteral("kevris"));
       Report(sheet, writer);
     }  // the writer ends the document here
@@ -194,8 +194,8 @@ class Module : public SheetModule {
   // The plot's picture, and the widths it is shown at: the page's width where the last page has
   // the room, else narrower down to a width still read with ease, else the page's width on a page
   // of its own.
-  static constexpr int kPlotWidth = 1000, kPlotHeight = 460;
-  static constexpr int kWidestPlot = 640, kNarrowestPlot = 340;  // 9 cm on an A4 page
+  static constexpr int kPlotWidth = 1000, kPlotHeight = 380;
+  static constexpr int kWidestPlot = 640, kNarrowestPlot = 320;  // 8.5 cm on an A4 page
   static int PlotWidth(const QTextDocument& document) {
     const qreal pageHeight = document.pageSize().height();
     const qreal bottom = document.rootFrame()->frameFormat().bottomMargin();

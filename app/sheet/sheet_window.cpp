@@ -141,6 +141,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   for (QComboBox* combo : {core_, arrangement_, grade_})
     QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { ChoicesEdited(); });
   QObject::connect(material_, &QComboBox::activated, this, [this] { MaterialChosen(); });
+  WheelOnlyWhenFocused(this);
   QObject::connect(plateResistance_, &QLineEdit::editingFinished, this,
                    [this] { ChoicesEdited(); });
   QObject::connect(asBuilt_, &AsBuiltInputs::Edited, this, [this] { ChoicesEdited(); });

@@ -233,5 +233,18 @@ type_into $Edit1 ""
 click $Button1
 check "title through a link" "Otk" "$(xdotool getwindowname "$(xdotool search --sync --onlyvisible --name '^Otk$' | head -n 1)")"
 xdotool key --clearmodifiers Return
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# A design named on the command line (as a double-click on it starts the program) opens.
+"$kevris" "$work/e2e.kevris" >>"$work/kevris.log" 2>&1 &
+app_pid=$!
+opened=""
+for _ in $(seq 100); do
+  opened=$(xdotool search --onlyvisible --name '^e2e.kevris — Кеврис$' 2>/dev/null | head -n 1 || true)
+  [[ -n $opened ]] && break
+  sleep 0.1
+done
+check "kevris FILE opens it" "e2e.kevris — Кеврис" "$( [[ -n $opened ]] && xdotool getwindowname "$opened")"
 
 xvfb_finish

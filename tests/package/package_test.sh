@@ -36,6 +36,10 @@ expect "AppStream metainfo validates" appstreamcli validate --no-net \
 expect "icon, SVG" test -s "$usr/share/icons/hicolor/scalable/apps/kevris.svg"
 expect "icon, 32x32 PNG" test -s "$usr/share/icons/hicolor/32x32/apps/kevris.png"
 expect "man page" test -s "$usr/share/man/man1/kevris-cli.1"
+expect "design files' MIME type" grep -q 'glob pattern="\*.kevris"' \
+  "$usr/share/mime/packages/org.kevris.Kevris.xml"
+expect "the desktop entry opens design files" grep -q '^MimeType=application/x-kevris-design;' \
+  "$usr/share/applications/org.kevris.Kevris.desktop"
 
 private=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" || $1 ~ /^-/ && $1 !~ /^-rw.r..r../')
 expect "folders 0755 and files readable by all under umask 077" test -z "$private"

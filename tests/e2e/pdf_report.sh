@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# `kevris --pdf OUT.pdf DESIGN.kevris` as a script runs it, with no display: the two designs a
+# builder carries through (a push-pull 2 x EL34 with taps and ultralinear, a single-ended 300B)
+# each give a report of at most two A4 pages, titled with the design's name; a design that
+# cannot be read gives its reason and status 1.
+#   pdf_report.sh KEVRIS KEVRIS_CLI
+set -euo pipefail
+kevris=$1
+cli=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {
+  if [[ $2 == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: expected [$2], got [$3]"; failures=$((failures + 1)); fi
+}
+"$cli" sheet --power 35 --frequency 30 --steel-fill 0,95 --copper-fill 0,22 --flux-density 0,8 \
+  --valve-load 3400 --load 8 --core EI-96 --stack 37,5 --plate-resistance 1500 \
+  --taps '4 8 16' --ultralinear 43 --save "$work/el34.kevris" >/dev/null
+"$cli" sheet --power 8 --frequency 30 --steel-fill 0,95 --copper-fill 0,22 --flux-density 0,8 \
+  --valve-load 3000 --load 8 --core EI-120 --stack 40 --single-ended --dc-current 0,08 \
+  --gap 0,4 --plate-resistance 700 --save "$work/300b.kevris" >/dev/null
+for design in el34 300b; do
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/$design.pdf" \
+    "$work/$design.kevris"
+  pages=$(pdfinfo "$work/$design.pdf" | awk '/^Pages:/ {print $2}')
+  check "$design: at most 2 pages" yes "$( ((pages <= 2)) && echo yes || echo "no ($pages)")"
+  check "$design: title" "$design.kevris" "$(pdfinfo "$work/$design.pdf" | sed -n 's/^Title: *//p')"
+done
+status=0
+env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/none.pdf" "$work/none.kevris" \
+  2>"$work/err" || status=$?
+check "a missing design: status" 1 "$status"
+check "a missing design: reason" yes "$(grep -q "No such file" "$work/err" && echo yes || echo no)"
+exit $((failures > 0))
