@@ -225,7 +225,7 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
     const ProcessResult json = Cli(args);
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out.find("-9223372036854775808"), std::string::npos);
-    EXPECT_NO_THROW((void)Json::parse(json.out));
+    EXPECT_TRUE(Json::accept(json.out));
   }
 }
 

@@ -427,7 +427,6 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
         phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
       c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
     }
-    const Magnetics& core = c.magnetics;
     if (core.l1FullPower_h && !core.saturates && *core.l1FullPower_h != c.l1_h) {
       Circuit full = c;
       full.l1_h = *core.l1FullPower_h;
