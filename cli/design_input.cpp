@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "io.h"
 #include "kevris/design/core.h"
@@ -139,6 +140,27 @@ void ApplySettings(const Options& options, design::Design& d) {
       in.jointGap_mm = Figure(name, value);
     } else if (name == "material") {
       material = &value;
+    } else if (name == "band") {
+      // 'FROM TO DB': the band the builder wants, within DB of mid-band.
+      std::vector<double> parts;
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        const std::size_t space = value.find(' ', start);
+        const std::string part = value.substr(start, space == std::string::npos ? space : space - start);
+        if (!part.empty()) {
+          const std::optional<double> number = design::ReadFigure(part);
+          if (!number) UsageError("--band needs 'FROM TO DB' (Hz, Hz, dB), not '" +
+                                  design::Printable(value) + "'");
+          parts.push_back(*number);
+        }
+        if (space == std::string::npos) break;
+        start = space + 1;
+      }
+      if (parts.size() != 3 || !(parts[0] > 0 && parts[0] < parts[1] && parts[1] <= 1e6 &&
+                                 parts[2] > 0 && parts[2] <= 20))
+        Refuse("--band needs 'FROM TO DB': 1 Hz to 1 MHz, FROM below TO, DB above 0 and at most "
+               "20, not '" + design::Printable(value) + "'");
+      in.band = design::CircuitInputs::Band{parts[0], parts[1], parts[2]};
     } else if (name == "primary-wire") {
       in.primaryWire_mm = Figure(name, value);
     } else if (name == "secondary-wire") {

@@ -8,7 +8,7 @@
 
 namespace kevris::cli {
 
-const std::array<SettingOption, 37> kSettingOptions{{
+const std::array<SettingOption, 38> kSettingOptions{{
     {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
     {"tongue", "custom core: tongue width T, mm"},
     {"stack", "stack height, mm (with --core: another stack of that lamination)"},
@@ -47,6 +47,7 @@ const std::array<SettingOption, 37> kSettingOptions{{
     {"permittivity", "relative permittivity of the insulation [3]"},
     {"taps", "secondary taps for other loads, Ohm, e.g. '4 8 16' [4 8 16]"},
     {"ultralinear", "screen tap, % of each half-primary from the centre tap [none]"},
+    {"band", "the band wanted, 'FROM TO DB', e.g. '30 30000 1': met or by how much [none]"},
     {"note", "a note kept in the design file"},
 }};
 

@@ -40,6 +40,6 @@ struct SettingOption {
   const char* name;
   const char* meaning;
 };
-extern const std::array<SettingOption, 37> kSettingOptions;
+extern const std::array<SettingOption, 38> kSettingOptions;
 
 }  // namespace kevris::cli

@@ -131,12 +131,15 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
                  std::fabs(c.availableBuild_mm - c.neededBuild_mm));
   text += "  R1 " + Si(c.r1_ohm, "Ohm") + ", R2 " + Si(c.r2_ohm, "Ohm") + ", R2' " +
           Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
+  text += "  at 20 kHz (Dowell, layer by layer): R1 " + Si(c.r1Ac20kHz_ohm, "Ohm") + ", R2 " +
+          Si(c.r2Ac20kHz_ohm, "Ohm") + "\n";
   text += Format("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
                  c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
   text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H");
   if (c.leakageHalfA_h)
     text += " (half A " + Si(*c.leakageHalfA_h, "H") + ", half B " + Si(*c.leakageHalfB_h, "H") +
-            ", referred to the whole primary)";
+            ", referred to the whole primary; half to half " + Si(*c.leakageHalfToHalf_h, "H") +
+            ")";
   text += "\n  capacitance " + Si(c.capacitance_f, "F") + ": C1 " + Si(c.c1_f, "F") +
           " across the primary, C2 " + Si(c.c2_f, "F") + " across the load (referred)\n";
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
@@ -159,6 +162,15 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
             " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +
             " (one-pole estimates " + Si(*c.fLowEstimate_hz, "Hz") + " and " +
             Si(*c.fHighEstimate_hz, "Hz") + ")\n";
+    text += "  -1 dB points: " + (c.fLow1dB_hz ? Si(*c.fLow1dB_hz, "Hz") : std::string("none")) +
+            " and " + (c.fHigh1dB_hz ? Si(*c.fHigh1dB_hz, "Hz") : std::string("none")) + "\n";
+    if (c.dipsInsideBand) text += "  the gain dips below -3 dB inside the band\n";
+    if (in.band)
+      text += Format("  wanted band %g Hz to %g Hz within %g dB: ", in.band->from_hz,
+                     in.band->to_hz, in.band->db) +
+              (*c.bandMet ? std::string("met")
+                           : Format("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
+              Format(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
     text += c.peak_hz ? Format("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
     text += c.l1Needed_h

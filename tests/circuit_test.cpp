@@ -338,3 +338,57 @@ TEST(AsBuilt, ConflictingInputsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dowell's m-layer formula for a winding of m full layers wound one way, from zero to its full
+// ampere-turns: F = Delta [G1 + 2 (m^2 - 1) / 3 (G1 - 2 G2)].
+double DowellWinding(double delta, int m) {
+  const double den = std::cosh(2 * delta) - std::cos(2 * delta);
+  const double g1 = (std::sinh(2 * delta) + std::sin(2 * delta)) / den;
+  const double g2 = (std::sinh(delta) * std::cos(delta) + std::cosh(delta) * std::sin(delta)) / den;
+  return delta * (g1 + 2.0 * (m * m - 1) / 3.0 * (g1 - 2 * g2));
+}
+
+TEST(BuilderFigures, ResistanceAt20kHzIsDowellsAndTheHalvesLeakToEachOther) {
+  CircuitInputs in = HandInputs();
+  WindingData w = HandCoil();
+  w.primaryTurns = 14 * 74;  // fourteen full layers of 74 turns
+  const Circuit c = EvaluateCircuit(in, w);
+  ASSERT_EQ(c.sections[0].layers, 14);
+  // Delta = (h / delta) sqrt(eta): h = (sqrt(pi)/2) 0.5 mm, eta = 74 h / 42 mm, copper at 20 degC.
+  const double h = std::sqrt(std::numbers::pi) / 2 * 0.5e-3;
+  const double rho = 1.0 / 58.0 * 1e-6;
+  const double skin = std::sqrt(rho / (std::numbers::pi * 20e3 * 4e-7 * std::numbers::pi));
+  const double delta = h / skin * std::sqrt(74 * h / 42e-3);
+  EXPECT_NEAR(c.sections[0].acFactor20kHz, DowellWinding(delta, 14), 1e-9);
+  EXPECT_NEAR(c.r1Ac20kHz_ohm, c.r1_ohm * DowellWinding(delta, 14), 1e-9);
+  EXPECT_GT(c.r2Ac20kHz_ohm, c.r2_ohm);
+  // One half driven, the other shorted, the secondary open.
+  ASSERT_TRUE(c.leakageHalfToHalf_h);
+  EXPECT_NEAR(*c.leakageHalfToHalf_h, (*c.leakageHalfA_h + *c.leakageHalfB_h) / 2 - c.leakage_h,
+              1e-15);
+}
+
+TEST(Circuit, TheMinusOneDecibelPointsAndAWantedBand) {
+  CircuitInputs in = HandInputs();
+  in.plateResistance_ohm = 2000;
+  in.band = CircuitInputs::Band{30, 20000, 1};
+  const Circuit c = EvaluateCircuit(in, HandCoil());
+  ASSERT_TRUE(c.fLow1dB_hz && c.fHigh1dB_hz);
+  const double oneDb = std::pow(10.0, -1.0 / 20);
+  EXPECT_NEAR(RelativeGain(c, *c.fLow1dB_hz), oneDb, 1e-9);
+  EXPECT_NEAR(RelativeGain(c, *c.fHigh1dB_hz), oneDb, 1e-9);
+  EXPECT_LT(*c.fLow_hz, *c.fLow1dB_hz);
+  EXPECT_GT(*c.fHigh_hz, *c.fHigh1dB_hz);
+  EXPECT_FALSE(c.dipsInsideBand);
+  ASSERT_TRUE(c.bandMet && c.bandWorst_db);
+  EXPECT_EQ(*c.bandMet, *c.fLow1dB_hz <= 30 && *c.fHigh1dB_hz >= 20000 && !c.peak_db);
+  // A band past the response's edge is not met, by the gain there.
+  in.band = CircuitInputs::Band{1, 1e6, 1};
+  const Circuit wide = EvaluateCircuit(in, HandCoil());
+  EXPECT_FALSE(*wide.bandMet);
+  EXPECT_LT(*wide.bandWorst_db, -3.0);
+}
+
+}  // namespace

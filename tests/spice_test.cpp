@@ -96,6 +96,7 @@ std::string InsertBeforeEnd(std::string netlist, const std::string& lines) {
 struct Design {
   const char* name;
   Args options;
+  const char* plateResistance = "2000";
 };
 void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
 
@@ -103,17 +104,18 @@ class SpiceResponse : public ::testing::TestWithParam<Design> {};
 
 TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
   Args options = GetParam().options;
+  const char* rp = GetParam().plateResistance;
   const std::string model = CliOut(With("spice", [&] {
     Args a = options;
     a.push_back("--bench");
     return a;
-  }()));
+  }(), rp));
   options.push_back("--json");
-  const Json sheet = Json::parse(CliOut(With("sheet", options)));
+  const Json sheet = Json::parse(CliOut(With("sheet", options, rp)));
   options.pop_back();
   const std::vector<double> kevris = [&] {
     std::vector<double> gains;
-    std::istringstream lines(CliOut(With("response", options)));
+    std::istringstream lines(CliOut(With("response", options, rp)));
     for (double f = 0, db = 0; lines >> f >> db;) gains.push_back(db);
     return gains;
   }();
@@ -133,12 +135,19 @@ TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
               0.005 * sheet["f_low_hz"].get<double>());
   EXPECT_NEAR(Measured(output, "f_high"), sheet["f_high_hz"].get<double>(),
               0.005 * sheet["f_high_hz"].get<double>());
+  for (const char* edge : {"f_low_1db", "f_high_1db"}) {
+    const double hz = sheet[std::string(edge) + "_hz"].get<double>();
+    EXPECT_NEAR(Measured(output, edge), hz, 0.005 * hz) << edge;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, SpiceResponse,
     ::testing::Values(
         Design{"WorkedExample", {}}, Design{"PSP", {"--arrangement", "P-S-P"}},
+        // A pentode's high plate resistance: the band edges found on the response, not from a
+        // one-pole estimate that ignores the capacitance.
+        Design{"HighPlateResistance", {}, "300000"},
         Design{"PSPSP", {"--arrangement", "P-S-P-S-P"}},
         Design{"SevenSections", {"--plan", "P S P:2 S P:2 S P", "--stack", "60"}},
         Design{"ParallelSecondaries", {"--plan", "S P S", "--secondary-sections", "parallel"}},

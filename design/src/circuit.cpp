@@ -17,6 +17,7 @@
 
 #include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
+#include "coil/ac_resistance.h"
 #include "response.h"
 #include "winding_plan.h"
 
@@ -53,6 +54,8 @@ void CheckFinite(const Circuit& c) {
                                                     {"the leakage inductance", c.leakage_h},
                                                     {"the capacitance", c.capacitance_f},
                                                     {"the mean turn", c.meanTurnCoil_mm},
+                                                    {"the resistance at 20 kHz",
+                                                     c.r1Ac20kHz_ohm + c.r2Ac20kHz_ohm},
                                                     {"the wire's length and mass",
                                                      c.primaryMaterial.copperMass_kg +
                                                          c.secondaryMaterial.copperMass_kg +
@@ -61,7 +64,8 @@ void CheckFinite(const Circuit& c) {
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
-  for (const std::optional<double>& half : {c.leakageHalfA_h, c.leakageHalfB_h})
+  for (const std::optional<double>& half :
+       {c.leakageHalfA_h, c.leakageHalfB_h, c.leakageHalfToHalf_h})
     if (half && !std::isfinite(*half))
       throw std::invalid_argument("a half's leakage is beyond the range of numbers");
   for (const Section& s : c.sections)
@@ -296,6 +300,40 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
                                     ? static_cast<double>(layer.turns - layer.halfA) / nB
                                     : secondaryFall(layer);
                        });
+    c.leakageHalfToHalf_h = (*c.leakageHalfA_h + *c.leakageHalfB_h) / 2.0 - c.leakage_h;
+  }
+
+  // [D] the resistance at 20 kHz, layer by layer, with the ampere-turns at each layer's faces
+  // as the leakage integral has them.
+  {
+    constexpr double kAcFrequency_hz = 20e3;
+    const double rhoOhmMetre = rho * 1e-6;  // the copper at the windings' temperature
+    std::vector<double> weighted(c.sections.size(), 0.0);
+    double f = 0;
+    for (const Layer& layer : layers) {
+      const Section& s = c.sections[layer.section];
+      const double rise = layer.winding == 'P' ? static_cast<double>(layer.turns) / n1
+                                               : secondaryFall(layer);
+      const double conductors = static_cast<double>(layer.turns * s.strands * s.inHand);
+      const double delta =
+          DowellDelta(layer.bare_mm, conductors, b, rhoOhmMetre, kAcFrequency_hz);
+      weighted[layer.section] +=
+          DowellLayerFactor(delta, f, f + rise) * static_cast<double>(layer.turns);
+      f += rise;
+    }
+    double inverseR2Ac = 0;
+    for (std::size_t i = 0; i < c.sections.size(); ++i) {
+      Section& s = c.sections[i];
+      s.acFactor20kHz = weighted[i] / static_cast<double>(s.turns);
+      const double rAc = s.resistance_ohm * s.acFactor20kHz;
+      if (s.winding == 'P')
+        c.r1Ac20kHz_ohm += rAc;
+      else if (in.secondaryParallel)
+        inverseR2Ac += 1.0 / rAc;
+      else
+        c.r2Ac20kHz_ohm += rAc;
+    }
+    if (in.secondaryParallel) c.r2Ac20kHz_ohm = 1.0 / inverseR2Ac;
   }
 
   // [M] ch. 17, [D]: capacitance by the energy between adjacent layers at V1 = 1 across the
@@ -416,7 +454,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
                    (2.0 * std::numbers::pi * w.frequency_hz);
     // None where the lowest frequency gives no finite figure: then no verdict either.
     if (std::isfinite(l1Needed)) c.l1Needed_h = l1Needed;
-    FindBandEdges(c);
+    FindBand(c, in.band);
     FindPeak(c);
     constexpr int kPointsPerDecade = 50;
     for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {

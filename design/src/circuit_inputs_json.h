@@ -38,6 +38,10 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
         value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
   }
   if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
+  if (in.band)
+    j["band"] = {{"from_hz", in.band->from_hz}, {"to_hz", in.band->to_hz}, {"db", in.band->db}};
+  else if (every)
+    j["band"] = nullptr;
   for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
                           "ultralinear_percent", "b_max_t", "joint_gap_mm"}) {
     const std::optional<double> value = ValueOf(in, *RangeOfKey(key));

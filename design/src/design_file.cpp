@@ -64,7 +64,7 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   if (!json.is_object()) r.Fail("\"choices\" must be an object");
   static const char* const kOtherKeys[] = {
       "core",         "arrangement", "grade", "plan", "secondary_sections", "single_ended",
-      "class",        "taps_ohm",    "material"};
+      "class",        "taps_ohm",    "material",  "band"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* key : kOtherKeys) known = known || item.key() == key;
@@ -162,6 +162,20 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
     }
   }
   if (r.Has("secondary_wire_mm")) in.secondaryWire_mm = r.Number("secondary_wire_mm");
+  if (r.Has("band")) {
+    const Json& band = json.at("band");
+    const auto part = [&](const char* key, double least, double most) {
+      if (!band.is_object() || !band.contains(key) || !band[key].is_number() ||
+          !(band[key].get<double>() > least && band[key].get<double>() <= most))
+        r.Fail("choice \"band\" must be {\"from_hz\", \"to_hz\", \"db\"}: 1 Hz to 1 MHz, "
+               "and decibels above 0, at most 20");
+      return band[key].get<double>();
+    };
+    CircuitInputs::Band wanted{part("from_hz", 0, 1e6), part("to_hz", 0, 1e6), part("db", 0, 20)};
+    if (band.size() != 3 || !(wanted.from_hz < wanted.to_hz))
+      r.Fail("choice \"band\" must run from a lower frequency to a higher one");
+    in.band = wanted;
+  }
   for (const WholeInput& whole : WholeInputs()) {
     const std::string key(whole.key);
     if (!r.Has(key.c_str())) continue;

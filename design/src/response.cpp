@@ -4,6 +4,8 @@
 // reflected load R'L; the output is taken across R'L.
 #include "response.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -14,9 +16,11 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kHalfPower = 0.70710678118654752440;  // 1/sqrt(2): -3.01 dB
-constexpr double kStep = 1.023292992280754131;         // 10^(1/100): a hundredth of a decade
-constexpr double kLowestHz = 1.0;
-constexpr double kHighestHz = 1e6;
+// 10^(-1/20): -1 dB
+const double kOneDecibel = std::pow(10.0, -1.0 / 20.0);
+// The grid: 100 points a decade from 1 Hz to 1 MHz.
+constexpr int kGridPoints = 601;
+double GridHz(int i) { return std::pow(10.0, i / 100.0); }
 constexpr double kEdgeTolerance = 1e-12;  // in log10 f
 constexpr double kPeakTolerance = 1e-12;  // relative, in f
 constexpr double kPeakAboveMidband_db = 0.1;
@@ -48,12 +52,12 @@ double Omega(double f) { return 2.0 * std::numbers::pi * f; }
 
 double Parallel2(double a, double b) { return a * b / (a + b); }
 
-// The crossing between a and b (gain - 1/sqrt(2) changes sign), bisected in log frequency.
-double Bisect(const Circuit& c, double a, double b) {
-  const bool aAbove = RelativeGain(c, a) >= kHalfPower;
+// The crossing of `level` between a and b, bisected in log frequency.
+double Bisect(const Circuit& c, double a, double b, double level) {
+  const bool aAbove = RelativeGain(c, a) >= level;
   for (int i = 0; i < 200 && std::log10(b / a) > kEdgeTolerance; ++i) {
     const double mid = std::sqrt(a * b);
-    if ((RelativeGain(c, mid) >= kHalfPower) == aAbove)
+    if ((RelativeGain(c, mid) >= level) == aAbove)
       a = mid;
     else
       b = mid;
@@ -83,31 +87,53 @@ double PhaseDegrees(const Circuit& c, double frequency_hz) {
   return std::arg(Transfer(c, Omega(frequency_hz)).v) * 180.0 / std::numbers::pi;
 }
 
-void FindBandEdges(Circuit& c) {
-  c.fLow_hz.reset();
-  c.fHigh_hz.reset();
-  if (!c.fLowEstimate_hz || !c.fHighEstimate_hz) return;
-  const double middle = std::sqrt(*c.fLowEstimate_hz * *c.fHighEstimate_hz);
-  if (!std::isfinite(middle) || !(middle > 0) || RelativeGain(c, middle) < kHalfPower) return;
-  for (double f = middle; f / kStep >= kLowestHz; f /= kStep) {
-    if (RelativeGain(c, f / kStep) < kHalfPower) {
-      c.fLow_hz = Bisect(c, f / kStep, f);
-      break;
-    }
-  }
-  for (double f = middle; f * kStep <= kHighestHz; f *= kStep) {
-    if (RelativeGain(c, f * kStep) < kHalfPower) {
-      c.fHigh_hz = Bisect(c, f, f * kStep);
-      break;
-    }
-  }
+void FindBand(Circuit& c, const std::optional<CircuitInputs::Band>& wanted) {
+  std::array<double, kGridPoints> gain{};
+  for (int i = 0; i < kGridPoints; ++i) gain[static_cast<std::size_t>(i)] = RelativeGain(c, GridHz(i));
+  const auto edges = [&](double level, std::optional<double>& low, std::optional<double>& high) {
+    low.reset();
+    high.reset();
+    int first = -1, last = -1;
+    for (int i = 0; i < kGridPoints; ++i)
+      if (gain[static_cast<std::size_t>(i)] >= level) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    if (first < 0) return std::pair{first, last};
+    if (first > 0) low = Bisect(c, GridHz(first - 1), GridHz(first), level);
+    if (last < kGridPoints - 1) high = Bisect(c, GridHz(last), GridHz(last + 1), level);
+    return std::pair{first, last};
+  };
+  const auto [first, last] = edges(kHalfPower, c.fLow_hz, c.fHigh_hz);
+  edges(kOneDecibel, c.fLow1dB_hz, c.fHigh1dB_hz);
+  c.dipsInsideBand = false;
+  for (int i = first + 1; first >= 0 && i < last; ++i)
+    c.dipsInsideBand = c.dipsInsideBand || gain[static_cast<std::size_t>(i)] < kHalfPower;
+
+  c.bandMet.reset();
+  c.bandWorst_db.reset();
+  if (!wanted) return;
+  // Met where the gain at both ends of the wanted band and at every grid point inside it stays
+  // within its decibels of mid-band, either way (a peak counts as much as a fall).
+  double worst = 0;
+  const auto consider = [&](double g) {
+    const double db = 20.0 * std::log10(g);
+    if (std::fabs(db) > std::fabs(worst)) worst = db;
+  };
+  consider(RelativeGain(c, wanted->from_hz));
+  consider(RelativeGain(c, wanted->to_hz));
+  for (int i = 0; i < kGridPoints; ++i)
+    if (GridHz(i) > wanted->from_hz && GridHz(i) < wanted->to_hz)
+      consider(gain[static_cast<std::size_t>(i)]);
+  c.bandWorst_db = worst;
+  c.bandMet = std::fabs(worst) <= wanted->db;
 }
 
 void FindPeak(Circuit& c) {
   c.peak_hz.reset();
   c.peak_db.reset();
-  constexpr int kPoints = 601;  // 1 Hz to 1 MHz, a hundredth of a decade apart
-  const auto at = [](int i) { return std::pow(10.0, i / 100.0); };
+  constexpr int kPoints = kGridPoints;
+  const auto at = GridHz;
   double best = 0;
   for (int i = 1; i + 1 < kPoints; ++i) {
     // A maximum inside: the slope turns from rising to falling around the grid point.

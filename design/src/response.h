@@ -9,11 +9,13 @@ namespace kevris::design {
 // core-loss shunt included).
 double MidbandGain(const Circuit& circuit);
 
-// Sets fLow_hz and fHigh_hz: from the geometric mean of the one-pole estimates, steps of a
-// hundredth of a decade outward until the relative gain falls below 1/sqrt(2), then bisection
-// in log frequency to 1e-12. None where 1 Hz or 1 MHz comes first, or where the gain at the
-// starting point is already below 1/sqrt(2).
-void FindBandEdges(Circuit& circuit);
+// The band on the gain at 601 points, a hundredth of a decade apart from 1 Hz to 1 MHz: at a
+// level, it runs from the crossing just below the first point at or above the level to the
+// crossing just above the last such point, each bisected in log f to 1e-12; none on a side
+// where the end point is already in the band. Sets fLow_hz and fHigh_hz (1/sqrt(2) of
+// mid-band), fLow1dB_hz and fHigh1dB_hz (10^(-1/20)), dipsInsideBand (a point between the -3 dB
+// points below 1/sqrt(2)), and with a wanted band bandMet and bandWorst_db.
+void FindBand(Circuit& circuit, const std::optional<CircuitInputs::Band>& wanted);
 
 // Sets peak_hz and peak_db: the largest interior maximum of the gain on 1 Hz - 1 MHz, where
 // d|H|^2/df = 0, when it stands more than 0.1 dB above mid-band.

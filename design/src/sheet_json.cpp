@@ -125,6 +125,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
                           {"strands", s.strands},
                           {"in_hand", s.inHand},
                           {"last_layer_turns", s.lastLayerTurns},
+                          {"ac_factor_20khz", s.acFactor20kHz},
                           {"insulation_after_mm", s.insulationAfter_mm}});
     }
     j["build"] = {{"fits", c->fits},
@@ -144,6 +145,8 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["r1_half_ohm"] =
       c && c->r1HalfA_ohm ? Json{{"a", *c->r1HalfA_ohm}, {"b", *c->r1HalfB_ohm}} : Json(nullptr);
   j["r2_ohm"] = value(&Circuit::r2_ohm);
+  j["r1_ac_20khz_ohm"] = value(&Circuit::r1Ac20kHz_ohm);
+  j["r2_ac_20khz_ohm"] = value(&Circuit::r2Ac20kHz_ohm);
   j["r2_reflected_ohm"] = value(&Circuit::r2Reflected_ohm);
   j["load_reflected_ohm"] = value(&Circuit::loadReflected_ohm);
   j["copper_loss_w"] = value(&Circuit::copperLoss_w);
@@ -159,6 +162,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["leakage_half_h"] = c && c->leakageHalfA_h
                             ? Json{{"a", *c->leakageHalfA_h}, {"b", *c->leakageHalfB_h}}
                             : Json(nullptr);
+  j["leakage_half_to_half_h"] = optional(&Circuit::leakageHalfToHalf_h);
   j["c1_f"] = value(&Circuit::c1_f);
   j["c2_f"] = value(&Circuit::c2_f);
   j["capacitance_f"] = value(&Circuit::capacitance_f);
@@ -175,6 +179,11 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["midband_gain"] = optional(&Circuit::midbandGain);
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);
+  j["f_low_1db_hz"] = optional(&Circuit::fLow1dB_hz);
+  j["f_high_1db_hz"] = optional(&Circuit::fHigh1dB_hz);
+  j["band_dips_below_3db"] = c && c->midbandGain ? Json(c->dipsInsideBand) : Json(nullptr);
+  j["band_met"] = c && c->bandMet ? Json(*c->bandMet) : Json(nullptr);
+  j["band_worst_db"] = optional(&Circuit::bandWorst_db);
   j["f_low_estimate_hz"] = optional(&Circuit::fLowEstimate_hz);
   j["f_high_estimate_hz"] = optional(&Circuit::fHighEstimate_hz);
   j["peak_hz"] = optional(&Circuit::peak_hz);

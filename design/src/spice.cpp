@@ -162,6 +162,9 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
                      *c.midbandGain / c.ratio, midband_db));
   net.Line(Printf(".meas ac f_low WHEN vdb(out)=%.6f CROSS=1", midband_db - 3.0102999566));
   net.Line(Printf(".meas ac f_high WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 3.0102999566));
+  // The -1 dB points, the same crossings at -1 dB.
+  net.Line(Printf(".meas ac f_low_1db WHEN vdb(out)=%.6f CROSS=1", midband_db - 1.0));
+  net.Line(Printf(".meas ac f_high_1db WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 1.0));
   net.Line(".end");
 }
 

@@ -95,6 +95,12 @@ struct CircuitInputs {
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary
   std::vector<double> taps_ohm;  // secondary taps for other loads (empty: 4, 8 and 16 Ohm)
   std::optional<double> ultralinear_percent;  // screen tap, % of each half-primary from the CT
+  // The band the builder wants: within `db` of mid-band from `from_hz` to `to_hz`.
+  struct Band {
+    double from_hz = 0, to_hz = 0, db = 1;
+    bool operator==(const Band&) const = default;
+  };
+  std::optional<Band> band;
   bool operator==(const CircuitInputs&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
@@ -141,6 +147,7 @@ struct Section {
   double wireBare_mm = 0, wireOverall_mm = 0;
   int strands = 1, inHand = 1;
   long long lastLayerTurns = 0;   // the outermost layer's turns (the others are full)
+  double acFactor20kHz = 1;       // R at 20 kHz over R at d.c. (Dowell), its layers by turns
   double insulationAfter_mm = 0;  // between this section and the next, or the outer wrap
 };
 
@@ -190,6 +197,7 @@ struct Circuit {
   bool secondaryParallel = false;
   std::vector<Section> sections;
   double r1_ohm = 0, r2_ohm = 0;
+  double r1Ac20kHz_ohm = 0, r2Ac20kHz_ohm = 0;  // at 20 kHz, layer by layer (Dowell)
   // Push-pull: the copper of each half-primary (its turns' share of each section's resistance);
   // they add up to r1_ohm.
   std::optional<double> r1HalfA_ohm, r1HalfB_ohm;
@@ -202,12 +210,20 @@ struct Circuit {
   double l1_h = 0, leakage_h = 0;
   double rogowski = 1;                                   // K_R of the whole build
   std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
+  // One half driven, the other shorted, the secondary open: (L_A + L_B) / 2 - L_leak.
+  std::optional<double> leakageHalfToHalf_h;
   double c1_f = 0, c2_f = 0, capacitance_f = 0;          // across the primary, the load, sum
   std::optional<SingleEnded> singleEnded;
   Magnetics magnetics;
   // Only with the plate resistance:
   std::optional<double> midbandGain;
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
+  std::optional<double> fLow1dB_hz, fHigh1dB_hz;            // the same at -1 dB
+  bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points
+  // The wanted band (CircuitInputs::band): met, and the gain inside it furthest from mid-band,
+  // in dB (a fall or a peak).
+  std::optional<bool> bandMet;
+  std::optional<double> bandWorst_db;
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
   // For the builder: L1 needed for -3 dB at the lowest frequency (with the plate resistance),
