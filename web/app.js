@@ -110,7 +110,15 @@ kevrisModule.then((module) => {
   function choiceEdited(key, value) {
     const input = CHOICE_INPUTS.find((i) => i.key === key);
     let problem = "";
-    if (key === "material") {
+    if (key === "band") {
+      // "FROM TO DB": three figures, or nothing for no band.
+      const parts = value.trim().split(/\s+/).filter((p) => p).map(readFigure);
+      if (value.trim() === "") delete choices.band;
+      else if (parts.length !== 3 || parts.some((p) => p === null || Number.isNaN(p)) ||
+               !(parts[0] > 0 && parts[0] < parts[1] && parts[1] <= 1e6 && parts[2] > 0 && parts[2] <= 20))
+        problem = arg(tr("%1: «%2» — не полоса (от и до в Гц, затем дБ)"), tr(input.label), value);
+      else choices.band = { from_hz: parts[0], to_hz: parts[1], db: parts[2] };
+    } else if (key === "material") {
       // A grade by name, a constant mu_r (the mu_r box), the file's material kept, or a file.
       if (value === "open") return materialFile.click();
       if (value.startsWith("library:")) {

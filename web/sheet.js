@@ -51,6 +51,7 @@ const CHOICE_INPUTS = [
     options: [["A", "A"], ["B", "B"]], start: "A" },
   { key: "core_loss_resistance_ohm", label: "Сопротивление потерь в стали, Ом", kind: "figure",
     asBuilt: true, placeholder: "не задано" },
+  { key: "band", label: "Нужная полоса: от, до (Гц), дБ", kind: "band", placeholder: "30 30000 1" },
 ];
 const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
                   "primary_strands", "secondary_strands"];
@@ -105,6 +106,9 @@ function buildChoiceInputs(container, laminations, changed, materials) {
           const option = input.options.find(([v]) => String(v) === control.value);
           changed(input.key, option[0]);
         });
+      } else if (input.kind === "band") {
+        control = element("input", { id, type: "text", spellcheck: "false", autocomplete: "off" });
+        control.addEventListener("change", () => changed("band", control.value));
       } else if (input.kind === "check") {
         control = element("input", { id, type: "checkbox" });
         control.addEventListener("change", () => changed(input.key, control.checked));
@@ -153,6 +157,9 @@ function showChoices(choices, inEffect) {
                     : `library:${inEffect?.material ?? ""}`;
     } else if (input.kind === "select") {
       control.value = String(value ?? inEffect?.[input.key] ?? input.start);
+    } else if (input.kind === "band") {
+      control.value = value ? [value.from_hz, value.to_hz, value.db].map((v) => separated(String(v))).join(" ") : "";
+      control.placeholder = tr(input.placeholder);
     } else if (input.kind === "check") {
       control.checked = !!value;
     } else {
@@ -260,7 +267,9 @@ function circuitPart(sheet, prefix = "") {
                 arg(tr("%1 мм из %2 мм: %3"), figure(b.needed_mm), figure(b.available_mm),
                     b.fits ? tr("помещается") : tr("не помещается")), b.needed_mm),
             row("r1_ohm", tr("Сопротивления"),
-                `R1 ${si(sheet.r1_ohm, "Ом")}, R2 ${si(sheet.r2_ohm, "Ом")}`, sheet.r1_ohm),
+                `R1 ${si(sheet.r1_ohm, "Ом")}, R2 ${si(sheet.r2_ohm, "Ом")}` +
+                arg(tr("; на 20 кГц (Доуэлл) R1 %1, R2 %2"), si(sheet.r1_ac_20khz_ohm, "Ом"),
+                    si(sheet.r2_ac_20khz_ohm, "Ом")), sheet.r1_ohm),
             row("copper_loss_w", tr("Потери в меди"), si(sheet.copper_loss_w, "Вт"),
                 sheet.copper_loss_w),
             row("insertion_loss_db", tr("Вносимое затухание"),
@@ -270,17 +279,33 @@ function circuitPart(sheet, prefix = "") {
                 sheet.leakage_h));
   if (sheet.leakage_half_h)
     rows.push(row("leakage_half_h", tr("Рассеяние половин первичной"),
-                  arg(tr("A %1, B %2 (приведено ко всей первичной)"),
-                      si(sheet.leakage_half_h.a, "Гн"), si(sheet.leakage_half_h.b, "Гн"))));
+                  arg(tr("A %1, B %2 (приведено ко всей первичной); половина к половине %3"),
+                      si(sheet.leakage_half_h.a, "Гн"), si(sheet.leakage_half_h.b, "Гн"),
+                      si(sheet.leakage_half_to_half_h, "Гн")), sheet.leakage_half_to_half_h));
   rows.push(row("capacitance_f", tr("Ёмкости"),
                 arg(tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3"),
                     si(sheet.c1_f, "Ф"), si(sheet.c2_f, "Ф"), si(sheet.capacitance_f, "Ф")),
                 sheet.capacitance_f));
   rows.push(...magneticsRows(sheet, row));
   if (sheet.midband_gain !== null) {
+    const edge = (hz) => (hz === null ? "—" : si(hz, "Гц"));
     rows.push(row("f_low_hz", tr("Полоса по −3 дБ"),
-                  arg(tr("%1 … %2"), si(sheet.f_low_hz, "Гц"), si(sheet.f_high_hz, "Гц")),
-                  sheet.f_low_hz ?? undefined));
+                  arg(tr("%1 … %2"), edge(sheet.f_low_hz), edge(sheet.f_high_hz)) +
+                  (sheet.band_dips_below_3db ? tr("; внутри полосы усиление падает ниже −3 дБ") : ""),
+                  sheet.f_low_hz ?? undefined),
+              row("f_low_1db_hz", tr("Полоса по −1 дБ"),
+                  arg(tr("%1 … %2"), edge(sheet.f_low_1db_hz), edge(sheet.f_high_1db_hz)),
+                  sheet.f_low_1db_hz ?? undefined));
+    const band = sheet.circuit_inputs.band;
+    if (band && sheet.band_met !== null)
+      rows.push(row("band_met", tr("Нужная полоса"),
+                    arg(tr("%1 … %2 в пределах %3 дБ: %4"), si(band.from_hz, "Гц"),
+                        si(band.to_hz, "Гц"), figure(band.db, 3),
+                        sheet.band_met ? tr("выполнено")
+                        : arg(tr("не выполнено, отклонение %1 дБ"), figure(sheet.band_worst_db, 3)))));
+    if (sheet.l1_needed_h !== null)
+      rows.push(row("l1_needed_h", tr("L1 для −3 дБ на нижней частоте"), si(sheet.l1_needed_h, "Гн"),
+                    sheet.l1_needed_h));
     if (sheet.peak_hz !== null)
       rows.push(row("peak_db", tr("Подъём"),
                     arg(tr("%1 дБ на %2"), figure(sheet.peak_db, 3), si(sheet.peak_hz, "Гц")),

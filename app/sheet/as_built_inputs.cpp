@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <stdexcept>
+#include <vector>
 
 #include "figure_box.h"
 #include "report.h"
@@ -57,6 +58,7 @@ AsBuiltInputs::AsBuiltInputs() {
   gap_ = Spin("gap", "gap_mm", 3);
   bMax_ = Field("bMax");
   jointGap_ = Field("jointGap");
+  band_ = Field("band");
   class_ = new QComboBox;
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
@@ -70,7 +72,7 @@ AsBuiltInputs::AsBuiltInputs() {
   for (QWidget* field : std::initializer_list<QWidget*>{
            plan_, secondarySections_, primaryTurns_, secondaryTurns_, primaryWire_, secondaryWire_,
            primaryStrands_, secondaryStrands_, windowWidth_, windowHeight_, pathLength_,
-           singleEnded_, dcCurrent_, gap_, jointGap_, bMax_, class_, coreLoss_})
+           singleEnded_, dcCurrent_, gap_, jointGap_, bMax_, class_, coreLoss_, band_})
     form_->addRow(new QLabel, field);
   form_->addRow(problems_);
 
@@ -112,6 +114,7 @@ void AsBuiltInputs::Retranslate() {
       QT_TR_NOOP("Предельная индукция стали, Тл"),
       QT_TR_NOOP("Класс двухтактного каскада"),
       QT_TR_NOOP("Сопротивление потерь в стали, Ом"),
+      QT_TR_NOOP("Нужная полоса: от, до (Гц), дБ"),
   };
   for (int row = 0; row < static_cast<int>(std::size(kLabels)); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
@@ -130,6 +133,7 @@ void AsBuiltInputs::Retranslate() {
   coreLoss_->setPlaceholderText(tr("по материалу"));
   bMax_->setPlaceholderText(tr("по материалу"));
   jointGap_->setPlaceholderText(tr("по материалу"));
+  band_->setPlaceholderText(tr("30 30000 1"));
 }
 
 void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
@@ -153,6 +157,11 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
   ShowValue(gap_, in.gap_mm);
   bMax_->setText(Text(in.bMax_t, format));
   jointGap_->setText(Text(in.jointGap_mm, format));
+  band_->setText(in.band ? QStringLiteral("%1 %2 %3")
+                               .arg(LocaleOf(format).toString(in.band->from_hz, 'g', 10),
+                                    LocaleOf(format).toString(in.band->to_hz, 'g', 10),
+                                    LocaleOf(format).toString(in.band->db, 'g', 10))
+                         : QString());
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   coreLoss_->setText(Text(in.coreLossResistance_ohm, format));
@@ -222,6 +231,23 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
     in.dcCurrent_a = 0.0;
   TakeEdited(gap_, in.gap_mm);
   figure(bMax_, in.bMax_t);
+  {  // "FROM TO DB", or nothing for no band
+    const QStringList parts = band_->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<double> numbers;
+    for (const QString& part : parts) {
+      bool ok = false;
+      numbers.push_back(locale.toDouble(part, &ok));
+      if (!ok) numbers.back() = -1;
+    }
+    if (parts.isEmpty())
+      in.band.reset();
+    else if (numbers.size() == 3 && numbers[0] > 0 && numbers[0] < numbers[1] &&
+             numbers[1] <= 1e6 && numbers[2] > 0 && numbers[2] <= 20)
+      in.band = design::CircuitInputs::Band{numbers[0], numbers[1], numbers[2]};
+    else
+      problems << tr("%1: «%2» — не полоса (от и до в Гц, затем дБ)")
+                      .arg(label(band_), band_->text());
+  }
   {  // the joints may be no gap at all
     const QString text = jointGap_->text().trimmed();
     bool ok = false;

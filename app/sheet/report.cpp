@@ -216,7 +216,9 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                        c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
   html += Row(
       SheetReport::tr("Сопротивления"),
-      QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")));
+      QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")) +
+          SheetReport::tr("; на 20 кГц (Доуэлл) R1 %1, R2 %2")
+              .arg(figures.Si(c.r1Ac20kHz_ohm, "Ом"), figures.Si(c.r2Ac20kHz_ohm, "Ом")));
   html += Row(SheetReport::tr("Потери в меди"),
               figures.Si(c.copperLoss_w, "Вт") + QStringLiteral("; ") +
                   SheetReport::tr("вносимое затухание") + QStringLiteral(" ") +
@@ -224,8 +226,9 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
   html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.leakage_h, "Гн"));
   if (c.leakageHalfA_h) {
     html += Row(SheetReport::tr("Рассеяние половин первичной"),
-                SheetReport::tr("A %1, B %2 (приведено ко всей первичной)")
-                    .arg(figures.Si(*c.leakageHalfA_h, "Гн"), figures.Si(*c.leakageHalfB_h, "Гн")));
+                SheetReport::tr("A %1, B %2 (приведено ко всей первичной); половина к половине %3")
+                    .arg(figures.Si(*c.leakageHalfA_h, "Гн"), figures.Si(*c.leakageHalfB_h, "Гн"),
+                         figures.Si(*c.leakageHalfToHalf_h, "Гн")));
   }
   html += Row(
       SheetReport::tr("Ёмкости"),
@@ -236,7 +239,27 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
     html += Row(SheetReport::tr("Полоса по −3 дБ"),
                 SheetReport::tr("%1 … %2").arg(
                     c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
-                    c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")));
+                    c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")) +
+                    (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
+                                      : QString()));
+    html += Row(SheetReport::tr("Полоса по −1 дБ"),
+                SheetReport::tr("%1 … %2").arg(
+                    c.fLow1dB_hz ? figures.Si(*c.fLow1dB_hz, "Гц") : QStringLiteral("—"),
+                    c.fHigh1dB_hz ? figures.Si(*c.fHigh1dB_hz, "Гц") : QStringLiteral("—")));
+    if (c.bandMet) {
+      const design::CircuitInputs::Band& band = *sheet.circuitInputs.band;
+      html += Row(SheetReport::tr("Нужная полоса"),
+                  SheetReport::tr("%1 … %2 в пределах %3 дБ: %4")
+                      .arg(figures.Si(band.from_hz, "Гц"), figures.Si(band.to_hz, "Гц"),
+                           figures.Figure(band.db, 3),
+                           *c.bandMet
+                               ? SheetReport::tr("выполнено")
+                               : SheetReport::tr("не выполнено, отклонение %1 дБ")
+                                     .arg(figures.Figure(*c.bandWorst_db, 3))));
+    }
+    if (c.l1Needed_h)
+      html += Row(SheetReport::tr("L1 для −3 дБ на нижней частоте"),
+                  figures.Si(*c.l1Needed_h, "Гн"));
     if (c.peak_hz)
       html += Row(SheetReport::tr("Подъём"),
                   SheetReport::tr("%1 дБ на %2")

@@ -426,10 +426,6 @@
         <translation>Leakage of the primary halves</translation>
     </message>
     <message>
-        <source>A %1, B %2 (приведено ко всей первичной)</source>
-        <translation>A %1, B %2 (referred to the whole primary)</translation>
-    </message>
-    <message>
         <source>Ёмкости</source>
         <translation>Capacitances</translation>
     </message>
@@ -639,6 +635,42 @@
     <message>
         <source>вносимое затухание</source>
         <translation>insertion loss</translation>
+    </message>
+    <message>
+        <source>; на 20 кГц (Доуэлл) R1 %1, R2 %2</source>
+        <translation>; at 20 kHz (Dowell) R1 %1, R2 %2</translation>
+    </message>
+    <message>
+        <source>A %1, B %2 (приведено ко всей первичной); половина к половине %3</source>
+        <translation>A %1, B %2 (referred to the whole primary); half to half %3</translation>
+    </message>
+    <message>
+        <source>; внутри полосы усиление падает ниже −3 дБ</source>
+        <translation>; inside the band the gain dips below −3 dB</translation>
+    </message>
+    <message>
+        <source>Полоса по −1 дБ</source>
+        <translation>−1 dB band</translation>
+    </message>
+    <message>
+        <source>Нужная полоса</source>
+        <translation>Wanted band</translation>
+    </message>
+    <message>
+        <source>%1 … %2 в пределах %3 дБ: %4</source>
+        <translation>%1 … %2 within %3 dB: %4</translation>
+    </message>
+    <message>
+        <source>выполнено</source>
+        <translation>met</translation>
+    </message>
+    <message>
+        <source>не выполнено, отклонение %1 дБ</source>
+        <translation>not met, %1 dB off</translation>
+    </message>
+    <message>
+        <source>L1 для −3 дБ на нижней частоте</source>
+        <translation>L1 for −3 dB at the lowest frequency</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1127,18 @@ MIT licence.</translation>
     <message>
         <source>%1: «%2» не число от 0 до 10</source>
         <translation>%1: “%2” is no number from 0 to 10</translation>
+    </message>
+    <message>
+        <source>Нужная полоса: от, до (Гц), дБ</source>
+        <translation>Wanted band: from, to (Hz), dB</translation>
+    </message>
+    <message>
+        <source>30 30000 1</source>
+        <translation>30 30000 1</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не полоса (от и до в Гц, затем дБ)</source>
+        <translation>%1: “%2” is no band (from and to in Hz, then dB)</translation>
     </message>
 </context>
 <context>
