@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QFont>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -169,6 +170,10 @@ class Module : public SheetModule {
   // The report: text as text (the printer gets real glyphs), the plot as a picture.
   void Report(const design::DesignSheet& sheet, QPagedPaintDevice& device) const {
     QTextDocument document;
+    // A size that keeps a whole design on two A4 pages and reads as a datasheet does.
+    QFont font = document.defaultFont();
+    font.setPointSizeF(kReportPointSize);
+    document.setDefaultFont(font);
     QString html = SheetHtml(sheet, true);
     // After the title: whose design, when, on which core.
     const qsizetype title = html.indexOf(QStringLiteral("</h2>"));
@@ -195,6 +200,7 @@ class Module : public SheetModule {
   // the room, else narrower down to a width still read with ease, else the page's width on a page
   // of its own.
   static constexpr int kPlotWidth = 1000, kPlotHeight = 380;
+  static constexpr qreal kReportPointSize = 8.0;
   static constexpr int kWidestPlot = 640, kNarrowestPlot = 320;  // 8.5 cm on an A4 page
   static int PlotWidth(const QTextDocument& document) {
     const qreal pageHeight = document.pageSize().height();

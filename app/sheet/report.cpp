@@ -236,16 +236,18 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
           .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"), figures.Si(c.capacitance_f, "Ф")));
   html += MagneticsRows(c, figures, !forReport);
   if (c.midbandGain) {
-    html += Row(SheetReport::tr("Полоса по −3 дБ"),
-                SheetReport::tr("%1 … %2").arg(
-                    c.fLow_hz ? figures.Si(*c.fLow_hz, "Гц") : QStringLiteral("—"),
-                    c.fHigh_hz ? figures.Si(*c.fHigh_hz, "Гц") : QStringLiteral("—")) +
+    const auto edge = [&](const std::optional<double>& hz) {
+      return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");
+    };
+    html += Row(SheetReport::tr("Полоса"),
+                SheetReport::tr("по −3 дБ %1 … %2, по −1 дБ %3 … %4")
+                        .arg(edge(c.fLow_hz), edge(c.fHigh_hz), edge(c.fLow1dB_hz),
+                             edge(c.fHigh1dB_hz)) +
                     (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
-                                      : QString()));
-    html += Row(SheetReport::tr("Полоса по −1 дБ"),
-                SheetReport::tr("%1 … %2").arg(
-                    c.fLow1dB_hz ? figures.Si(*c.fLow1dB_hz, "Гц") : QStringLiteral("—"),
-                    c.fHigh1dB_hz ? figures.Si(*c.fHigh1dB_hz, "Гц") : QStringLiteral("—")));
+                                      : QString()) +
+                    (c.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
+                                        .arg(figures.Si(*c.l1Needed_h, "Гн"))
+                                  : QString()));
     if (c.bandMet) {
       const design::CircuitInputs::Band& band = *sheet.circuitInputs.band;
       html += Row(SheetReport::tr("Нужная полоса"),
@@ -257,15 +259,12 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                                : SheetReport::tr("не выполнено, отклонение %1 дБ")
                                      .arg(figures.Figure(*c.bandWorst_db, 3))));
     }
-    if (c.l1Needed_h)
-      html += Row(SheetReport::tr("L1 для −3 дБ на нижней частоте"),
-                  figures.Si(*c.l1Needed_h, "Гн"));
     if (c.peak_hz)
       html += Row(SheetReport::tr("Подъём"),
                   SheetReport::tr("%1 дБ на %2")
                       .arg(figures.Figure(*c.peak_db, 3), figures.Si(*c.peak_hz, "Гц")));
   } else {
-    html += Row(SheetReport::tr("Полоса по −3 дБ"),
+    html += Row(SheetReport::tr("Полоса"),
                 SheetReport::tr("задайте внутреннее сопротивление ламп"));
   }
   return html + QStringLiteral("</table>") + WindingSchedule(sheet, figures);

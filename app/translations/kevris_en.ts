@@ -672,6 +672,18 @@
         <source>L1 для −3 дБ на нижней частоте</source>
         <translation>L1 for −3 dB at the lowest frequency</translation>
     </message>
+    <message>
+        <source>Полоса</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>по −3 дБ %1 … %2, по −1 дБ %3 … %4</source>
+        <translation>−3 dB %1 … %2, −1 dB %3 … %4</translation>
+    </message>
+    <message>
+        <source>; для −3 дБ на нижней частоте нужна L1 %1</source>
+        <translation>; −3 dB at the lowest frequency needs L1 %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
