@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # CI turns compiler warnings into errors.
 CMAKE_ARGS += $(if $(CI),-DKEVRIS_WERROR=ON)
 
-.PHONY: all deps configure build run test test-quick clean package test-asan fuzz bench bench-web web web-serve test-web
+.PHONY: all deps configure build build-window run test test-quick clean package test-asan fuzz bench bench-web web web-serve test-web
 
 all: build
 
@@ -22,8 +22,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Only what the window needs (the program, its sheet module and kevris-cli), not the tests.
+build-window: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target kevris kevris_sheet kevris-cli
+
 # Without a display the window cannot open: one line says so, and how to calculate without it.
-run: build
+run: build-window
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
 	  echo "kevris: no display to open the window on; try $(BUILD_DIR)/cli/kevris-cli --help"; \
 	else \
