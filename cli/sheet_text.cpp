@@ -145,14 +145,22 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
   text += "  secondary taps:";
   for (const design::SecondaryTap& tap : c.taps)
-    text += Format(" %g Ohm at %lld turns;", tap.load_ohm, tap.turns);
-  text += "\n";
+    text += Format(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
+                   tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
+  text += Format("\n  secondary wound to %lld turns%s\n", c.secondaryWoundTurns,
+                 c.secondaryWoundTurns > c.secondaryTurns ? " (to its highest tap)" : "");
+  if (c.centreTap)
+    text += Format("  centre tap after %lld primary turns (section %lld, layer %lld, turn %lld)\n",
+                   c.primaryTurns / 2, c.centreTap->section, c.centreTap->layer,
+                   c.centreTap->turn);
   if (c.ultralinear)
     text += Format(
         "  ultralinear tap: %g %% of each half, %lld turns from the centre tap (turns %lld"
-        " and %lld)\n",
+        " and %lld: section %lld layer %lld turn %lld, section %lld layer %lld turn %lld)\n",
         c.ultralinear->percent, c.ultralinear->turnsFromCentreTap, c.ultralinear->turnA,
-        c.ultralinear->turnB);
+        c.ultralinear->turnB, c.ultralinear->atA.section, c.ultralinear->atA.layer,
+        c.ultralinear->atA.turn, c.ultralinear->atB.section, c.ultralinear->atB.layer,
+        c.ultralinear->atB.turn);
   text += Format("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
                  c.primaryMaterial.wireLength_m, c.primaryMaterial.copperMass_kg,
                  c.secondaryMaterial.wireLength_m, c.secondaryMaterial.copperMass_kg);

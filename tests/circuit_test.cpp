@@ -301,11 +301,12 @@ TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
   WindingData w = HandCoil();
   w.frequency_hz = 30;
   const Circuit c = EvaluateCircuit(in, w);
-  // Taps at N2 sqrt(R_tap / RL) from the secondary's start; the 8 Ohm tap is the whole winding.
-  ASSERT_EQ(c.taps.size(), 3u);
+  // Taps at N2 sqrt(R_tap / RL) from the secondary's start: by default the standard loads at
+  // or below the load, so the 8 Ohm tap is the whole winding and no more is wound.
+  ASSERT_EQ(c.taps.size(), 2u);
   EXPECT_EQ(c.taps[0].turns, std::llround(50 * std::sqrt(4.0 / 8)));
   EXPECT_EQ(c.taps[1].turns, 50);
-  EXPECT_EQ(c.taps[2].turns, std::llround(50 * std::sqrt(2.0)));
+  EXPECT_EQ(c.secondaryWoundTurns, 50);
   // 43 % of each 500-turn half from the centre tap at turn 500.
   ASSERT_TRUE(c.ultralinear);
   EXPECT_EQ(c.ultralinear->turnsFromCentreTap, 215);
@@ -322,6 +323,43 @@ TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
                         (2000 + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm);
   ASSERT_TRUE(c.l1Needed_h);
   EXPECT_NEAR(*c.l1Needed_h, across / (2 * std::numbers::pi * 30), 1e-9);
+}
+
+// A tap above the load is wound: the secondary's chain runs to it through the sections in
+// series, its last turns carrying no load current (no share in R2, none in the leakage's
+// ampere-turns); every tap says where it lands.
+TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
+  CircuitInputs in = HandInputs();
+  in.plan = ParsePlan("S P S");
+  in.taps_ohm = {4, 8, 16};
+  WindingData w = HandCoil();
+  w.parallel = 1;
+  const Circuit c = EvaluateCircuit(in, w);
+  const long long top = std::llround(50 * std::sqrt(2.0));  // 71
+  ASSERT_EQ(c.taps.size(), 3u);
+  EXPECT_EQ(c.secondaryWoundTurns, top);
+  EXPECT_EQ(c.sections[0].turns + c.sections[2].turns, top);
+  // The 8 Ohm tap (turn 50) and the 16 Ohm tap (turn 71), located on the bobbin.
+  const auto located = [&](const TapPosition& at) {
+    const Section& s = c.sections[static_cast<std::size_t>(at.section - 1)];
+    long long before = at.section == 3 ? c.sections[0].turns : 0;
+    return before + (at.layer - 1) * s.turnsPerLayer + at.turn;
+  };
+  EXPECT_EQ(located(c.taps[1].at), 50);
+  EXPECT_EQ(located(c.taps[2].at), top);
+  EXPECT_EQ(c.taps[2].at.section, 3);
+  // R2: the 50 carrying turns only, at each section's mean turn.
+  const double rho = 1.0 / 58.0, area = std::numbers::pi / 4;  // 1.0 mm wire
+  const Section& inner = c.sections[0];
+  const Section& outer = c.sections[2];
+  const double expected = rho * (static_cast<double>(inner.turns) * inner.meanTurn_mm +
+                                 static_cast<double>(50 - inner.turns) * outer.meanTurn_mm) *
+                          1e-3 / area;
+  EXPECT_NEAR(c.r2_ohm, expected, 1e-12);
+  // The centre tap after half the primary.
+  ASSERT_TRUE(c.centreTap);
+  EXPECT_EQ(c.centreTap->section, 2);
+  EXPECT_EQ((c.centreTap->layer - 1) * c.sections[1].turnsPerLayer + c.centreTap->turn, 500);
 }
 
 TEST(AsBuilt, ConflictingInputsAreRefused) {

@@ -199,7 +199,7 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
   };
   const std::vector<Case> cases = {
       {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--secondary-turns", "100"},
-        {"--secondary-wire", "1"}},
+        {"--secondary-wire", "1"}, {"--taps", "4"}},
        "Circuit: not estimated: the 4 Ohm tap would need more turns than any coil has"},
       {{{"--window-area", "1,5E307"}, {"--core-area", "1"}},
        "Copper fill: not estimated: the window area (Edit8) is beyond the range of numbers"},
@@ -207,7 +207,7 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
        "wire not estimated: the winding's current is beyond the range of numbers"},
       {{{"--steel-fill", "1E308"}, {"--tongue", "1"}, {"--stack", "1"}},
        "masses not estimated: the steel fill (Edit3) is not a fraction of the stack"},
-      {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--plate-resistance", "2000"}},
+      {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--plate-resistance", "2000"}, {"--taps", "8"}},
        "Circuit: not estimated:"},
   };
   for (const Case& c : cases) {

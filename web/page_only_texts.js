@@ -10,4 +10,8 @@ var PAGE_ONLY_TEXTS = [
   QT_TRANSLATE_NOOP("WebPage", "Взять этот сердечник"),
   QT_TRANSLATE_NOOP("WebPage", "Вносимое затухание"),
   QT_TRANSLATE_NOOP("WebPage", "Индуктивность первичной"),
+  QT_TRANSLATE_NOOP("WebPage", "Полоса по −3 дБ"),
+  QT_TRANSLATE_NOOP("WebPage", "Полоса по −1 дБ"),
+  QT_TRANSLATE_NOOP("WebPage", "%1 … %2"),
+  QT_TRANSLATE_NOOP("WebPage", "L1 для −3 дБ на нижней частоте"),
 ];

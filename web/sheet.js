@@ -383,12 +383,15 @@ function windingSchedule(sheet) {
   const schedule = element("table", { id: "windingTable", class: "grid" },
                            element("thead", {}, element("tr", {}, ...headings.map((h) => element("th", { text: tr(h) })))),
                            element("tbody", {}, ...rows));
-  const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)));
+  const where = (at) => " " + arg(tr("(секция %1, слой %2, виток %3)"), String(at.section),
+                                  String(at.layer), String(at.turn_in_layer));
+  const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)) +
+                                     where(t.at));
   let text = arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
   const ul = sheet.ultralinear;
   if (ul)
     text += arg(tr("Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). "), figure(ul.percent), trn("%n витков", ul.turns_from_centre_tap),
-                String(ul.turn_a), String(ul.turn_b));
+                String(ul.turn_a) + where(ul.at_a), String(ul.turn_b) + where(ul.at_b));
   const w = sheet.windings;
   text += arg(tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). "),
               figure(w.primary.wire_length_m), figure(w.primary.copper_mass_kg, 3),
@@ -396,7 +399,8 @@ function windingSchedule(sheet) {
   text += arg(tr("Межслоевая изоляция %1 мм. Секции первичной последовательно"),
               figure(inputs.interlayer_mm));
   if (!inputs.single_ended)
-    text += trn(", средняя точка после %n витков", Math.floor(sheet.primary_turns / 2));
+    text += trn(", средняя точка после %n витков", Math.floor(sheet.primary_turns / 2)) +
+            (sheet.centre_tap ? where(sheet.centre_tap) : "");
   text += inputs.secondary_sections === "parallel" ? tr("; секции вторичной параллельно.")
                                                    : tr("; секции вторичной последовательно.");
   return [element("h3", { text: tr("Намоточная таблица") }), schedule, element("p", { text })];

@@ -144,9 +144,16 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                 .arg(figures.Figure(s.insulationAfter_mm));
   }
   html += QStringLiteral("</table><p>");
+  const auto where = [](const design::TapPosition& at) {
+    return QStringLiteral(" ") + SheetReport::tr("(секция %1, слой %2, виток %3)")
+                                     .arg(at.section)
+                                     .arg(at.layer)
+                                     .arg(at.turn);
+  };
   QStringList taps;
   for (const design::SecondaryTap& tap : c.taps)
-    taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns));
+    taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns)) +
+                where(tap.at);
   html += SheetReport::tr("Отводы вторичной от начала: %1. ").arg(taps.join(QStringLiteral("; ")));
   if (c.ultralinear) {
     html += SheetReport::tr(
@@ -154,8 +161,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                 "точки (витки %3 и %4). ")
                 .arg(figures.Figure(c.ultralinear->percent))
                 .arg(Turns(c.ultralinear->turnsFromCentreTap))
-                .arg(c.ultralinear->turnA)
-                .arg(c.ultralinear->turnB);
+                .arg(QString::number(c.ultralinear->turnA) + where(c.ultralinear->atA))
+                .arg(QString::number(c.ultralinear->turnB) + where(c.ultralinear->atB));
   }
   html += SheetReport::tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). ")
               .arg(figures.Figure(c.primaryMaterial.wireLength_m),
@@ -165,7 +172,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
               .arg(figures.Figure(in.interlayer_mm));
   if (!in.singleEnded)
-    html += SheetReport::tr(", средняя точка после %n витков", nullptr, Count(c.primaryTurns / 2));
+    html += SheetReport::tr(", средняя точка после %n витков", nullptr, Count(c.primaryTurns / 2)) +
+            (c.centreTap ? where(*c.centreTap) : QString());
   html += in.secondaryParallel ? SheetReport::tr("; секции вторичной параллельно.")
                                : SheetReport::tr("; секции вторичной последовательно.");
   return html + QStringLiteral("</p>");

@@ -250,14 +250,6 @@
         <translation>Leakage inductance</translation>
     </message>
     <message>
-        <source>Полоса по −3 дБ</source>
-        <translation>−3 dB band</translation>
-    </message>
-    <message>
-        <source>%1 … %2</source>
-        <translation>%1 … %2</translation>
-    </message>
-    <message>
         <source>задайте внутреннее сопротивление ламп</source>
         <translation>give the plate resistance</translation>
     </message>
@@ -649,10 +641,6 @@
         <translation>; inside the band the gain dips below −3 dB</translation>
     </message>
     <message>
-        <source>Полоса по −1 дБ</source>
-        <translation>−1 dB band</translation>
-    </message>
-    <message>
         <source>Нужная полоса</source>
         <translation>Wanted band</translation>
     </message>
@@ -669,10 +657,6 @@
         <translation>not met, %1 dB off</translation>
     </message>
     <message>
-        <source>L1 для −3 дБ на нижней частоте</source>
-        <translation>L1 for −3 dB at the lowest frequency</translation>
-    </message>
-    <message>
         <source>Полоса</source>
         <translation>Band</translation>
     </message>
@@ -683,6 +667,10 @@
     <message>
         <source>; для −3 дБ на нижней частоте нужна L1 %1</source>
         <translation>; −3 dB at the lowest frequency needs L1 %1</translation>
+    </message>
+    <message>
+        <source>(секция %1, слой %2, виток %3)</source>
+        <translation>(section %1, layer %2, turn %3)</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1004,22 @@ MIT licence.</translation>
     <message>
         <source>Индуктивность первичной</source>
         <translation>Primary inductance</translation>
+    </message>
+    <message>
+        <source>Полоса по −3 дБ</source>
+        <translation>−3 dB band</translation>
+    </message>
+    <message>
+        <source>Полоса по −1 дБ</source>
+        <translation>−1 dB band</translation>
+    </message>
+    <message>
+        <source>%1 … %2</source>
+        <translation>%1 … %2</translation>
+    </message>
+    <message>
+        <source>L1 для −3 дБ на нижней частоте</source>
+        <translation>L1 for −3 dB at the lowest frequency</translation>
     </message>
 </context>
 <context>

@@ -90,6 +90,8 @@ struct Layer {
   long long countBefore;  // turn boundary where it starts: the primary's count, or the
                           // secondary's (through the sections in series, or in its section)
   long long halfA = 0;    // of its turns, those of half A (primary only)
+  long long carrying = 0;  // of its turns, those that carry the winding's current (a
+                           // secondary's turns past N2, up to its highest tap, carry none)
   bool fromLeft;          // it runs from the left cheek to the right
   double bottom_mm, overall_mm, bare_mm;
   double below_mm;  // the insulation under it (0 for the first)
@@ -116,6 +118,50 @@ double MmfIntegral(const std::vector<Layer>& layers, double p0, Rise rise) {
     x += w;
   }
   return integral;
+}
+
+// The taps asked for, or the standard loads at or below the load (the load itself where none
+// is), each with its turns.
+std::vector<SecondaryTap> SecondaryTaps(const std::vector<double>& asked, double n2, double load) {
+  std::vector<double> loads = asked;
+  if (loads.empty()) {
+    for (double standard : {4.0, 8.0, 16.0})
+      if (standard <= load) loads.push_back(standard);
+    if (loads.empty()) loads.push_back(load);
+  }
+  std::vector<SecondaryTap> taps;
+  for (double tap : loads) {
+    const double turns = n2 * std::sqrt(tap / load);
+    if (!(turns <= static_cast<double>(kMostTurns))) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", tap);
+      throw std::invalid_argument(std::string("the ") + text +
+                                  " Ohm tap would need more turns than any coil has");
+    }
+    taps.push_back({tap, std::llround(turns), {}});
+  }
+  return taps;
+}
+
+// The layer holding turn `turn` of a winding's chain (counted from 1; a tap "after turn t").
+// Parallel secondary sections are each wound alike: the first one is given.
+TapPosition Locate(const std::vector<Layer>& layers, char winding, long long turn,
+                   bool eachSectionAlike) {
+  TapPosition at;
+  std::size_t firstSection = layers.size();
+  for (const Layer& layer : layers) {
+    if (layer.winding != winding) continue;
+    if (eachSectionAlike && firstSection != layers.size() && layer.section != firstSection) break;
+    if (firstSection == layers.size()) firstSection = layer.section;
+    if (at.section != static_cast<long long>(layer.section) + 1) {
+      at.section = static_cast<long long>(layer.section) + 1;
+      at.layer = 0;
+    }
+    ++at.layer;
+    at.turn = std::max(0LL, turn - layer.countBefore);
+    if (turn <= layer.countBefore + layer.turns) return at;
+  }
+  return at;
 }
 
 }  // namespace
@@ -151,6 +197,14 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   c.ratio = static_cast<double>(c.primaryTurns) / static_cast<double>(c.secondaryTurns);
   c.secondaryParallel = in.secondaryParallel;
 
+  // Taps: the same volts per turn into another load, N = N2 sqrt(R_tap / RL) ([R] ch. 5,
+  // impedance ratio as the square of the turns ratio). The secondary is wound to the highest;
+  // the turns past N2 are the last of its chain and carry no load current.
+  c.taps = SecondaryTaps(in.taps_ohm, static_cast<double>(c.secondaryTurns), w.load_ohm);
+  c.secondaryWoundTurns = c.secondaryTurns;
+  for (const SecondaryTap& tap : c.taps)
+    c.secondaryWoundTurns = std::max(c.secondaryWoundTurns, tap.turns);
+
   // Sections and their turns.
   const std::vector<PlanSection> plan = in.Plan();
   const std::vector<int> shares = SectionShares(plan);
@@ -162,8 +216,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   }
   const std::vector<long long> primarySplit = SplitTurns(c.primaryTurns, primaryShares);
   const std::vector<long long> secondarySplit =
-      in.secondaryParallel ? std::vector<long long>(secondaryShares.size(), c.secondaryTurns)
-                           : SplitTurns(c.secondaryTurns, secondaryShares);
+      in.secondaryParallel ? std::vector<long long>(secondaryShares.size(), c.secondaryWoundTurns)
+                           : SplitTurns(c.secondaryWoundTurns, secondaryShares);
   const int m = in.secondaryParallel ? secondarySections : 1;  // S sections carrying I2 apart
 
   const double bobbinPerimeter =
@@ -223,6 +277,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
       long long& count = primary ? primaryCount : secondaryCount;
       layer.countBefore = count;
       if (primary) layer.halfA = std::clamp(halfA - count, 0LL, layer.turns);
+      layer.carrying =
+          primary ? layer.turns : std::clamp(c.secondaryTurns - count, 0LL, layer.turns);
       count += layer.turns;
       x = layer.bottom_mm + overall;
       layers.push_back(layer);
@@ -245,10 +301,19 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
         turnsOfHalfA += layers[l].halfA;
       r1HalfA +=
           s.resistance_ohm * static_cast<double>(turnsOfHalfA) / static_cast<double>(s.turns);
-    } else if (in.secondaryParallel)
-      inverseR2 += 1.0 / s.resistance_ohm;
-    else
-      c.r2_ohm += s.resistance_ohm;
+    } else {
+      // Only the turns that carry the load's current count in R2.
+      long long carrying = 0;
+      for (std::size_t l = layers.size() - static_cast<std::size_t>(s.layers); l < layers.size();
+           ++l)
+        carrying += layers[l].carrying;
+      const double share =
+          s.resistance_ohm * static_cast<double>(carrying) / static_cast<double>(s.turns);
+      if (in.secondaryParallel)
+        inverseR2 += 1.0 / share;
+      else
+        c.r2_ohm += share;
+    }
     c.sections.push_back(s);
   }
   if (in.secondaryParallel) c.r2_ohm = 1.0 / inverseR2;
@@ -283,7 +348,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   // The integral is in mm^2 (F^2 x MLT in mm x dx in mm).
   const double scale = kMu0 * n1 * n1 / (b * kMm) * c.rogowski * kMm * kMm;
   const auto secondaryFall = [&](const Layer& layer) {
-    return -static_cast<double>(layer.turns) / (n2 * m);
+    return -static_cast<double>(layer.carrying) / (n2 * m);
   };
   c.leakage_h =
       scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
@@ -308,24 +373,29 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   {
     constexpr double kAcFrequency_hz = 20e3;
     const double rhoOhmMetre = rho * 1e-6;  // the copper at the windings' temperature
-    std::vector<double> weighted(c.sections.size(), 0.0);
+    // Weighted by the turns that carry current: the turns of a secondary past N2 carry none,
+    // and have no resistance of their own in R2.
+    std::vector<double> weighted(c.sections.size(), 0.0), carrying(c.sections.size(), 0.0);
     double f = 0;
     for (const Layer& layer : layers) {
       const Section& s = c.sections[layer.section];
       const double rise = layer.winding == 'P' ? static_cast<double>(layer.turns) / n1
                                                : secondaryFall(layer);
-      const double conductors = static_cast<double>(layer.turns * s.strands * s.inHand);
-      const double delta =
-          DowellDelta(layer.bare_mm, conductors, b, rhoOhmMetre, kAcFrequency_hz);
-      weighted[layer.section] +=
-          DowellLayerFactor(delta, f, f + rise) * static_cast<double>(layer.turns);
+      if (layer.carrying > 0) {
+        const double conductors = static_cast<double>(layer.turns * s.strands * s.inHand);
+        const double delta = DowellDelta(layer.bare_mm, conductors, b, rhoOhmMetre, kAcFrequency_hz);
+        weighted[layer.section] +=
+            DowellLayerFactor(delta, f, f + rise) * static_cast<double>(layer.carrying);
+        carrying[layer.section] += static_cast<double>(layer.carrying);
+      }
       f += rise;
     }
     double inverseR2Ac = 0;
     for (std::size_t i = 0; i < c.sections.size(); ++i) {
       Section& s = c.sections[i];
-      s.acFactor20kHz = weighted[i] / static_cast<double>(s.turns);
-      const double rAc = s.resistance_ohm * s.acFactor20kHz;
+      s.acFactor20kHz = carrying[i] > 0 ? weighted[i] / carrying[i] : 1.0;
+      const double rAc =
+          s.resistance_ohm * carrying[i] / static_cast<double>(s.turns) * s.acFactor20kHz;
       if (s.winding == 'P')
         c.r1Ac20kHz_ohm += rAc;
       else if (in.secondaryParallel)
@@ -410,24 +480,17 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     c.singleEnded = se;
   }
 
-  // What builders look for first. Taps: the same volts per turn into another load,
-  // N = N2 sqrt(R_tap / RL) ([R] ch. 5, impedance ratio as the square of the turns ratio).
-  for (double tap : in.taps_ohm.empty() ? std::vector<double>{4, 8, 16} : in.taps_ohm) {
-    const double turns = n2 * std::sqrt(tap / w.load_ohm);
-    if (!(turns <= static_cast<double>(kMostTurns))) {
-      char load[32];
-      std::snprintf(load, sizeof load, "%g", tap);
-      throw std::invalid_argument(std::string("the ") + load +
-                                  " Ohm tap would need more turns than any coil has");
-    }
-    c.taps.push_back({tap, std::llround(turns)});
-  }
+  // Where each tap lands on the bobbin.
+  for (SecondaryTap& tap : c.taps) tap.at = Locate(layers, 'S', tap.turns, in.secondaryParallel);
+  if (!in.singleEnded) c.centreTap = Locate(layers, 'P', halfA, false);
   if (in.ultralinear_percent && !in.singleEnded) {
     UltralinearTap ul;
     ul.percent = *in.ultralinear_percent;
     ul.turnsFromCentreTap = std::llround(static_cast<double>(halfA) * ul.percent / 100.0);
     ul.turnA = halfA - ul.turnsFromCentreTap;
     ul.turnB = halfA + ul.turnsFromCentreTap;
+    ul.atA = Locate(layers, 'P', ul.turnA, false);
+    ul.atB = Locate(layers, 'P', ul.turnB, false);
     c.ultralinear = ul;
   }
   constexpr double kCopperDensity = 8.89;  // g/cm^3, annealed copper (IEC 60028)

@@ -190,16 +190,23 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["peak_db"] = optional(&Circuit::peak_db);
   j["l1_needed_h"] = optional(&Circuit::l1Needed_h);
   j["l1_enough"] = c && c->l1Needed_h ? Json(c->l1_h >= *c->l1Needed_h) : Json(nullptr);
+  const auto at = [](const TapPosition& p) {
+    return Json{{"section", p.section}, {"layer", p.layer}, {"turn_in_layer", p.turn}};
+  };
   Json taps = Json::array();
   if (c)
     for (const SecondaryTap& tap : c->taps)
-      taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}});
+      taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}, {"at", at(tap.at)}});
   j["taps"] = c ? taps : Json(nullptr);
+  j["secondary_wound_turns"] = c ? Json(c->secondaryWoundTurns) : Json(nullptr);
+  j["centre_tap"] = c && c->centreTap ? at(*c->centreTap) : Json(nullptr);
   j["ultralinear"] = c && c->ultralinear
                          ? Json{{"percent", c->ultralinear->percent},
                                 {"turns_from_centre_tap", c->ultralinear->turnsFromCentreTap},
                                 {"turn_a", c->ultralinear->turnA},
-                                {"turn_b", c->ultralinear->turnB}}
+                                {"turn_b", c->ultralinear->turnB},
+                                {"at_a", at(c->ultralinear->atA)},
+                                {"at_b", at(c->ultralinear->atB)}}
                          : Json(nullptr);
   const auto material = [](const WindingMaterial& m) {
     return Json{{"length_m", m.length_m},

@@ -93,7 +93,9 @@ struct CircuitInputs {
   std::optional<double> bMax_t;  // the flux density limit (default: the material's)
   PushPullClass pushPullClass = PushPullClass::A;
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary
-  std::vector<double> taps_ohm;  // secondary taps for other loads (empty: 4, 8 and 16 Ohm)
+  // Secondary taps for other loads (empty: the standard 4, 8 and 16 Ohm at or below the load,
+  // or the load alone where none is). The secondary is wound to its highest tap.
+  std::vector<double> taps_ohm;
   std::optional<double> ultralinear_percent;  // screen tap, % of each half-primary from the CT
   // The band the builder wants: within `db` of mid-band from `from_hz` to `to_hz`.
   struct Band {
@@ -166,15 +168,23 @@ struct SingleEnded {
   double dcDrop_v = 0;  // I0 R1
 };
 
+// Where a tap lands on the bobbin: after `turn` turns of `layer` (from 1, outward) of
+// `section` (from 1, the plan's order from the bobbin).
+struct TapPosition {
+  long long section = 0, layer = 0, turn = 0;
+};
+
 struct SecondaryTap {
   double load_ohm;
   long long turns;  // from the secondary's start: N2 sqrt(R_tap / RL), to the nearest turn
+  TapPosition at;   // parallel sections: in each of them alike (the first is given)
 };
 
 struct UltralinearTap {
   double percent;
   long long turnsFromCentreTap;  // of each half
   long long turnA, turnB;        // where they fall, counted through the primary in plan order
+  TapPosition atA, atB;
 };
 
 // What a winding takes to wind: its path (turns x mean turn), the wire to buy (times the strands
@@ -230,6 +240,8 @@ struct Circuit {
   // the secondary taps, the ultralinear tap, and the material of each winding.
   std::optional<double> l1Needed_h;
   std::vector<SecondaryTap> taps;
+  long long secondaryWoundTurns = 0;  // the chain wound to the highest tap (N2 or more)
+  std::optional<TapPosition> centreTap;  // push-pull: after half the primary's turns
   std::optional<UltralinearTap> ultralinear;
   WindingMaterial primaryMaterial, secondaryMaterial;
   std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz, with L1 at 1 W
