@@ -501,6 +501,9 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   choices.dcCurrent_a = 0.0705;
   choices.bMax_t = 1.234;
   choices.gap_mm = 0.0625;
+  choices.jointGap_mm = 0.025;
+  choices.taps_ohm = {4, 8, 16};
+  choices.band = kevris::design::CircuitInputs::Band{30, 30000, 1};
   window->SetChoices(choices);
   QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
   ASSERT_NE(sheet, nullptr);

@@ -110,7 +110,14 @@ kevrisModule.then((module) => {
   function choiceEdited(key, value) {
     const input = CHOICE_INPUTS.find((i) => i.key === key);
     let problem = "";
-    if (key === "band") {
+    if (key === "taps_ohm") {
+      // Loads separated by spaces, or nothing for the standard ones.
+      const loads = value.trim().split(/\s+/).filter((p) => p).map(readFigure);
+      if (loads.length === 0) delete choices.taps_ohm;
+      else if (loads.length > 16 || loads.some((l) => l === null || Number.isNaN(l) || !(l > 0 && l <= 10000)))
+        problem = arg(tr("%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)"), tr(input.label), value);
+      else choices.taps_ohm = loads;
+    } else if (key === "band") {
       // "FROM TO DB": three figures, or nothing for no band.
       const parts = value.trim().split(/\s+/).filter((p) => p).map(readFigure);
       if (value.trim() === "") delete choices.band;

@@ -52,6 +52,10 @@ const CHOICE_INPUTS = [
   { key: "core_loss_resistance_ohm", label: "Сопротивление потерь в стали, Ом", kind: "figure",
     asBuilt: true, placeholder: "не задано" },
   { key: "band", label: "Нужная полоса: от, до (Гц), дБ", kind: "band", placeholder: "30 30000 1" },
+  { key: "taps_ohm", label: "Отводы вторичной, Ом", kind: "taps", asBuilt: true,
+    placeholder: "4 8 16 до нагрузки" },
+  { key: "ultralinear_percent", label: "Ультралинейный отвод, % половины", kind: "figure",
+    asBuilt: true, placeholder: "не задано" },
 ];
 const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
                   "primary_strands", "secondary_strands"];
@@ -106,9 +110,9 @@ function buildChoiceInputs(container, laminations, changed, materials) {
           const option = input.options.find(([v]) => String(v) === control.value);
           changed(input.key, option[0]);
         });
-      } else if (input.kind === "band") {
+      } else if (input.kind === "band" || input.kind === "taps") {
         control = element("input", { id, type: "text", spellcheck: "false", autocomplete: "off" });
-        control.addEventListener("change", () => changed("band", control.value));
+        control.addEventListener("change", () => changed(input.key, control.value));
       } else if (input.kind === "check") {
         control = element("input", { id, type: "checkbox" });
         control.addEventListener("change", () => changed(input.key, control.checked));
@@ -157,6 +161,9 @@ function showChoices(choices, inEffect) {
                     : `library:${inEffect?.material ?? ""}`;
     } else if (input.kind === "select") {
       control.value = String(value ?? inEffect?.[input.key] ?? input.start);
+    } else if (input.kind === "taps") {
+      control.value = Array.isArray(value) ? value.map((v) => separated(String(v))).join(" ") : "";
+      control.placeholder = tr(input.placeholder);
     } else if (input.kind === "band") {
       control.value = value ? [value.from_hz, value.to_hz, value.db].map((v) => separated(String(v))).join(" ") : "";
       control.placeholder = tr(input.placeholder);

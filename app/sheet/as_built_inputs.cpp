@@ -59,6 +59,8 @@ AsBuiltInputs::AsBuiltInputs() {
   bMax_ = Field("bMax");
   jointGap_ = Field("jointGap");
   band_ = Field("band");
+  taps_ = Field("taps");
+  ultralinear_ = Field("ultralinear");
   class_ = new QComboBox;
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
@@ -72,7 +74,8 @@ AsBuiltInputs::AsBuiltInputs() {
   for (QWidget* field : std::initializer_list<QWidget*>{
            plan_, secondarySections_, primaryTurns_, secondaryTurns_, primaryWire_, secondaryWire_,
            primaryStrands_, secondaryStrands_, windowWidth_, windowHeight_, pathLength_,
-           singleEnded_, dcCurrent_, gap_, jointGap_, bMax_, class_, coreLoss_, band_})
+           singleEnded_, dcCurrent_, gap_, jointGap_, bMax_, class_, coreLoss_, band_, taps_,
+           ultralinear_})
     form_->addRow(new QLabel, field);
   form_->addRow(problems_);
 
@@ -115,6 +118,8 @@ void AsBuiltInputs::Retranslate() {
       QT_TR_NOOP("Класс двухтактного каскада"),
       QT_TR_NOOP("Сопротивление потерь в стали, Ом"),
       QT_TR_NOOP("Нужная полоса: от, до (Гц), дБ"),
+      QT_TR_NOOP("Отводы вторичной, Ом"),
+      QT_TR_NOOP("Ультралинейный отвод, % половины"),
   };
   for (int row = 0; row < static_cast<int>(std::size(kLabels)); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
@@ -134,6 +139,8 @@ void AsBuiltInputs::Retranslate() {
   bMax_->setPlaceholderText(tr("по материалу"));
   jointGap_->setPlaceholderText(tr("по материалу"));
   band_->setPlaceholderText(tr("30 30000 1"));
+  taps_->setPlaceholderText(tr("4 8 16 до нагрузки"));
+  ultralinear_->setPlaceholderText(tr("не задано"));
 }
 
 void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
@@ -162,6 +169,10 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
                                     LocaleOf(format).toString(in.band->to_hz, 'g', 10),
                                     LocaleOf(format).toString(in.band->db, 'g', 10))
                          : QString());
+  QStringList loads;
+  for (double load : in.taps_ohm) loads << LocaleOf(format).toString(load, 'g', 10);
+  taps_->setText(loads.join(QLatin1Char(' ')));
+  ultralinear_->setText(Text(in.ultralinear_percent, format));
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   coreLoss_->setText(Text(in.coreLossResistance_ohm, format));
@@ -231,6 +242,33 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
     in.dcCurrent_a = 0.0;
   TakeEdited(gap_, in.gap_mm);
   figure(bMax_, in.bMax_t);
+  {  // loads separated by spaces, or nothing for the standard ones
+    const QStringList parts = taps_->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<double> loads;
+    bool good = parts.size() <= 16;
+    for (const QString& part : parts) {
+      bool ok = false;
+      const double load = locale.toDouble(part, &ok);
+      good = good && ok && load > 0 && load <= 10000;
+      loads.push_back(load);
+    }
+    if (good)
+      in.taps_ohm = loads;
+    else
+      problems << tr("%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)")
+                      .arg(label(taps_), taps_->text());
+  }
+  {
+    const QString text = ultralinear_->text().trimmed();
+    bool ok = false;
+    const double percent = locale.toDouble(text, &ok);
+    if (text.isEmpty())
+      in.ultralinear_percent.reset();
+    else if (ok && percent > 0 && percent <= 100)
+      in.ultralinear_percent = percent;
+    else
+      problems << tr("%1: «%2» не число больше нуля").arg(label(ultralinear_), text);
+  }
   {  // "FROM TO DB", or nothing for no band
     const QStringList parts = band_->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     std::vector<double> numbers;

@@ -39,7 +39,7 @@ class AsBuiltInputs : public QWidget {
       *secondaryStrands_, *windowWidth_, *windowHeight_, *pathLength_, *coreLoss_;
   QCheckBox* singleEnded_;
   QDoubleSpinBox *dcCurrent_, *gap_;
-  QLineEdit *bMax_, *jointGap_, *band_;
+  QLineEdit *bMax_, *jointGap_, *band_, *taps_, *ultralinear_;
   QComboBox* class_;
   QLabel* problems_;
   bool showing_ = false;

@@ -1156,6 +1156,26 @@ MIT licence.</translation>
         <source>%1: «%2» — не полоса (от и до в Гц, затем дБ)</source>
         <translation>%1: “%2” is no band (from and to in Hz, then dB)</translation>
     </message>
+    <message>
+        <source>Отводы вторичной, Ом</source>
+        <translation>Secondary taps, Ω</translation>
+    </message>
+    <message>
+        <source>Ультралинейный отвод, % половины</source>
+        <translation>Ultralinear tap, % of a half</translation>
+    </message>
+    <message>
+        <source>4 8 16 до нагрузки</source>
+        <translation>4 8 16 up to the load</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)</source>
+        <translation>%1: “%2” are no loads (up to 16 numbers above 0, with spaces)</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not given</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::CoilView</name>

@@ -159,6 +159,10 @@ class DesignPage(PageCase):
         self.choose("choice_arrangement", "P-S-P")
         self.type("choice_plate_resistance_ohm", "1700", Keys.TAB)
         self.type("choice_gap_mm", "0,1", Keys.TAB)
+        self.type("choice_taps_ohm", "4 8 16", Keys.TAB)
+        self.type("choice_ultralinear_percent", "43", Keys.TAB)
+        self.type("choice_band", "30 30000 1", Keys.TAB)
+        self.choose("choice_material", "M6")
         self.type("note", "для 6П3С\nвторой ряд")
         self.driver.switch_to.active_element.send_keys(Keys.CONTROL, "s")  # as File -> Save
         saved = self.wait_for_file(os.path.join(downloads, "design.kevris"))
@@ -169,7 +173,10 @@ class DesignPage(PageCase):
             design = json.load(text)
         self.assertEqual(design["note"], "для 6П3С\nвторой ряд")
         for key, value in (("core", "EI-105"), ("stack_mm", 35), ("arrangement", "P-S-P"),
-                           ("plate_resistance_ohm", 1700), ("gap_mm", 0.1)):
+                           ("plate_resistance_ohm", 1700), ("gap_mm", 0.1),
+                           ("taps_ohm", [4, 8, 16]), ("ultralinear_percent", 43),
+                           ("band", {"from_hz": 30, "to_hz": 30000, "db": 1}),
+                           ("material", "M6")):
             self.assertEqual(design["choices"][key], value, key)
 
         # The other way: a design kevris-cli made opens on the page with everything in it.
