@@ -125,6 +125,12 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
         " %s\n",
         s.winding, s.turns, s.turnsPerLayer, s.layers, s.build_mm, s.meanTurn_mm,
         Si(s.resistance_ohm, "Ohm").c_str());
+    if (s.lastLayerShort)
+      text += Format(
+          "    its last layer holds %lld of %lld turns, under a quarter: whole layers take %lld or "
+          "%lld turns\n",
+          s.lastLayerTurns, s.turnsPerLayer, (s.layers - 1) * s.turnsPerLayer,
+          s.layers * s.turnsPerLayer);
   }
   text += Format("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
                  c.availableBuild_mm, c.fits ? "fits" : "does not fit",

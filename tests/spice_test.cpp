@@ -224,11 +224,10 @@ TEST(Spice, NoModelFromAGuess) {
          return noCore;
        }(),
        "kevris-cli: no model: no core chosen"},
-      {With("spice", {"--plan", "P S P", "--primary-turns", "1"}),
-       "kevris-cli: section 3 (P) is left with no turns"},
-      // (On a core of constant mu_r, which no single turn saturates.)
+      {With("spice", {"--plan", "P S P S P", "--primary-turns", "2"}),
+       "kevris-cli: section 5 (P) is left with no turns"},
       {With("spice", {"--primary-turns", "1", "--mu-r", "1000"}),
-       "kevris-cli: no model: a half's leakage"},
+       "kevris-cli: a push-pull primary needs at least 2 turns"},
       {With("spice", {"--bench"}, nullptr),
        "kevris-cli: the test bench needs the plate resistance"},
   };

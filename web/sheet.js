@@ -394,7 +394,14 @@ function windingSchedule(sheet) {
                                   String(at.layer), String(at.turn_in_layer));
   const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)) +
                                      where(t.at));
-  let text = arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
+  let text = "";
+  sheet.build.sections.forEach((s, i) => {
+    if (s.last_layer_short)
+      text += arg(tr("Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. "),
+                  String(i + 1), String(s.last_layer_turns), String(s.turns_per_layer),
+                  String(s.whole_layer_turns[0]), trn("%n витков", s.whole_layer_turns[1]));
+  });
+  text += arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
   const ul = sheet.ultralinear;
   if (ul)
     text += arg(tr("Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). "), figure(ul.percent), trn("%n витков", ul.turns_from_centre_tap),

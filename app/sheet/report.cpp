@@ -144,6 +144,17 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                 .arg(figures.Figure(s.insulationAfter_mm));
   }
   html += QStringLiteral("</table><p>");
+  for (std::size_t i = 0; i < c.sections.size(); ++i) {
+    const design::Section& s = c.sections[i];
+    if (!s.lastLayerShort) continue;
+    html += SheetReport::tr("Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); "
+                            "целыми слоями — %4 или %5. ")
+                .arg(i + 1)
+                .arg(s.lastLayerTurns)
+                .arg(s.turnsPerLayer)
+                .arg((s.layers - 1) * s.turnsPerLayer)
+                .arg(Turns(s.layers * s.turnsPerLayer));
+  }
   const auto where = [](const design::TapPosition& at) {
     return QStringLiteral(" ") + SheetReport::tr("(секция %1, слой %2, виток %3)")
                                      .arg(at.section)

@@ -672,6 +672,10 @@
         <source>(секция %1, слой %2, виток %3)</source>
         <translation>(section %1, layer %2, turn %3)</translation>
     </message>
+    <message>
+        <source>Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. </source>
+        <translation>Section %1: its last layer is under a quarter full (%2 of %3); whole layers take %4 or %5. </translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

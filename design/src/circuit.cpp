@@ -194,6 +194,8 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   c.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
   if (c.primaryTurns == 0 || c.secondaryTurns == 0)
     throw std::invalid_argument("a winding has no turns");
+  if (!in.singleEnded && c.primaryTurns < 2)
+    throw BadInput("a push-pull primary needs at least 2 turns, one each side of the centre tap");
   c.ratio = static_cast<double>(c.primaryTurns) / static_cast<double>(c.secondaryTurns);
   c.secondaryParallel = in.secondaryParallel;
 
@@ -289,6 +291,7 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     s.strands = primary ? w.primaryStrands : w.secondaryStrands;
     s.inHand = primary ? 1 : w.parallel;
     s.lastLayerTurns = s.turns - (s.layers - 1) * s.turnsPerLayer;
+    s.lastLayerShort = s.layers > 1 && 4 * s.lastLayerTurns < s.turnsPerLayer;
     s.insulationAfter_mm = i + 1 < plan.size() ? in.betweenWindings_mm : in.wrap_mm;
     s.meanTurn_mm = bobbinPerimeter + std::numbers::pi * (s.inner_mm + s.outer_mm);
     s.resistance_ohm = rho * static_cast<double>(s.turns) * s.meanTurn_mm * kMm /
@@ -465,6 +468,9 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   c.magnetics = EvaluateMagnetics(magnetics);
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
+  // A coil that leaks more than it couples is no transformer: no figures drawn from it.
+  if (c.leakage_h >= c.l1_h)
+    throw std::invalid_argument("the leakage inductance exceeds L1: the coil is no transformer");
   // The response's core-loss shunt: as given, else the material's at 1 kHz and 1 W.
   if (!c.coreLoss_ohm) c.coreLoss_ohm = core.coreLossResistance_ohm;
   if (in.singleEnded) {

@@ -126,6 +126,9 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
                           {"in_hand", s.inHand},
                           {"last_layer_turns", s.lastLayerTurns},
                           {"ac_factor_20khz", s.acFactor20kHz},
+                          {"last_layer_short", s.lastLayerShort},
+                          {"whole_layer_turns",
+                           {(s.layers - 1) * s.turnsPerLayer, s.layers * s.turnsPerLayer}},
                           {"insulation_after_mm", s.insulationAfter_mm}});
     }
     j["build"] = {{"fits", c->fits},

@@ -150,6 +150,9 @@ struct Section {
   int strands = 1, inHand = 1;
   long long lastLayerTurns = 0;   // the outermost layer's turns (the others are full)
   double acFactor20kHz = 1;       // R at 20 kHz over R at d.c. (Dowell), its layers by turns
+  // The outermost layer is under a quarter full: whole layers would take (layers - 1) or
+  // layers times the turns per layer.
+  bool lastLayerShort = false;
   double insulationAfter_mm = 0;  // between this section and the next, or the outer wrap
 };
 
