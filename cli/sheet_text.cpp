@@ -153,6 +153,9 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   for (const design::SecondaryTap& tap : c.taps)
     text += Format(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
                    tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
+  text += "\n  terminals (section, layer, turn in the layer):";
+  for (const design::Circuit::Terminal& t : c.terminals)
+    text += Format(" %s %lld/%lld/%lld;", t.name.c_str(), t.at.section, t.at.layer, t.at.turn);
   text += Format("\n  secondary wound to %lld turns%s\n", c.secondaryWoundTurns,
                  c.secondaryWoundTurns > c.secondaryTurns ? " (to its highest tap)" : "");
   if (c.centreTap)

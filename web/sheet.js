@@ -401,6 +401,9 @@ function windingSchedule(sheet) {
                   String(i + 1), String(s.last_layer_turns), String(s.turns_per_layer),
                   String(s.whole_layer_turns[0]), trn("%n витков", s.whole_layer_turns[1]));
   });
+  text += arg(tr("Выводы (секция/слой/виток в слое): %1. "), sheet.terminals.map((t) =>
+    `${t.name.replace("Ohm", tr("Ом"))} ${t.section}/${t.layer}/${t.turn_in_layer}`).join("; "));
+  text += tr("Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут поочерёдно к правой щёчке и обратно. ");
   text += arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
   const ul = sheet.ultralinear;
   if (ul)

@@ -161,6 +161,17 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                                      .arg(at.layer)
                                      .arg(at.turn);
   };
+  QStringList terminals;
+  for (const design::Circuit::Terminal& t : c.terminals) {
+    QString name = QString::fromStdString(t.name);
+    name.replace(QStringLiteral("Ohm"), SheetReport::tr("Ом"));
+    terminals << QStringLiteral("%1 %2/%3/%4").arg(name).arg(t.at.section).arg(t.at.layer).arg(
+                     t.at.turn);
+  }
+  html += SheetReport::tr("Выводы (секция/слой/виток в слое): %1. ")
+              .arg(terminals.join(QStringLiteral("; ")));
+  html += SheetReport::tr("Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут "
+                          "поочерёдно к правой щёчке и обратно. ");
   QStringList taps;
   for (const design::SecondaryTap& tap : c.taps)
     taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns)) +

@@ -676,6 +676,14 @@
         <source>Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. </source>
         <translation>Section %1: its last layer is under a quarter full (%2 of %3); whole layers take %4 or %5. </translation>
     </message>
+    <message>
+        <source>Выводы (секция/слой/виток в слое): %1. </source>
+        <translation>Terminals (section/layer/turn in the layer): %1. </translation>
+    </message>
+    <message>
+        <source>Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут поочерёдно к правой щёчке и обратно. </source>
+        <translation>All sections are wound the same way, each from the left cheek; the layers run to the right cheek and back in turn. </translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

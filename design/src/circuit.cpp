@@ -499,6 +499,25 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     ul.atB = Locate(layers, 'P', ul.turnB, false);
     c.ultralinear = ul;
   }
+  // The terminals, in the order a builder marks them.
+  const auto start = [&](char winding) { return Locate(layers, winding, 0, false); };
+  const auto tapLabel = [](double load) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g Ohm", load);
+    return std::string(text);
+  };
+  if (in.singleEnded) {
+    c.terminals.push_back({"A", start('P')});
+    c.terminals.push_back({"B+", Locate(layers, 'P', c.primaryTurns, false)});
+  } else {
+    c.terminals.push_back({"A1", start('P')});
+    if (c.ultralinear) c.terminals.push_back({"G2a", c.ultralinear->atA});
+    c.terminals.push_back({"CT", *c.centreTap});
+    if (c.ultralinear) c.terminals.push_back({"G2b", c.ultralinear->atB});
+    c.terminals.push_back({"A2", Locate(layers, 'P', c.primaryTurns, false)});
+  }
+  c.terminals.push_back({"0", start('S')});
+  for (const SecondaryTap& tap : c.taps) c.terminals.push_back({tapLabel(tap.load_ohm), tap.at});
   constexpr double kCopperDensity = 8.89;  // g/cm^3, annealed copper (IEC 60028)
   for (const Section& s : c.sections) {
     WindingMaterial& material = s.winding == 'P' ? c.primaryMaterial : c.secondaryMaterial;

@@ -202,6 +202,14 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
       taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}, {"at", at(tap.at)}});
   j["taps"] = c ? taps : Json(nullptr);
   j["secondary_wound_turns"] = c ? Json(c->secondaryWoundTurns) : Json(nullptr);
+  Json terminals = Json::array();
+  if (c)
+    for (const Circuit::Terminal& t : c->terminals) {
+      Json terminal = at(t.at);
+      terminal["name"] = t.name;
+      terminals.push_back(terminal);
+    }
+  j["terminals"] = c ? terminals : Json(nullptr);
   j["centre_tap"] = c && c->centreTap ? at(*c->centreTap) : Json(nullptr);
   j["ultralinear"] = c && c->ultralinear
                          ? Json{{"percent", c->ultralinear->percent},

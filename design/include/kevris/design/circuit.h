@@ -245,6 +245,14 @@ struct Circuit {
   std::vector<SecondaryTap> taps;
   long long secondaryWoundTurns = 0;  // the chain wound to the highest tap (N2 or more)
   std::optional<TapPosition> centreTap;  // push-pull: after half the primary's turns
+  // The builder's terminal list: A1, CT, A2 (single-ended A, B+), the ultralinear taps G2a and
+  // G2b, the secondary's 0 and each tap by its load, each where it lands (turn 0: the start of
+  // that layer).
+  struct Terminal {
+    std::string name;
+    TapPosition at;
+  };
+  std::vector<Terminal> terminals;
   std::optional<UltralinearTap> ultralinear;
   WindingMaterial primaryMaterial, secondaryMaterial;
   std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz, with L1 at 1 W
