@@ -65,3 +65,20 @@ TEST(FormResults, AFailureThatWroteNothingLeavesNothingOutOfDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet that cannot be built names the field that stops it: the first the buttons read.
+TEST(FormResults, TheFieldThatStopsAPressIsNamed) {
+  FieldTexts f = WorkedExample();
+  EXPECT_FALSE(kevris::design::UnreadableField(f));
+  f[Field::Edit11] = "восемь";
+  f[Field::Edit3] = " ";
+  EXPECT_EQ(kevris::design::UnreadableField(f), Field::Edit3);
+  f[Field::Edit3] = "0,95";
+  EXPECT_EQ(kevris::design::UnreadableField(f), Field::Edit11);
+  f[Field::Edit11] = "1E400";  // well formed, only too large: the press says so itself
+  EXPECT_FALSE(kevris::design::UnreadableField(f));
+}
+
+}  // namespace

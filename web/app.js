@@ -216,8 +216,13 @@ kevrisModule.then((module) => {
                    showPhase.checked, shown.response_full_power ?? []);
     } else {
       const reason = answer.failure ?? answer.error;
+      // The field that stops it, named as the report names it.
+      const label = answer.field
+        ? (REPORT_INPUTS.find(([name]) => name === answer.field)?.[1] ?? "Плотность тока, А/мм²")
+        : null;
       sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",
-                                               text: arg(tr("Лист не построен: %1"), reason) }));
+        text: label ? arg(tr("Лист не построен: поле «%1»: %2"), tr(label), reason)
+                    : arg(tr("Лист не построен: %1"), reason) }));
       showResponse(plot, [], [], tr("Нет характеристики: лист не построен"));
     }
     showReportHeader();

@@ -225,8 +225,11 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
              ",\"results_follow\":" + (FormFollows(in) ? "true" : "false") + "}";
     return answer.c_str();
   } catch (const kevris::Exception& error) {
+    const Json in = Json::parse(request);
+    const std::optional<kevris::Field> field = kevris::design::UnreadableField(FieldsOf(in));
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())},
-                   {"results_follow", FormFollows(Json::parse(request))}});
+                   {"field", field ? Json(FieldName(*field)) : Json(nullptr)},
+                   {"results_follow", FormFollows(in)}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

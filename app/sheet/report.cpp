@@ -316,6 +316,32 @@ QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& design
       .arg(designName.toHtmlEscaped(), date.toString(Qt::ISODate), core);
 }
 
+namespace {
+
+// The form's inputs in the report's words.
+constexpr struct {
+  Field field;
+  const char* name;
+} kInputs[] = {
+    {Field::Edit1, QT_TRANSLATE_NOOP("SheetReport", "Выходная мощность, Вт")},
+    {Field::Edit2, QT_TRANSLATE_NOOP("SheetReport", "Нижняя рабочая частота, Гц")},
+    {Field::Edit3, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения сталью")},
+    {Field::Edit4, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения окна медью")},
+    {Field::Edit5, QT_TRANSLATE_NOOP("SheetReport", "Индукция, Тл")},
+    {Field::Edit7, QT_TRANSLATE_NOOP("SheetReport", "Площадь сечения, см²")},
+    {Field::Edit8, QT_TRANSLATE_NOOP("SheetReport", "Площадь окна, см²")},
+    {Field::Edit10, QT_TRANSLATE_NOOP("SheetReport", "Оптимальное сопротивление нагрузки ламп, Ом")},
+    {Field::Edit11, QT_TRANSLATE_NOOP("SheetReport", "Сопротивление нагрузки, Ом")},
+    {Field::Edit12, QT_TRANSLATE_NOOP("SheetReport", "Параллельных обмоток")}};
+
+}  // namespace
+
+QString FieldLabel(Field field) {
+  for (const auto& input : kInputs)
+    if (input.field == field) return Tr(input.name);
+  return SheetReport::tr("Плотность тока, А/мм²");
+}
+
 QString OutOfDateHtml(const design::FieldTexts& shown) {
   if (design::ResultsFollowFields(shown)) return {};
   return QStringLiteral("<p style=\"color:#b00020\"><b>") +
@@ -333,21 +359,6 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
         QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
     html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") +
             QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
-    static constexpr struct {
-      Field field;
-      const char* name;
-    } kInputs[] = {
-        {Field::Edit1, QT_TRANSLATE_NOOP("SheetReport", "Выходная мощность, Вт")},
-        {Field::Edit2, QT_TRANSLATE_NOOP("SheetReport", "Нижняя рабочая частота, Гц")},
-        {Field::Edit3, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения сталью")},
-        {Field::Edit4, QT_TRANSLATE_NOOP("SheetReport", "Коэффициент заполнения окна медью")},
-        {Field::Edit5, QT_TRANSLATE_NOOP("SheetReport", "Индукция, Тл")},
-        {Field::Edit7, QT_TRANSLATE_NOOP("SheetReport", "Площадь сечения, см²")},
-        {Field::Edit8, QT_TRANSLATE_NOOP("SheetReport", "Площадь окна, см²")},
-        {Field::Edit10,
-         QT_TRANSLATE_NOOP("SheetReport", "Оптимальное сопротивление нагрузки ламп, Ом")},
-        {Field::Edit11, QT_TRANSLATE_NOOP("SheetReport", "Сопротивление нагрузки, Ом")},
-        {Field::Edit12, QT_TRANSLATE_NOOP("SheetReport", "Параллельных обмоток")}};
     for (const auto& input : kInputs)
       html += Row(Tr(input.name), Escape(sheet.fields[input.field]));
     html += QStringLiteral("</table>");

@@ -21,6 +21,9 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport = false);
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
                          const QDate& date);
 
+// A field of the form in the report's words ("Выходная мощность, Вт").
+QString FieldLabel(Field field);
+
 // A line saying the form's results no longer follow its fields (design::ResultsFollowFields),
 // or nothing: the sheet and the report are made from the fields as they are now.
 QString OutOfDateHtml(const design::FieldTexts& shown);

@@ -385,8 +385,11 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   } catch (const kevris::Exception& failure) {
     sheet_.reset();
     preview_.reset();
-    text_->setPlainText(tr("Лист не построен: %1")
-                            .arg(QString::fromStdString(FailureDisplayText(failure.Message()))));
+    const QString why = QString::fromStdString(FailureDisplayText(failure.Message()));
+    // The field that stops it, named as the report names it.
+    const std::optional<Field> field = design::UnreadableField(host_->Fields());
+    text_->setPlainText(field ? tr("Лист не построен: поле «%1»: %2").arg(FieldLabel(*field), why)
+                              : tr("Лист не построен: %1").arg(why));
     FillTable(candidates_, {});
     coil_->SetCircuit(std::nullopt);
     ShowResponse();

@@ -684,6 +684,10 @@
         <source>Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут поочерёдно к правой щёчке и обратно. </source>
         <translation>All sections are wound the same way, each from the left cheek; the layers run to the right cheek and back in turn. </translation>
     </message>
+    <message>
+        <source>Плотность тока, А/мм²</source>
+        <translation>Current density, A/mm²</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1420,6 +1424,10 @@ MIT licence.</translation>
     <message>
         <source>Материалы (*.json)</source>
         <translation>Materials (*.json)</translation>
+    </message>
+    <message>
+        <source>Лист не построен: поле «%1»: %2</source>
+        <translation>No sheet: the field “%1”: %2</translation>
     </message>
 </context>
 <context>

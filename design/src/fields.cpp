@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "kevris/failures.h"
+#include "kevris/number_text.h"
 
 namespace kevris::design {
 namespace {
@@ -140,6 +141,21 @@ bool Follows(const FieldTexts& shown, std::initializer_list<Field> results, Pres
 }
 
 }  // namespace
+
+std::optional<Field> UnreadableField(const FieldTexts& fields) {
+  for (Field field : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5,
+                      Field::Edit7, Field::Edit8, Field::Edit17, Field::Edit10, Field::Edit11,
+                      Field::Edit12}) {
+    try {
+      TextToNumber(fields[field], fields.format);
+    } catch (const EConvertError&) {
+      return field;
+    } catch (const Exception&) {
+      // Well formed, only too large: not what the message is about.
+    }
+  }
+  return std::nullopt;
+}
 
 bool ResultsFollowFields(const FieldTexts& fields) {
   const FieldTexts shown = fields.WithResultWords(ResultLanguage::Russian);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,5 +82,9 @@ void CalculateBoth(FieldTexts& fields);
 // empty has nothing out of date. The window, the page and the report mark the form by this
 // one rule; the form's texts stay as the buttons wrote them.
 bool ResultsFollowFields(const FieldTexts& fields);
+
+// The first field the buttons read (the left one's, then the right one's, in their order) whose
+// text is no number, where a press would fail on one: for messages that name the field.
+std::optional<Field> UnreadableField(const FieldTexts& fields);
 
 }  // namespace kevris::design
