@@ -143,9 +143,9 @@ bool Follows(const FieldTexts& shown, std::initializer_list<Field> results, Pres
 }  // namespace
 
 std::optional<Field> UnreadableField(const FieldTexts& fields) {
+  // Edit17 is read by the right button only after the left one wrote it.
   for (Field field : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5,
-                      Field::Edit7, Field::Edit8, Field::Edit17, Field::Edit10, Field::Edit11,
-                      Field::Edit12}) {
+                      Field::Edit7, Field::Edit8, Field::Edit10, Field::Edit11, Field::Edit12}) {
     try {
       TextToNumber(fields[field], fields.format);
     } catch (const EConvertError&) {

@@ -83,8 +83,8 @@ void CalculateBoth(FieldTexts& fields);
 // one rule; the form's texts stay as the buttons wrote them.
 bool ResultsFollowFields(const FieldTexts& fields);
 
-// The first field the buttons read (the left one's, then the right one's, in their order) whose
-// text is no number, where a press would fail on one: for messages that name the field.
+// The first field the sheet's two presses read (the left button's, then the right one's, Edit17
+// being the left one's result) whose text is no number: for messages that name the field.
 std::optional<Field> UnreadableField(const FieldTexts& fields);
 
 }  // namespace kevris::design
