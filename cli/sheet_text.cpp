@@ -121,9 +121,10 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
                  c.windingWidth_mm);
   for (const design::Section& s : c.sections) {
     text += Format(
-        "  %c %7lld turns, %5lld per layer, %4lld layers, build %.3f mm, MLT %.1f mm,"
+        "  %c %7lld %s, %5lld per layer, %4lld %s, build %.3f mm, MLT %.1f mm,"
         " %s\n",
-        s.winding, s.turns, s.turnsPerLayer, s.layers, s.build_mm, s.meanTurn_mm,
+        s.winding, s.turns, s.turns == 1 ? "turn" : "turns", s.turnsPerLayer, s.layers,
+        s.layers == 1 ? "layer" : "layers", s.build_mm, s.meanTurn_mm,
         Si(s.resistance_ohm, "Ohm").c_str());
     if (s.lastLayerShort)
       text += Format(

@@ -209,6 +209,7 @@ kevrisModule.then((module) => {
       const s = shown.sheet;
       showResponse(plot, shown.response, [s.f_low_hz, s.f_high_hz],
                    s.circuit_missing !== null ? tr("Нет характеристики: выберите сердечник")
+                   : choices.single_ended ? tr("Нет характеристики: задайте Ri лампы")
                    : tr("Нет характеристики: задайте Ri ламп (анод–анод)"),
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)

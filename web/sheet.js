@@ -181,6 +181,12 @@ function showChoices(choices, inEffect) {
     if (input.key === "stack_mm") control.disabled = !custom && !choices.core;
     if (input.key === "dc_current_a") control.disabled = !choices.single_ended;
     if (input.key === "class") control.disabled = !!choices.single_ended;
+    // One valve on one winding in a single-ended stage: its plate resistance is the valve's own.
+    if (input.key === "plate_resistance_ohm") {
+      const label = document.querySelector(`label[for=${control.id}]`);
+      label.dataset.tr = choices.single_ended ? "Ri лампы, Ом" : input.label;
+      label.textContent = tr(label.dataset.tr);
+    }
   }
 }
 
@@ -443,7 +449,8 @@ function showSheet(container, sheet, take, preview) {
     element("p", { "data-key": "core_power", text: verdict }),
     element("h3", { text: tr("Провода") }),
     table("figures", ...wireRows("primary_wire", tr("Первичная"), sheet.primary_wire),
-          ...wireRows("secondary_wire", tr("Вторичная (каждая из параллельных)"),
+          ...wireRows("secondary_wire", sheet.parallel > 1 ? tr("Вторичная (каждая из параллельных)")
+                                                           : tr("Вторичная"),
                       sheet.secondary_wire)),
     element("p", { "data-key": "copper_fill", text: fillText }),
     element("h3", { text: tr("Подходящие сердечники") }), candidatesTable(sheet, take),

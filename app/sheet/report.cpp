@@ -392,7 +392,9 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
           QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
   html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
-  html += WireRows(SheetReport::tr("Вторичная (каждая из параллельных)"), sheet.secondary, figures);
+  html += WireRows(sheet.parallel > 1 ? SheetReport::tr("Вторичная (каждая из параллельных)")
+                                      : SheetReport::tr("Вторичная"),
+                   sheet.secondary, figures);
   html += QStringLiteral("</table><p>");
   if (sheet.copperFillMissing.empty()) {
     html +=

@@ -212,6 +212,9 @@ QString SheetWindow::CoreItemText(const QStringList& item) const {
 
 void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   showing_ = true;
+  // One valve on one winding in a single-ended stage: its plate resistance is the valve's own.
+  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(plateResistance_)))
+    label->setText(in.singleEnded ? tr("Ri лампы, Ом") : tr("Ri ламп (анод–анод), Ом"));
   int coreIndex = 0;
   if (in.core) {
     coreIndex = 1;
@@ -450,7 +453,9 @@ void SheetWindow::ShowResponse() {
   auto* empty = new QChart();
   empty->setTitle(!sheet_ ? tr("Нет характеристики: лист не построен")
                   : !sheet_->circuit ? tr("Нет характеристики: выберите сердечник")
-                                     : tr("Нет характеристики: задайте Ri ламп (анод–анод)"));
+                  : host_->Choices().singleEnded
+                      ? tr("Нет характеристики: задайте Ri лампы")
+                      : tr("Нет характеристики: задайте Ri ламп (анод–анод)"));
   SetChart(empty);
 }
 

@@ -688,6 +688,10 @@
         <source>Плотность тока, А/мм²</source>
         <translation>Current density, A/mm²</translation>
     </message>
+    <message>
+        <source>Вторичная</source>
+        <translation>Secondary</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1428,6 +1432,14 @@ MIT licence.</translation>
     <message>
         <source>Лист не построен: поле «%1»: %2</source>
         <translation>No sheet: the field “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Ri лампы, Ом</source>
+        <translation>Valve plate resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Нет характеристики: задайте Ri лампы</source>
+        <translation>No response: give the valve&apos;s plate resistance</translation>
     </message>
 </context>
 <context>
