@@ -334,7 +334,7 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
     if (axis->objectName() == "frequencyLabels") labels = qobject_cast<QCategoryAxis*>(axis);
   ASSERT_NE(labels, nullptr);
   EXPECT_EQ(labels->categoriesLabels(), QStringList({"1", "10", "100", "1 к", "10 к", "100 к"}));
-  // Round gain steps, and both -3 dB points written with their values.
+  // Round gain steps, and the -3 dB and -1 dB points written with their values.
   auto* gain = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
   ASSERT_NE(gain, nullptr);
   EXPECT_EQ(gain->tickInterval(), 5.0);  // 0 to -30 dB
@@ -343,9 +343,9 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   QStringList marks;
   for (QAbstractSeries* series : chart->series())
     if (auto* mark = qobject_cast<QScatterSeries*>(series)) marks << mark->pointLabelsFormat();
-  EXPECT_EQ(marks.size(), 2);
+  EXPECT_EQ(marks.size(), 4);
   for (const QString& mark : marks)
-    EXPECT_TRUE(QRegularExpression("^−3 дБ: \\d+(,\\d+)? (к)?Гц$").match(mark).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^−[31] дБ: \\d+(,\\d+)? (к)?Гц$").match(mark).hasMatch())
         << mark.toStdString();
 
   // The phase as a second curve, shown and hidden by its box.
@@ -366,6 +366,22 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   }
   QTest::mouseClick(phase, Qt::LeftButton, {}, QPoint(8, phase->height() / 2));
   EXPECT_FALSE(hasPhase());
+
+  // A wanted band the response misses is shaded, with its name in the legend.
+  const auto hasBand = [&] {
+    for (QAbstractSeries* series : view->chart()->series())
+      if (series->objectName() == "wantedBand") return true;
+    return false;
+  };
+  EXPECT_FALSE(hasBand());
+  auto* band = sheet->findChild<QLineEdit*>("band");
+  ASSERT_NE(band, nullptr);
+  band->setFocus();
+  QTest::keyClicks(band, "20 20000 0,5");
+  QTest::keyClick(band, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_TRUE(window->Choices().band);
+  EXPECT_TRUE(hasBand());
   sheet->close();
 }
 

@@ -1,6 +1,7 @@
 #include "response_chart.h"
 
 #include <QCoreApplication>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
@@ -115,19 +116,43 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     pen.setStyle(Qt::DotLine);
     full->setPen(pen);
     Attach(chart, full, x, y);
-    chart->legend()->show();
-    chart->legend()->setAlignment(Qt::AlignBottom);
   }
 
-  // Each -3 dB point with its frequency written beside it.
-  for (const std::optional<double>& edge : {circuit.fLow_hz, circuit.fHigh_hz}) {
-    if (!edge || *edge < low || *edge > high) continue;
+  // A wanted band the response does not meet, shaded across the plot's height.
+  if (circuit.wantedBand && circuit.bandMet && !*circuit.bandMet) {
+    auto* upper = new QLineSeries(chart);
+    auto* lower = new QLineSeries(chart);
+    const double from = std::max(low, circuit.wantedBand->from_hz);
+    const double to = std::min(high, circuit.wantedBand->to_hz);
+    upper->append(from, y->max());
+    upper->append(to, y->max());
+    lower->append(from, y->min());
+    lower->append(to, y->min());
+    auto* band = new QAreaSeries(upper, lower);
+    band->setObjectName(kWantedBandSeries);
+    band->setColor(QColor(176, 0, 32, 40));
+    band->setBorderColor(QColor(176, 0, 32, 90));
+    band->setName(ResponsePlot::tr("нужная полоса не выполнена"));
+    Attach(chart, band, x, y);
+  }
+
+  // Each -3 dB and -1 dB point with its frequency written beside it.
+  const struct {
+    std::optional<double> hz;
+    double db;
+    const char* format;
+  } kEdges[] = {{circuit.fLow_hz, kHalfPower_db, QT_TRANSLATE_NOOP("ResponsePlot", "−3 дБ: %1")},
+                {circuit.fHigh_hz, kHalfPower_db, QT_TRANSLATE_NOOP("ResponsePlot", "−3 дБ: %1")},
+                {circuit.fLow1dB_hz, -1.0, QT_TRANSLATE_NOOP("ResponsePlot", "−1 дБ: %1")},
+                {circuit.fHigh1dB_hz, -1.0, QT_TRANSLATE_NOOP("ResponsePlot", "−1 дБ: %1")}};
+  for (const auto& edge : kEdges) {
+    if (!edge.hz || *edge.hz < low || *edge.hz > high) continue;
     auto* mark = new QScatterSeries(chart);
-    mark->setMarkerSize(9);
-    mark->append(*edge, kHalfPower_db);
+    mark->setMarkerSize(edge.db == -1.0 ? 6 : 9);
+    mark->append(*edge.hz, edge.db);
     mark->setPointLabelsVisible(true);
     mark->setPointLabelsClipping(false);
-    mark->setPointLabelsFormat(ResponsePlot::tr("−3 дБ: %1").arg(figures.Si(*edge, "Гц")));
+    mark->setPointLabelsFormat(ResponsePlot::tr(edge.format).arg(figures.Si(*edge.hz, "Гц")));
     Attach(chart, mark, x, y);
   }
 
@@ -140,15 +165,22 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     degrees->setLabelFormat(QStringLiteral("%.0f"));
     degrees->setGridLineVisible(false);
     degrees->setTitleText(ResponsePlot::tr("Фаза, °"));
+    phase->setName(ResponsePlot::tr("Фаза, °"));
+    if (gain->name().isEmpty()) gain->setName(ResponsePlot::tr("Усиление, дБ"));
     chart->addAxis(degrees, Qt::AlignRight);
     QPen pen = phase->pen();
     pen.setStyle(Qt::DashLine);
     phase->setPen(pen);
     Attach(chart, phase, x, degrees);
   }
-  // The legend names the two gain curves only.
-  for (QLegendMarker* marker : chart->legend()->markers())
-    if (marker->series()->name().isEmpty()) marker->setVisible(false);
+  // The legend names the curves (gain at 1 W and full power, the phase) and a band not met.
+  int named = 0;
+  for (QLegendMarker* marker : chart->legend()->markers()) {
+    marker->setVisible(!marker->series()->name().isEmpty());
+    named += marker->isVisible() ? 1 : 0;
+  }
+  chart->legend()->setVisible(named > 1 || (named == 1 && circuit.wantedBand));
+  chart->legend()->setAlignment(Qt::AlignBottom);
   return chart;
 }
 

@@ -14,6 +14,7 @@ namespace kevris::app {
 inline constexpr const char* kGainSeries = "gain";
 inline constexpr const char* kPhaseSeries = "phase";
 inline constexpr const char* kFullPowerSeries = "gainFullPower";
+inline constexpr const char* kWantedBandSeries = "wantedBand";
 inline constexpr const char* kFrequencyLabels = "frequencyLabels";
 
 // The response of `circuit` (which has one); numbers in `format`.

@@ -106,6 +106,14 @@
         <source>при 1 Вт</source>
         <translation>at 1 W</translation>
     </message>
+    <message>
+        <source>нужная полоса не выполнена</source>
+        <translation>wanted band not met</translation>
+    </message>
+    <message>
+        <source>−1 дБ: %1</source>
+        <translation>−1 dB: %1</translation>
+    </message>
 </context>
 <context>
     <name>SheetReport</name>

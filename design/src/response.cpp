@@ -112,6 +112,7 @@ void FindBand(Circuit& c, const std::optional<CircuitInputs::Band>& wanted) {
 
   c.bandMet.reset();
   c.bandWorst_db.reset();
+  c.wantedBand = wanted;
   if (!wanted) return;
   // Met where the gain at both ends of the wanted band and at every grid point inside it stays
   // within its decibels of mid-band, either way (a peak counts as much as a fall).

@@ -236,6 +236,7 @@ struct Circuit {
   // The wanted band (CircuitInputs::band): met, and the gain inside it furthest from mid-band,
   // in dB (a fall or a peak).
   std::optional<bool> bandMet;
+  std::optional<CircuitInputs::Band> wantedBand;
   std::optional<double> bandWorst_db;
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
