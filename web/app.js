@@ -214,7 +214,9 @@ kevrisModule.then((module) => {
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)
                    : tr("Частотная характеристика"),
-                   showPhase.checked, shown.response_full_power ?? []);
+                   showPhase.checked, shown.response_full_power ?? [],
+                   [s.f_low_1db_hz, s.f_high_1db_hz],
+                   s.band_met === false ? s.circuit_inputs.band : null);
     } else {
       const reason = answer.failure ?? answer.error;
       // The field that stops it, named as the report names it.

@@ -9,6 +9,8 @@ const HALF_POWER_DB = -3.0102999566398120;  // 20 log10(1/sqrt(2))
 let responsePlot = null;
 let plotArea = null;  // the element the plot and its edge labels live in
 let plotEdges = [];
+let plotEdges1dB = [];  // the −1 dB points, marked more lightly
+let plotBand = null;    // a wanted band the response misses: {from_hz, to_hz}, shaded
 let plotMade = "";    // the language and phase the plot was made for
 let plotRanges = { x: [1, 1e6], y: [-30, 3], phase: [-90, 90] };
 
@@ -39,15 +41,21 @@ function rangesOf(points, [low, high]) {
 }
 
 function placeEdgeLabels(u) {
-  for (const label of plotArea.querySelectorAll(".edge")) {
+  for (const label of plotArea.querySelectorAll(".edge, .edge1db")) {
     label.style.left = `${u.over.offsetLeft + u.valToPos(Number(label.dataset.hz), "x")}px`;
-    label.style.top = `${u.over.offsetTop + u.valToPos(HALF_POWER_DB, "y")}px`;
+    label.style.top = `${u.over.offsetTop + u.valToPos(Number(label.dataset.db), "y")}px`;
   }
 }
 
 function markEdges(u) {
   const context = u.ctx;
   context.save();
+  if (plotBand) {
+    const from = u.valToPos(Math.max(plotBand.from_hz, u.scales.x.min), "x", true);
+    const to = u.valToPos(Math.min(plotBand.to_hz, u.scales.x.max), "x", true);
+    context.fillStyle = "rgba(176, 0, 32, 0.12)";
+    context.fillRect(from, u.bbox.top, to - from, u.bbox.height);
+  }
   context.strokeStyle = "#c42b1c";
   context.setLineDash([4, 3]);
   context.lineWidth = devicePixelRatio;
@@ -104,7 +112,7 @@ function makePlot(container, area, data, phase, full) {
 // response. The plot is made once per language and phase and then only given new data, which
 // keeps an update within a few milliseconds.
 function showResponse(container, points, edges, why, title = tr("Частотная характеристика"),
-                      phase = false, fullPower = []) {
+                      phase = false, fullPower = [], edges1dB = [], band = null) {
   const heading = container.querySelector(".plotTitle");
   const area = container.querySelector(".plotArea");
   plotArea = area;
@@ -118,13 +126,19 @@ function showResponse(container, points, edges, why, title = tr("Частотн�
   heading.textContent = title;
   plotRanges = rangesOf(points, edges);
   plotEdges = edges.filter((hz) => hz !== null && Number.isFinite(hz));
-  for (const label of area.querySelectorAll(".edge")) label.remove();
-  for (const hz of plotEdges) {
-    const label = document.createElement("div");
-    label.className = "edge";
-    label.dataset.hz = String(hz);
-    label.textContent = arg(tr("−3 дБ: %1"), si(hz, "Гц"));
-    area.append(label);
+  plotEdges1dB = edges1dB.filter((hz) => hz !== null && Number.isFinite(hz));
+  plotBand = band;
+  for (const label of area.querySelectorAll(".edge, .edge1db")) label.remove();
+  for (const [className, db, text, list] of [["edge", HALF_POWER_DB, "−3 дБ: %1", plotEdges],
+                                             ["edge1db", -1, "−1 дБ: %1", plotEdges1dB]]) {
+    for (const hz of list) {
+      const label = document.createElement("div");
+      label.className = className;
+      label.dataset.hz = String(hz);
+      label.dataset.db = String(db);
+      label.textContent = arg(tr(text), si(hz, "Гц"));
+      area.append(label);
+    }
   }
   const full = fullPower.length === points.length;
   const data = [points.map((p) => p[0]), points.map((p) => p[1])];

@@ -113,6 +113,12 @@ class DesignPage(PageCase):
             position = (math.log10(hz) - math.log10(low)) / (math.log10(high) - math.log10(low))
             self.assertAlmostEqual(x, position * width, delta=1.5)
             self.assertTrue(label.startswith("−3 дБ: "), label)
+        # The -1 dB points too, each labelled with its frequency.
+        marks1 = self.driver.execute_script(
+            "return [...document.querySelectorAll('#plot .edge1db')].map(e => Number(e.dataset.hz))")
+        self.assertEqual(len(marks1), 2)
+        for hz, edge in zip(marks1, ("f_low_1db_hz", "f_high_1db_hz")):
+            self.assertTrue(math.isclose(hz, expected[edge], rel_tol=1e-12))
         # The phase on its own axis, when asked for.
         self.element("showPhase").click()
         labels = self.driver.execute_script("return responsePlot.series.map(s => s.label ?? '')")
