@@ -16,10 +16,6 @@
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <source>%1: ошибка JSON в строке %2, столбце %3: %4</source>
-        <translation>%1: invalid JSON at line %2, column %3: %4</translation>
-    </message>
-    <message>
         <source>%1: это не файл проекта kevris</source>
         <translation>%1: not a kevris design file</translation>
     </message>
@@ -74,6 +70,98 @@
     <message>
         <source>это не обычный файл</source>
         <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>%1: ошибка JSON в строке %2, столбце %3</source>
+        <translation>%1: invalid JSON at line %2, column %3: %4</translation>
+    </message>
+    <message>
+        <source>%1: вложенность глубже %2 уровней, это не файл проекта</source>
+        <translation>%1: nested deeper than %2 levels</translation>
+    </message>
+    <message>
+        <source>%1: в объекте больше %2 ключей, это не файл проекта</source>
+        <translation>%1: an object with more than %2 keys</translation>
+    </message>
+    <message>
+        <source>%1: в списке больше %2 элементов, это не файл проекта</source>
+        <translation>%1: a list of more than %2 items</translation>
+    </message>
+    <message>
+        <source>%1: ключ «%2» дан дважды</source>
+        <translation>%1: the key "%2" is given twice</translation>
+    </message>
+    <message>
+        <source>двухтактной первичной нужно не меньше 2 витков, по витку с каждой стороны средней точки</source>
+        <translation>a push-pull primary needs at least 2 turns, one each side of the centre tap</translation>
+    </message>
+    <message>
+        <source>индуктивность рассеяния больше L1: такая катушка не трансформатор</source>
+        <translation>the leakage inductance exceeds L1: the coil is no transformer</translation>
+    </message>
+    <message>
+        <source>сердечник насыщается уже при 1 Вт на нижней частоте</source>
+        <translation>the core saturates at 1 W at the lowest frequency</translation>
+    </message>
+    <message>
+        <source>для отвода %1 Ом нужно больше витков, чем бывает в катушке</source>
+        <translation>the %1 Ohm tap would need more turns than any coil has</translation>
+    </message>
+    <message>
+        <source>площадь окна (Edit8) вне диапазона чисел</source>
+        <translation>the window area (Edit8) is beyond the range of numbers</translation>
+    </message>
+    <message>
+        <source>ток покоя насыщает сердечник</source>
+        <translation>the quiescent current saturates the core</translation>
+    </message>
+    <message>
+        <source>у постоянной μr нет данных о потерях</source>
+        <translation>a constant mu_r has no loss data</translation>
+    </message>
+    <message>
+        <source>у материала нет таблицы потерь</source>
+        <translation>the material has no loss table</translation>
+    </message>
+    <message>
+        <source>у материала нет плотности</source>
+        <translation>the material has no density</translation>
+    </message>
+    <message>
+        <source>задайте Ri ламп</source>
+        <translation>give the plate resistance</translation>
+    </message>
+    <message>
+        <source>индукция выходит за кривую материала</source>
+        <translation>the flux leaves the curve</translation>
+    </message>
+    <message>
+        <source>при полной мощности индукция выходит за кривую материала</source>
+        <translation>the flux at full power leaves the material&apos;s curve</translation>
+    </message>
+    <message>
+        <source>только для двухтактного; однотактному L1 дают по проницаемости приращения</source>
+        <translation>push-pull only; single-ended L1 takes the incremental permeability</translation>
+    </message>
+    <message>
+        <source>только для однотактного</source>
+        <translation>single-ended only</translation>
+    </message>
+    <message>
+        <source>переменная индукция одна достигает предела: зазора не хватит</source>
+        <translation>B ac alone reaches B max: no gap is enough</translation>
+    </message>
+    <message>
+        <source>постоянная индукция одна достигает предела</source>
+        <translation>B dc alone reaches B max</translation>
+    </message>
+    <message>
+        <source>предельная индукция за концом кривой материала</source>
+        <translation>B max lies beyond the material&apos;s curve</translation>
+    </message>
+    <message>
+        <source>не хватит никакого зазора до высоты окна</source>
+        <translation>no gap up to the window height is enough</translation>
     </message>
 </context>
 <context>
