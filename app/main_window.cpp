@@ -250,7 +250,9 @@ void TMainWindow::SetLanguage(const QString& language) {
   const QString chosen = language == QLatin1String("en") ? language : QStringLiteral("ru");
   russianAction_->setChecked(chosen == QLatin1String("ru"));
   englishAction_->setChecked(chosen == QLatin1String("en"));
-  QSettings().setValue(QStringLiteral("language"), chosen);
+  // Written only when it changes: a start-up that only reads its settings never locks them.
+  if (QSettings settings; settings.value(QStringLiteral("language")).toString() != chosen)
+    settings.setValue(QStringLiteral("language"), chosen);
   // The numbers in the fields follow the language's decimal separator.
   const kevris::NumberFormat to = FormatOf(chosen);
   const kevris::design::ResultLanguage words = WordsOf(chosen);

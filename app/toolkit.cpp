@@ -1,5 +1,7 @@
 #include "toolkit.h"
 
+#include <QTimer>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -107,7 +109,8 @@ Application::Application(int& argc, char** argv)
                                        : QApplication::applicationFilePath())),
       icon_(QStringLiteral(":/kevris/kevris.png")) {
   instance = this;
-  QApplication::setWindowIcon(icon_);
+  // The icon decodes a PNG; the first frame does not wait for it.
+  QTimer::singleShot(0, &qt_, [this] { QApplication::setWindowIcon(icon_); });
   // QApplication takes the environment's locale for the C library too; in ru_RU printf and
   // strtod would then write and read a decimal comma, and the design library (option ranges,
   // design files, SPICE models) must always use a point. The window's own number format is a

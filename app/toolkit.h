@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -42,7 +43,8 @@ class Application {
   template <class Form>
   void CreateForm(Form*& form) {
     form = new Form();
-    form->setWindowIcon(icon_);
+    // After the first frame, like the application's icon.
+    QTimer::singleShot(0, form, [form, this] { form->setWindowIcon(icon_); });
     if (!mainForm_) mainForm_.reset(form);
   }
   int Run();
