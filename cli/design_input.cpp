@@ -53,6 +53,17 @@ long long Whole(const design::WholeInput& input, const std::string& text) {
   return value;
 }
 
+// The words of a list option ('4 8 16'), split at single spaces, empty ones left out.
+std::vector<std::string> Words(const std::string& value) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < value.size();) {
+    const std::size_t space = std::min(value.find(' ', start), value.size());
+    if (space > start) words.push_back(value.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
 void ApplySettings(const Options& options, design::Design& d) {
   design::CircuitInputs& in = d.choices;
   const std::string* core = nullptr;
@@ -120,15 +131,7 @@ void ApplySettings(const Options& options, design::Design& d) {
       in.ultralinear_percent = Figure(name, value);
     } else if (name == "taps") {
       in.taps_ohm.clear();
-      std::size_t start = 0;
-      while (start < value.size()) {
-        const std::size_t space = value.find(' ', start);
-        const std::string load =
-            value.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        if (!load.empty()) in.taps_ohm.push_back(Figure(name, load));
-        if (space == std::string::npos) break;
-        start = space + 1;
-      }
+      for (const std::string& load : Words(value)) in.taps_ohm.push_back(Figure(name, load));
       if (in.taps_ohm.empty() || in.taps_ohm.size() > 16)
         Refuse("--taps needs 1 to 16 loads separated by spaces, not '" + design::Printable(value) +
                "'");
@@ -143,18 +146,12 @@ void ApplySettings(const Options& options, design::Design& d) {
     } else if (name == "band") {
       // 'FROM TO DB': the band the builder wants, within DB of mid-band.
       std::vector<double> parts;
-      std::size_t start = 0;
-      while (start <= value.size()) {
-        const std::size_t space = value.find(' ', start);
-        const std::string part = value.substr(start, space == std::string::npos ? space : space - start);
-        if (!part.empty()) {
-          const std::optional<double> number = design::ReadFigure(part);
-          if (!number) UsageError("--band needs 'FROM TO DB' (Hz, Hz, dB), not '" +
-                                  design::Printable(value) + "'");
-          parts.push_back(*number);
-        }
-        if (space == std::string::npos) break;
-        start = space + 1;
+      for (const std::string& part : Words(value)) {
+        const std::optional<double> number = design::ReadFigure(part);
+        if (!number)
+          UsageError("--band needs 'FROM TO DB' (Hz, Hz, dB), not '" + design::Printable(value) +
+                     "'");
+        parts.push_back(*number);
       }
       if (parts.size() != 3 || !(parts[0] > 0 && parts[0] < parts[1] && parts[1] <= 1e6 &&
                                  parts[2] > 0 && parts[2] <= 20))

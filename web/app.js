@@ -107,19 +107,22 @@ kevrisModule.then((module) => {
     remember();
   });
 
+  // A list of figures separated by spaces ("4 8 16", "30 30000 1"), each read as one figure.
+  const figuresOf = (value) => value.trim().split(/\s+/).filter((p) => p).map(readFigure);
+
   function choiceEdited(key, value) {
     const input = CHOICE_INPUTS.find((i) => i.key === key);
     let problem = "";
     if (key === "taps_ohm") {
       // Loads separated by spaces, or nothing for the standard ones.
-      const loads = value.trim().split(/\s+/).filter((p) => p).map(readFigure);
+      const loads = figuresOf(value);
       if (loads.length === 0) delete choices.taps_ohm;
       else if (loads.length > 16 || loads.some((l) => l === null || Number.isNaN(l) || !(l > 0 && l <= 10000)))
         problem = arg(tr("%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)"), tr(input.label), value);
       else choices.taps_ohm = loads;
     } else if (key === "band") {
       // "FROM TO DB": three figures, or nothing for no band.
-      const parts = value.trim().split(/\s+/).filter((p) => p).map(readFigure);
+      const parts = figuresOf(value);
       if (value.trim() === "") delete choices.band;
       else if (parts.length !== 3 || parts.some((p) => p === null || Number.isNaN(p)) ||
                !(parts[0] > 0 && parts[0] < parts[1] && parts[1] <= 1e6 && parts[2] > 0 && parts[2] <= 20))

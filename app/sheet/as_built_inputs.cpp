@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -242,15 +243,23 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
     in.dcCurrent_a = 0.0;
   TakeEdited(gap_, in.gap_mm);
   figure(bMax_, in.bMax_t);
+  // A list of numbers separated by spaces; none where a word is no number.
+  const auto numbers = [&](QLineEdit* edit) {
+    std::vector<std::optional<double>> list;
+    for (const QString& part : edit->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const double number = locale.toDouble(part, &ok);
+      list.push_back(ok ? std::optional<double>(number) : std::nullopt);
+    }
+    return list;
+  };
   {  // loads separated by spaces, or nothing for the standard ones
-    const QStringList parts = taps_->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::vector<std::optional<double>> parts = numbers(taps_);
     std::vector<double> loads;
     bool good = parts.size() <= 16;
-    for (const QString& part : parts) {
-      bool ok = false;
-      const double load = locale.toDouble(part, &ok);
-      good = good && ok && load > 0 && load <= 10000;
-      loads.push_back(load);
+    for (const std::optional<double>& load : parts) {
+      good = good && load && *load > 0 && *load <= 10000;
+      loads.push_back(load.value_or(0));
     }
     if (good)
       in.taps_ohm = loads;
@@ -270,18 +279,13 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, NumberFormat format) {
       problems << tr("%1: «%2» не число больше нуля").arg(label(ultralinear_), text);
   }
   {  // "FROM TO DB", or nothing for no band
-    const QStringList parts = band_->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::vector<double> numbers;
-    for (const QString& part : parts) {
-      bool ok = false;
-      numbers.push_back(locale.toDouble(part, &ok));
-      if (!ok) numbers.back() = -1;
-    }
-    if (parts.isEmpty())
+    const std::vector<std::optional<double>> parts = numbers(band_);
+    const bool three = parts.size() == 3 && parts[0] && parts[1] && parts[2];
+    if (parts.empty())
       in.band.reset();
-    else if (numbers.size() == 3 && numbers[0] > 0 && numbers[0] < numbers[1] &&
-             numbers[1] <= 1e6 && numbers[2] > 0 && numbers[2] <= 20)
-      in.band = design::CircuitInputs::Band{numbers[0], numbers[1], numbers[2]};
+    else if (three && *parts[0] > 0 && *parts[0] < *parts[1] && *parts[1] <= 1e6 &&
+             *parts[2] > 0 && *parts[2] <= 20)
+      in.band = design::CircuitInputs::Band{*parts[0], *parts[1], *parts[2]};
     else
       problems << tr("%1: «%2» — не полоса (от и до в Гц, затем дБ)")
                       .arg(label(band_), band_->text());
