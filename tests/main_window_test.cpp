@@ -722,7 +722,6 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   // No heading is left at a page's foot: three lines of its own follow it on its page.
   const QStringList headings = {"Исходные данные",
                                 "Результаты",
-                                "Сердечник",
                                 "Провода",
                                 "Подходящие сердечники",
                                 "Катушка и схема замещения",

@@ -1,11 +1,12 @@
-// The coil in cross-section, to scale: the build from the bobbin outward as bands, one a
-// section, with its turns and layers, against the room the window leaves.
+// The coil in cross-section, to scale (DrawCoilCrossSection), against the room the window
+// leaves.
 #pragma once
 
 #include <QWidget>
 #include <optional>
 
 #include "kevris/design/circuit.h"
+#include "kevris/number_text.h"
 
 namespace kevris::app {
 
@@ -14,7 +15,8 @@ class CoilView : public QWidget {
 
  public:
   CoilView();
-  void SetCircuit(const std::optional<design::Circuit>& circuit);
+  void SetCircuit(const std::optional<design::Circuit>& circuit,
+                  const design::CircuitInputs& inputs = {}, NumberFormat format = kDecimalComma);
   QSize sizeHint() const override { return {320, 150}; }
 
  protected:
@@ -22,6 +24,8 @@ class CoilView : public QWidget {
 
  private:
   std::optional<design::Circuit> circuit_;
+  design::CircuitInputs inputs_;
+  NumberFormat format_ = kDecimalComma;
 };
 
 }  // namespace kevris::app

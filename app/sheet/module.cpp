@@ -1,9 +1,10 @@
 // The sheet module's entry point: its windows, the PDF report and printing.
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QFont>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QFont>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "coil_drawing.h"
 #include "report.h"
 #include "response_chart.h"
 #include "sheet_module.h"
@@ -180,6 +182,11 @@ class Module : public SheetModule {
     html.insert(title < 0 ? 0 : title + 5,
                 ReportHeaderHtml(sheet, host_->DesignName(), QDate::currentDate()) +
                     OutOfDateHtml(host_->Fields()));
+    if (sheet.circuit) {
+      document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:coil")),
+                           CoilImage(sheet));
+      html += WindingInstructionHtml(sheet, QStringLiteral("kevris:coil"), kWidestPlot);
+    }
     document.setHtml(html);
     Paginate(document, device);
     if (sheet.circuit && !sheet.circuit->response.empty()) {
@@ -188,13 +195,27 @@ class Module : public SheetModule {
       view.resize(kPlotWidth, kPlotHeight);
       document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:plot")),
                            view.grab().toImage());
-      html += QStringLiteral("<p><img src=\"kevris:plot\" width=\"%1\"></p>")
-                  .arg(PlotWidth(document));
+      html +=
+          QStringLiteral("<p><img src=\"kevris:plot\" width=\"%1\"></p>").arg(PlotWidth(document));
       document.setHtml(html);
       Paginate(document, device);
     }
     document.print(&device);
   }
+
+  // The coil's cross-section at twice the size it is printed, its key in the report's type.
+  static QImage CoilImage(const design::DesignSheet& sheet) {
+    QImage image(2 * kWidestPlot, 2 * kCoilHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(2 * kReportPointSize * 96 / 72));
+    painter.setFont(font);
+    DrawCoilCrossSection(painter, QRectF(image.rect()).adjusted(8, 8, -8, -8), *sheet.circuit,
+                         sheet.circuitInputs, sheet.fields.format, Qt::black);
+    return image;
+  }
+  static constexpr int kCoilHeight = 190;
 
   // The plot's picture, and the widths it is shown at: the page's width where the last page has
   // the room, else narrower down to a width still read with ease, else the page's width on a page
@@ -214,10 +235,10 @@ class Module : public SheetModule {
   }
 
   // Pages of the device's paint area (at the screen's dots, as the document lays out), with a
-  // 2 cm margin; a heading that would end a page, without lines of its own after it, starts
+  // 1.5 cm margin; a heading that would end a page, without lines of its own after it, starts
   // the next one.
   static void Paginate(QTextDocument& document, const QPagedPaintDevice& device) {
-    constexpr qreal kSourceDpi = 96, kMargin_cm = 2, kLinesKept = 3;
+    constexpr qreal kSourceDpi = 96, kMargin_cm = 1.5, kLinesKept = 3;
     const QRectF paint = device.pageLayout().paintRect(QPageLayout::Inch);
     document.setPageSize(QSizeF(paint.width() * kSourceDpi, paint.height() * kSourceDpi));
     QTextFrameFormat root = document.rootFrame()->frameFormat();

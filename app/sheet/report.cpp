@@ -1,7 +1,5 @@
 #include "report.h"
 
-#include "magnetics_report.h"
-
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "kevris/design/si_prefix.h"
 #include "kevris/number_text.h"
 #include "library_messages.h"
+#include "magnetics_report.h"
 
 namespace kevris::app {
 namespace {
@@ -77,8 +76,22 @@ QString Row(const QString& name, const QString& value) {
   return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name, value);
 }
 
-QString WireRows(const QString& winding, const design::WireChoice& wire,
-                 const FigureText& figures) {
+// The report keeps the wire wound (the IEC size); the sheet also shows the size below and AWG.
+// Label and value pairs two to a row: the report's short lists take half the height.
+QString PairedRows(const QStringList& cells) {
+  QString rows;
+  for (qsizetype i = 0; i + 1 < cells.size(); i += 4) {
+    rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td width=\"16\"></td>")
+                .arg(cells[i], cells[i + 1]);
+    rows += i + 3 < cells.size()
+                ? QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(cells[i + 2], cells[i + 3])
+                : QStringLiteral("<td></td><td></td></tr>");
+  }
+  return rows;
+}
+
+QString WireRows(const QString& winding, const design::WireChoice& wire, const FigureText& figures,
+                 bool forReport) {
   QString rows;
   const auto describe = [&](const design::WireOption& w, bool awg) {
     QString size =
@@ -101,9 +114,9 @@ QString WireRows(const QString& winding, const design::WireChoice& wire,
   if (wire.belowSmallest)
     rows += Row(QString(), SheetReport::tr("меньше наименьшего стандартного, 0,050 мм"));
   if (wire.iec) rows += Row(SheetReport::tr("МЭК 60317"), describe(*wire.iec, false));
-  if (wire.alternative)
+  if (wire.alternative && !forReport)
     rows += Row(SheetReport::tr("на размер меньше"), describe(*wire.alternative, false));
-  if (wire.awg) rows += Row(QStringLiteral("AWG"), describe(*wire.awg, true));
+  if (wire.awg && !forReport) rows += Row(QStringLiteral("AWG"), describe(*wire.awg, true));
   if (!wire.iec)
     rows += Row(QString(), SheetReport::tr("стандартного провода такого диаметра нет"));
   return rows;
@@ -115,25 +128,28 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   const design::Circuit& c = *sheet.circuit;
   const design::CircuitInputs& in = sheet.circuitInputs;
   QString html =
-      QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +
-      QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+      QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
   for (const QString& heading :
-       {SheetReport::tr("№"), SheetReport::tr("Обмотка"), SheetReport::tr("Провод"),
-        SheetReport::tr("Витков"), SheetReport::tr("Слоёв"), SheetReport::tr("Витков в слое"),
-        SheetReport::tr("В последнем слое"), SheetReport::tr("Изоляция после, мм")})
+       {SheetReport::tr("№"), SheetReport::tr("Обмотка"), SheetReport::tr("Провод, мм"),
+        SheetReport::tr("Витков"), SheetReport::tr("Слоёв"), SheetReport::tr("В слое"),
+        SheetReport::tr("В последнем"), SheetReport::tr("Конец у щёчки"),
+        SheetReport::tr("Изоляция, мм")})
     html += QStringLiteral("<th>") + heading + QStringLiteral("</th>");
   html += QStringLiteral("</tr>");
   int number = 0;
   for (const design::Section& s : c.sections) {
-    QString wire =
-        figures.Fixed(s.wireBare_mm, 3) + SheetReport::tr(" мм, класс %1 (в изоляции %2 мм)")
-                                              .arg(in.grade)
-                                              .arg(figures.Fixed(s.wireOverall_mm, 3));
-    if (s.strands > 1) wire += SheetReport::tr(", %n жил", nullptr, s.strands);
-    if (s.inHand > 1) wire += SheetReport::tr(", %n провода рядом", nullptr, s.inHand);
+    // Bare / overall diameter; strands and windings side by side as factors before it.
+    QString wire = figures.Fixed(s.wireBare_mm, 3) + QStringLiteral(" / ") +
+                   figures.Fixed(s.wireOverall_mm, 3);
+    if (s.strands > 1) wire = QStringLiteral("%1 × ").arg(s.strands) + wire;
+    if (s.inHand > 1) wire = QStringLiteral("%1 × ").arg(s.inHand) + wire;
+    // Every layer runs from one cheek to the other, the first from the left one.
+    const QString end = s.layers % 2 == 1 ? SheetReport::tr("правой") : SheetReport::tr("левой");
     html += QStringLiteral(
-                "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
-                "<td>%6</td><td>%7</td><td>%8</td></tr>")
+                "<tr><td>%1</td><td>%2</td><td style=\"white-space: nowrap\">%3</td><td "
+                "align=\"right\">%4</td>"
+                "<td align=\"right\">%5</td><td align=\"right\">%6</td>"
+                "<td align=\"right\">%7</td><td>%8</td><td align=\"right\">%9</td></tr>")
                 .arg(++number)
                 .arg(s.winding == 'P' ? SheetReport::tr("первичная") : SheetReport::tr("вторичная"))
                 .arg(wire)
@@ -141,14 +157,20 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                 .arg(s.layers)
                 .arg(s.turnsPerLayer)
                 .arg(s.lastLayerTurns)
+                .arg(end)
                 .arg(figures.Figure(s.insulationAfter_mm));
   }
   html += QStringLiteral("</table><p>");
+  html += SheetReport::tr(
+              "Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода "
+              "рядом; изоляция — после секции. ")
+              .arg(in.grade);
   for (std::size_t i = 0; i < c.sections.size(); ++i) {
     const design::Section& s = c.sections[i];
     if (!s.lastLayerShort) continue;
-    html += SheetReport::tr("Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); "
-                            "целыми слоями — %4 или %5. ")
+    html += SheetReport::tr(
+                "Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); "
+                "целыми слоями — %4 или %5. ")
                 .arg(i + 1)
                 .arg(s.lastLayerTurns)
                 .arg(s.turnsPerLayer)
@@ -165,13 +187,14 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
   for (const design::Circuit::Terminal& t : c.terminals) {
     QString name = QString::fromStdString(t.name);
     name.replace(QStringLiteral("Ohm"), SheetReport::tr("Ом"));
-    terminals << QStringLiteral("%1 %2/%3/%4").arg(name).arg(t.at.section).arg(t.at.layer).arg(
-                     t.at.turn);
+    terminals
+        << QStringLiteral("%1 %2/%3/%4").arg(name).arg(t.at.section).arg(t.at.layer).arg(t.at.turn);
   }
   html += SheetReport::tr("Выводы (секция/слой/виток в слое): %1. ")
               .arg(terminals.join(QStringLiteral("; ")));
-  html += SheetReport::tr("Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут "
-                          "поочерёдно к правой щёчке и обратно. ");
+  html += SheetReport::tr(
+      "Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут "
+      "поочерёдно к правой щёчке и обратно. ");
   QStringList taps;
   for (const design::SecondaryTap& tap : c.taps)
     taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns)) +
@@ -269,35 +292,47 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
     const auto edge = [&](const std::optional<double>& hz) {
       return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");
     };
-    html += Row(SheetReport::tr("Полоса"),
-                SheetReport::tr("по −3 дБ %1 … %2, по −1 дБ %3 … %4")
-                        .arg(edge(c.fLow_hz), edge(c.fHigh_hz), edge(c.fLow1dB_hz),
-                             edge(c.fHigh1dB_hz)) +
-                    (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
-                                      : QString()) +
-                    (c.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
-                                        .arg(figures.Si(*c.l1Needed_h, "Гн"))
-                                  : QString()));
+    html += Row(
+        SheetReport::tr("Полоса"),
+        SheetReport::tr("по −3 дБ %1 … %2, по −1 дБ %3 … %4")
+                .arg(edge(c.fLow_hz), edge(c.fHigh_hz), edge(c.fLow1dB_hz), edge(c.fHigh1dB_hz)) +
+            (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
+                              : QString()) +
+            (c.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
+                                .arg(figures.Si(*c.l1Needed_h, "Гн"))
+                          : QString()));
     if (c.bandMet) {
       const design::CircuitInputs::Band& band = *sheet.circuitInputs.band;
       html += Row(SheetReport::tr("Нужная полоса"),
                   SheetReport::tr("%1 … %2 в пределах %3 дБ: %4")
                       .arg(figures.Si(band.from_hz, "Гц"), figures.Si(band.to_hz, "Гц"),
                            figures.Figure(band.db, 3),
-                           *c.bandMet
-                               ? SheetReport::tr("выполнено")
-                               : SheetReport::tr("не выполнено, отклонение %1 дБ")
-                                     .arg(figures.Figure(*c.bandWorst_db, 3))));
+                           *c.bandMet ? SheetReport::tr("выполнено")
+                                      : SheetReport::tr("не выполнено, отклонение %1 дБ")
+                                            .arg(figures.Figure(*c.bandWorst_db, 3))));
     }
     if (c.peak_hz)
       html += Row(SheetReport::tr("Подъём"),
                   SheetReport::tr("%1 дБ на %2")
                       .arg(figures.Figure(*c.peak_db, 3), figures.Si(*c.peak_hz, "Гц")));
   } else {
-    html += Row(SheetReport::tr("Полоса"),
-                SheetReport::tr("задайте внутреннее сопротивление ламп"));
+    html +=
+        Row(SheetReport::tr("Полоса"), SheetReport::tr("задайте внутреннее сопротивление ламп"));
   }
-  return html + QStringLiteral("</table>") + WindingSchedule(sheet, figures);
+  html += QStringLiteral("</table>");
+  if (forReport) return html;  // the report gives the schedule a page of its own
+  return html + QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +
+         QStringLiteral("</h3>") + WindingSchedule(sheet, figures);
+}
+
+QString WindingInstructionHtml(const design::DesignSheet& sheet, const QString& coilImage,
+                               int coilWidth) {
+  if (!sheet.circuit) return {};
+  QString html = QStringLiteral("<h3 style=\"page-break-before: always\">") +
+                 SheetReport::tr("Намоточная таблица") + QStringLiteral("</h3>");
+  if (!coilImage.isEmpty())
+    html += QStringLiteral("<p><img src=\"%1\" width=\"%2\"></p>").arg(coilImage).arg(coilWidth);
+  return html + WindingSchedule(sheet, FigureText(sheet.fields.format));
 }
 
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,
@@ -330,7 +365,8 @@ constexpr struct {
     {Field::Edit5, QT_TRANSLATE_NOOP("SheetReport", "Индукция, Тл")},
     {Field::Edit7, QT_TRANSLATE_NOOP("SheetReport", "Площадь сечения, см²")},
     {Field::Edit8, QT_TRANSLATE_NOOP("SheetReport", "Площадь окна, см²")},
-    {Field::Edit10, QT_TRANSLATE_NOOP("SheetReport", "Оптимальное сопротивление нагрузки ламп, Ом")},
+    {Field::Edit10,
+     QT_TRANSLATE_NOOP("SheetReport", "Оптимальное сопротивление нагрузки ламп, Ом")},
     {Field::Edit11, QT_TRANSLATE_NOOP("SheetReport", "Сопротивление нагрузки, Ом")},
     {Field::Edit12, QT_TRANSLATE_NOOP("SheetReport", "Параллельных обмоток")}};
 
@@ -346,8 +382,9 @@ QString OutOfDateHtml(const design::FieldTexts& shown) {
   if (design::ResultsFollowFields(shown)) return {};
   return QStringLiteral("<p style=\"color:#b00020\"><b>") +
          SheetReport::tr("Результаты в форме устарели.") + QStringLiteral("</b> ") +
-         SheetReport::tr("Поля изменены после расчёта; здесь всё рассчитано по полям, как они "
-                         "сейчас. Нажмите кнопки расчёта, чтобы обновить форму.") +
+         SheetReport::tr(
+             "Поля изменены после расчёта; здесь всё рассчитано по полям, как они "
+             "сейчас. Нажмите кнопки расчёта, чтобы обновить форму.") +
          QStringLiteral("</p>");
 }
 
@@ -359,9 +396,9 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
         QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
     html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") +
             QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
-    for (const auto& input : kInputs)
-      html += Row(Tr(input.name), Escape(sheet.fields[input.field]));
-    html += QStringLiteral("</table>");
+    QStringList cells;
+    for (const auto& input : kInputs) cells << Tr(input.name) << Escape(sheet.fields[input.field]);
+    html += PairedRows(cells) + QStringLiteral("</table>");
   }
   html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") +
           QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
@@ -378,11 +415,34 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   const design::ResultLanguage words = sheet.fields.format == kDecimalPoint
                                            ? design::ResultLanguage::English
                                            : design::ResultLanguage::Russian;
-  for (const auto& [field, label] : kResults)
-    html += Row(Tr(label), Escape(design::ResultWordsIn(field, sheet.fields[field], words)));
-  html += QStringLiteral("</table>");
+  QStringList cells;
+  for (const auto& [field, label] : kResults) {
+    const QString value = Escape(design::ResultWordsIn(field, sheet.fields[field], words));
+    // The report shows a result as the form writes it, its own words naming it; a text with
+    // no words of its own (Edit17) gets its label.
+    const design::FieldInfo& info = design::InfoOf(field);
+    const bool named = !(words == design::ResultLanguage::English ? info.englishPrefix
+                                                                  : info.prefix)
+                            .empty();
+    if (!forReport)
+      html += Row(Tr(label), value);
+    else if (named)
+      cells << value;
+    else
+      cells << Tr(label) + QStringLiteral(": ") + value;
+  }
+  if (forReport) {
+    for (qsizetype i = 0; i < cells.size(); i += 2)
+      html += QStringLiteral("<tr><td>%1</td><td width=\"16\"></td><td>%2</td></tr>")
+                  .arg(cells[i], i + 1 < cells.size() ? cells[i + 1] : QString());
+    cells.clear();
+  }
+  html += PairedRows(cells) + QStringLiteral("</table>");
 
-  html += QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
+  // The core's verdict: under the results in the report, a heading of its own on screen.
+  html += forReport
+              ? QStringLiteral("<p><b>") + SheetReport::tr("Сердечник") + QStringLiteral(":</b> ")
+              : QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
   html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
               .arg(figures.Power(sheet.requiredPower), figures.Power(sheet.offeredPower),
                    sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
@@ -391,10 +451,10 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
           QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
-  html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures);
+  html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures, forReport);
   html += WireRows(sheet.parallel > 1 ? SheetReport::tr("Вторичная (каждая из параллельных)")
                                       : SheetReport::tr("Вторичная"),
-                   sheet.secondary, figures);
+                   sheet.secondary, figures, forReport);
   html += QStringLiteral("</table><p>");
   if (sheet.copperFillMissing.empty()) {
     html +=
@@ -422,7 +482,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
                      SheetReport::tr("Мощность, Вт"));
     std::size_t shown = 0;
     for (const design::CoreFigures& core : sheet.candidates) {
-      if (forReport && ++shown > 8) break;
+      if (forReport && ++shown > 5) break;
       // Numbers to the right, Sc and So to two places: the table is read across, not typed.
       html += QStringLiteral(
                   "<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"

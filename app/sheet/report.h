@@ -16,6 +16,11 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
 // The coil and its equivalent circuit, or why they are not estimated.
 QString CircuitHtml(const design::DesignSheet& sheet, bool forReport = false);
 
+// The report's second page: the coil in cross-section (an image resource of the document, none
+// where empty) and the winding schedule with the terminals.
+QString WindingInstructionHtml(const design::DesignSheet& sheet, const QString& coilImage,
+                               int coilWidth);
+
 // The report's first lines: the design's name, the date it was printed and the core it is
 // wound on.
 QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& designName,

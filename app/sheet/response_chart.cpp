@@ -1,9 +1,10 @@
 #include "response_chart.h"
 
 #include <QCoreApplication>
+#include <QGraphicsSimpleTextItem>
 #include <QtCharts/QAreaSeries>
-#include <QtCharts/QLegendMarker>
 #include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
@@ -145,16 +146,48 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
                 {circuit.fHigh_hz, kHalfPower_db, QT_TRANSLATE_NOOP("ResponsePlot", "−3 дБ: %1")},
                 {circuit.fLow1dB_hz, -1.0, QT_TRANSLATE_NOOP("ResponsePlot", "−1 дБ: %1")},
                 {circuit.fHigh1dB_hz, -1.0, QT_TRANSLATE_NOOP("ResponsePlot", "−1 дБ: %1")}};
+  // Each label lies beside its point on the side inside the band and below it: the curve
+  // there runs above the point's level, so the text never covers it. The -1 dB labels come
+  // first, each lower one moved down past the one before; all are kept inside the plot.
+  struct EdgeLabel {
+    QGraphicsSimpleTextItem* text;
+    QPointF at;
+    bool lowSide;
+  };
+  std::vector<EdgeLabel> edgeLabels;
   for (const auto& edge : kEdges) {
     if (!edge.hz || *edge.hz < low || *edge.hz > high) continue;
     auto* mark = new QScatterSeries(chart);
     mark->setMarkerSize(edge.db == -1.0 ? 6 : 9);
     mark->append(*edge.hz, edge.db);
-    mark->setPointLabelsVisible(true);
-    mark->setPointLabelsClipping(false);
     mark->setPointLabelsFormat(ResponsePlot::tr(edge.format).arg(figures.Si(*edge.hz, "Гц")));
     Attach(chart, mark, x, y);
+    auto* text = new QGraphicsSimpleTextItem(mark->pointLabelsFormat(), chart);
+    text->setFont(mark->pointLabelsFont());
+    text->setZValue(chart->zValue() + 10);
+    const bool lowSide = &edge == &kEdges[0] || &edge == &kEdges[2];
+    edgeLabels.push_back({text, QPointF(*edge.hz, edge.db), lowSide});
   }
+  std::stable_sort(edgeLabels.begin(), edgeLabels.end(),
+                   [](const EdgeLabel& a, const EdgeLabel& b) { return a.at.y() > b.at.y(); });
+  const auto placeLabels = [chart, gain, edgeLabels] {
+    const QRectF plot = chart->plotArea();
+    double lowBottom = plot.top(), highBottom = plot.top();
+    constexpr double kGap = 5;
+    for (const EdgeLabel& label : edgeLabels) {
+      const QPointF point = chart->mapToPosition(label.at, gain);
+      const QRectF box = label.text->boundingRect();
+      double& below = label.lowSide ? lowBottom : highBottom;
+      const double left = label.lowSide ? point.x() + kGap : point.x() - kGap - box.width();
+      const double top = std::max(point.y() + kGap, below);
+      const QPointF at(
+          std::clamp(left, plot.left(), std::max(plot.left(), plot.right() - box.width())),
+          std::clamp(top, plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+      label.text->setPos(at);
+      below = at.y() + box.height();
+    }
+  };
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, placeLabels);
 
   if (phase) {
     auto* degrees = new QValueAxis(chart);

@@ -425,7 +425,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
             QStringLiteral("</p>") + CircuitHtml(*preview_);
   }
   text_->setHtml(html);
-  coil_->SetCircuit(Shown().circuit);
+  coil_->SetCircuit(Shown().circuit, Shown().circuitInputs, host_->Fields().format);
   std::vector<std::vector<Cell>> rows;
   for (const design::CoreFigures& core : sheet_->candidates) {
     rows.push_back({Cell{QString::fromStdString(core.name), std::nullopt},

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>CoilDrawing</name>
+    <message>
+        <source>%1 %2: %3, %4 мм</source>
+        <translation>%1 %2: %3, %4 mm</translation>
+    </message>
+    <message>
+        <source>первичная</source>
+        <translation>primary</translation>
+    </message>
+    <message>
+        <source>вторичная</source>
+        <translation>secondary</translation>
+    </message>
+    <message>
+        <source>слои × витков + в последнем; толщина секции</source>
+        <translation>layers × turns + in the last; the section's build</translation>
+    </message>
+    <message>
+        <source>пунктир: место в окне, %1 мм</source>
+        <translation>dashed: the room in the window, %1 mm</translation>
+    </message>
+</context>
+<context>
     <name>LibraryMessage</name>
     <message>
         <source>Не удаётся открыть %1: %2</source>
@@ -89,7 +112,7 @@
     </message>
     <message>
         <source>%1: ключ «%2» дан дважды</source>
-        <translation>%1: the key "%2" is given twice</translation>
+        <translation>%1: the key &quot;%2&quot; is given twice</translation>
     </message>
     <message>
         <source>двухтактной первичной нужно не меньше 2 витков, по витку с каждой стороны средней точки</source>
@@ -466,28 +489,12 @@
         <translation>Winding</translation>
     </message>
     <message>
-        <source>Провод</source>
-        <translation>Wire</translation>
-    </message>
-    <message>
         <source>Витков</source>
         <translation>Turns</translation>
     </message>
     <message>
         <source>Слоёв</source>
         <translation>Layers</translation>
-    </message>
-    <message>
-        <source>Витков в слое</source>
-        <translation>Turns per layer</translation>
-    </message>
-    <message>
-        <source>В последнем слое</source>
-        <translation>In the last layer</translation>
-    </message>
-    <message>
-        <source>Изоляция после, мм</source>
-        <translation>Insulation after, mm</translation>
     </message>
     <message>
         <source>первичная</source>
@@ -599,20 +606,6 @@
             <numerusform>%n layers</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>, %n жил</source>
-        <translation>
-            <numerusform>, %n strand</numerusform>
-            <numerusform>, %n strands</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>, %n провода рядом</source>
-        <translation>
-            <numerusform>, %n wire in hand</numerusform>
-            <numerusform>, %n wires in hand</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 Ом — %2</source>
         <translation>%1 Ohm — %2</translation>
@@ -631,10 +624,6 @@
             <numerusform>, centre tap after %n turn</numerusform>
             <numerusform>, centre tap after %n turns</numerusform>
         </translation>
-    </message>
-    <message>
-        <source> мм, класс %1 (в изоляции %2 мм)</source>
-        <translation> mm, grade %1 (overall %2 mm)</translation>
     </message>
     <message>
         <source>Результаты в форме устарели.</source>
@@ -787,6 +776,38 @@
     <message>
         <source>Вторичная</source>
         <translation>Secondary</translation>
+    </message>
+    <message>
+        <source>Провод, мм</source>
+        <translation>Wire, mm</translation>
+    </message>
+    <message>
+        <source>В слое</source>
+        <translation>Per layer</translation>
+    </message>
+    <message>
+        <source>В последнем</source>
+        <translation>In the last</translation>
+    </message>
+    <message>
+        <source>Конец у щёчки</source>
+        <translation>Ends at cheek</translation>
+    </message>
+    <message>
+        <source>Изоляция, мм</source>
+        <translation>Insulation, mm</translation>
+    </message>
+    <message>
+        <source>правой</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>левой</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода рядом; изоляция — после секции. </source>
+        <translation>Wire: bare / overall, mm, grade %1; “2 ×”: strands or wires side by side; insulation: after the section. </translation>
     </message>
 </context>
 <context>
@@ -1298,18 +1319,6 @@ MIT licence.</translation>
     <message>
         <source>Катушка появится, когда выбран сердечник</source>
         <translation>The coil appears when a core is chosen</translation>
-    </message>
-    <message>
-        <source>%1: %2 вит., %3 сл. по %4</source>
-        <translation>%1: %2 turns, %3 layers of %4</translation>
-    </message>
-    <message>
-        <source>первичная</source>
-        <translation>primary</translation>
-    </message>
-    <message>
-        <source>вторичная</source>
-        <translation>secondary</translation>
     </message>
 </context>
 <context>
