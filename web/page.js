@@ -145,10 +145,12 @@ function translatePage() {
     item.setAttribute("aria-checked", String(item.lang === language));
 }
 
-// ---- the form keeps its geometry and scales to fit a screen narrower than it
+// ---- the form keeps its geometry and scales to fit a screen narrower than it; on a phone
+// (page.css) it flows into one column instead and is not scaled
 function fitForm() {
   const frame = document.getElementById("formFrame");
   const width = document.documentElement.clientWidth;
-  const scale = Math.min(1, width / document.getElementById("Form1").offsetWidth);
+  const column = window.matchMedia("(max-width: 600px)").matches;
+  const scale = column ? 1 : Math.min(1, width / document.getElementById("Form1").offsetWidth);
   frame.style.setProperty("--scale", String(scale));
 }

@@ -381,16 +381,18 @@ function magneticsRows(sheet, row) {
 // The winding schedule for the bench, as the window's report has it.
 function windingSchedule(sheet) {
   const inputs = sheet.circuit_inputs;
-  const headings = ["№", "Обмотка", "Провод", "Витков", "Слоёв", "Витков в слое",
-                    "В последнем слое", "Изоляция после, мм"];
+  const headings = ["№", "Обмотка", "Провод, мм", "Витков", "Слоёв", "В слое", "В последнем",
+                    "Конец у щёчки", "Изоляция, мм"];
   const rows = sheet.build.sections.map((s, i) => {
-    let wire = fixed(s.wire_mm, 3) + arg(tr(" мм, класс %1 (в изоляции %2 мм)"), String(inputs.grade),
-                                          fixed(s.wire_overall_mm, 3));
-    if (s.strands > 1) wire += trn(", %n жил", s.strands);
-    if (s.in_hand > 1) wire += trn(", %n провода рядом", s.in_hand);
+    // Bare / overall diameter; strands and windings side by side as factors before it.
+    let wire = fixed(s.wire_mm, 3) + " / " + fixed(s.wire_overall_mm, 3);
+    if (s.strands > 1) wire = `${s.strands} × ` + wire;
+    if (s.in_hand > 1) wire = `${s.in_hand} × ` + wire;
+    // Every layer runs from one cheek to the other, the first from the left one.
+    const end = s.layers % 2 === 1 ? tr("правой") : tr("левой");
     return element("tr", {}, ...[String(i + 1), s.winding === "P" ? tr("первичная") : tr("вторичная"),
                                  wire, String(s.turns), String(s.layers), String(s.turns_per_layer),
-                                 String(s.last_layer_turns), figure(s.insulation_after_mm)]
+                                 String(s.last_layer_turns), end, figure(s.insulation_after_mm)]
       .map((text) => element("td", { text })));
   });
   const schedule = element("table", { id: "windingTable", class: "grid" },
@@ -400,7 +402,8 @@ function windingSchedule(sheet) {
                                   String(at.layer), String(at.turn_in_layer));
   const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)) +
                                      where(t.at));
-  let text = "";
+  let text = arg(tr("Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода рядом; изоляция — после секции. "),
+                 String(inputs.grade));
   sheet.build.sections.forEach((s, i) => {
     if (s.last_layer_short)
       text += arg(tr("Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. "),

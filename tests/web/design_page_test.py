@@ -435,6 +435,41 @@ class DesignPage(PageCase):
         self.assertTrue(self.driver.execute_script(
             "return document.querySelector('link[rel=manifest]') !== null"))
 
+    def test_at_390_px_the_form_is_one_column_of_readable_fields(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 1,
+                                     "mobile": True})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.load()
+        self.type_worked_example()
+        page = self.driver.execute_script("""
+            const small = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+              const element = node.parentElement;
+              if (!node.textContent.trim() || element.offsetParent === null) continue;
+              const size = parseFloat(getComputedStyle(element).fontSize);
+              if (size < 14) small.push(`${element.id || element.tagName}: ${size}px`);
+            }
+            for (const field of document.querySelectorAll('#Form1 input'))
+              if (parseFloat(getComputedStyle(field).fontSize) < 14) small.push(field.id);
+            const top = id => document.getElementById(id).getBoundingClientRect().top;
+            const fields = ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5', 'Button1', 'Edit6',
+                            'Edit7', 'Edit8', 'Edit9', 'Edit10', 'Edit11', 'Edit12', 'Button2',
+                            'Edit13', 'Edit14', 'Edit15', 'Edit16', 'Edit17'];
+            const label = document.getElementById('Label1').getBoundingClientRect();
+            const edit1 = document.getElementById('Edit1').getBoundingClientRect();
+            return {small, scroll: document.documentElement.scrollWidth,
+                    tops: fields.map(top), labelAbove: label.bottom <= edit1.top + 1,
+                    sheetBelow: top('sheet') >= top('Edit17'),
+                    plotBelow: top('plot') >= top('Edit17')};""")
+        self.assertEqual(page["small"], [])
+        self.assertLessEqual(page["scroll"], 390)
+        self.assertEqual(page["tops"], sorted(page["tops"]))  # in the window's tab order
+        self.assertTrue(page["labelAbove"])
+        self.assertTrue(page["sheetBelow"])
+        self.assertTrue(page["plotBelow"])
+
     def test_at_390_px_nothing_overlaps_and_every_control_is_reached(self):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": 390, "height": 844, "deviceScaleFactor": 1,
@@ -456,7 +491,6 @@ class DesignPage(PageCase):
         self.assertEqual(self.overlapping(controls), [])
         self.assertEqual(layout["outside"], [])
         self.assertLessEqual(layout["width"], 390)
-        self.assertAlmostEqual(layout["form"][0] / layout["form"][1], 890 / 682, places=2)
         # Tab reaches every control, the form's first and in its own order.
         self.element("Edit1").click()
         reached = set()
