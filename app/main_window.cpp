@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "keep_on_screen.h"
 #include "kevris/design/core.h"
 #include "kevris/design/sheet.h"
 #include "kevris/failures.h"
@@ -70,24 +71,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   form_->setMinimumSize(form_->size());
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
   move(TForm1::kLeft, TForm1::kTop);
+  // The form's own position where the screen holds the window there; on a smaller screen
+  // (1366 x 768) as near to it as the screen allows, its frame never past an edge.
+  new kevris::app::KeepOnScreen(this);
 }
 
 TMainWindow::~TMainWindow() = default;
-
-void TMainWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  // The form's own position where the screen holds the window there; on a smaller screen
-  // (1366 x 768) as near to it as the screen allows, never past an edge.
-  const QRect area = screen()->availableGeometry();
-  const QRect frame = frameGeometry();
-  const QPoint corner(std::clamp(frame.left(), area.left(),
-                                 std::max(area.left(), area.right() + 1 - frame.width())),
-                      std::clamp(frame.top(), area.top(),
-                                 std::max(area.top(), area.bottom() + 1 - frame.height())));
-  if (corner != frame.topLeft()) move(corner);
-}
 
 void TMainWindow::BuildMenus() {
   outOfDate_ = new QLabel(this);

@@ -53,7 +53,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenus();
@@ -80,7 +79,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   kevris::design::Design savedDesign_;  // as last made new, opened or saved
   kevris::design::CircuitInputs choices_;
   QString note_;
-  bool placed_ = false;           // the first show keeps the window on its screen
   QString language_;              // none until the first SetLanguage
   QTranslator translator_;        // kevris in English
   QTranslator qtTranslator_;      // Qt's own texts in Russian

@@ -23,8 +23,8 @@ run_packages=(
 test_packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # tests of the real window: X server, input, clipboard, screenshots, PDF text
-  xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils
+  # tests of the real window: X server, a window manager, input, clipboard, screenshots, PDF text
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick poppler-utils
   # the SPICE model checked by an independent circuit simulator
   ngspice
   # a locale with a decimal comma (ru_RU), built by the tests from its source

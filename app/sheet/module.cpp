@@ -137,20 +137,25 @@ class Module : public SheetModule {
     const QScreen* screen = main->screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    // The frame adds the title bar and borders the window manager draws around the client.
-    const QSize decoration = main->frameGeometry().size() - main->geometry().size();
+    // The frame adds the title bar and borders the window manager draws around the client. A
+    // new window is placed before it is framed, and some window managers then shift it by its
+    // title bar and border: that much more room is kept.
+    const QSize frameOfMain = main->frameGeometry().size() - main->geometry().size();
+    const QSize decoration = 2 * frameOfMain;
     QSize size = window->size().boundedTo(area.size() - decoration);
     // The side with more room, the window narrowed to it where it can be; on a screen with room
-    // only beside a form at its edge (1366 wide), the form goes to the edge first.
+    // only beside a form at its edge (1366 wide), the form goes to the edge first. The main
+    // window's frame is taken as it will be: a window manager may answer the move later.
+    QRect mainFrame = main->frameGeometry();
     const auto roomBeside = [&] {
-      const QRect frame = main->frameGeometry();
-      return std::max(area.right() - frame.right(), frame.left() - area.left()) -
+      return std::max(area.right() - mainFrame.right(), mainFrame.left() - area.left()) -
              decoration.width();
     };
     if (roomBeside() < kNarrowest &&
-        area.width() - main->frameGeometry().width() - decoration.width() >= kNarrowest)
-      main->move(area.left(), main->frameGeometry().top());
-    const QRect mainFrame = main->frameGeometry();
+        area.width() - mainFrame.width() - decoration.width() >= kNarrowest) {
+      mainFrame.moveLeft(area.left());
+      main->move(mainFrame.topLeft());
+    }
     const int right = area.right() - mainFrame.right(), left = mainFrame.left() - area.left();
     const int room = roomBeside();
     const bool beside = room >= kNarrowest;

@@ -7,8 +7,10 @@
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 xvfb_cleanup() {
   if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; fi
+  if [[ -n $wm_pid ]]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$work"
 }
@@ -28,6 +30,20 @@ xvfb_start() {  # xvfb_start [WIDTHxHEIGHT], 1280x1024 by default
   exec {display_fd}>&-
   export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
   unset WAYLAND_DISPLAY
+}
+
+# A window manager that frames the windows as a desktop does (title bar, borders), running
+# once it has claimed the screen.
+xvfb_window_manager() {
+  command -v openbox >/dev/null || { echo "missing openbox" >&2; exit 1; }
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+    sleep 0.1
+  done
+  echo "the window manager did not start" >&2
+  exit 1
 }
 
 failures=0
