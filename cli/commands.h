@@ -9,6 +9,7 @@ int RunButtons(const Options& options);   // core, windings, both (buttons_comma
 int RunSheet(const Options& options);     // sheet_command.cpp
 int RunResponse(const Options& options);  // sheet_command.cpp
 int RunSpice(const Options& options);     // spice_command.cpp
+int RunDesign(const Options& options);    // design_command.cpp
 int RunWires(const Options& options);     // tables_command.cpp
 int RunCores(const Options& options);     // tables_command.cpp
 int RunMaterials(const Options& options);  // materials_command.cpp

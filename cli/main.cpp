@@ -31,6 +31,8 @@ int Run(int argc, char** argv) {
       return RunResponse(options);
     case Command::Spice:
       return RunSpice(options);
+    case Command::Design:
+      return RunDesign(options);
     default:
       return RunButtons(options);
   }

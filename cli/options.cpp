@@ -63,6 +63,7 @@ void PrintHelp() {
   help +=
       "       kevris-cli sheet|response [FIELDS] [CORE AND CIRCUIT OPTIONS] [--json]\n"
       "       kevris-cli spice [FIELDS] [CORE AND CIRCUIT OPTIONS] [--bench]\n"
+      "       kevris-cli design [FIELDS] [CIRCUIT OPTIONS] [LIMITS] [--json]\n"
       "       kevris-cli wires|cores|materials [--json]\n"
       "\n"
       "Runs the calculations of the kevris window. Numbers use a decimal comma.\n"
@@ -77,6 +78,13 @@ void PrintHelp() {
       "             verdict, copper fill, candidate cores, and with a core the coil build,\n"
       "             resistances, losses, inductances, capacitance and -3 dB points\n"
       "  response   frequency (Hz) and gain (dB) from 1 Hz to 1 MHz, tab-separated\n"
+      "  design     the search: the lightest designs meeting the wanted band (--band, default\n"
+      "             the lowest frequency to 20 kHz within 1 dB) on every catalogue core (or\n"
+      "             the core given), plans P-S to 9 sections, turns and IEC wire with 1-4\n"
+      "             strands; the front of mass against band width, at most 10, each with the\n"
+      "             sheet options that reproduce it. Needs --plate-resistance. Limits:\n"
+      "               --max-temperature-rise C   the coil's rise at full power [40]\n"
+      "               --max-current-density J    A/mm^2 in every wire [3]\n"
       "  spice      the sheet's equivalent circuit as a SPICE3 subcircuit KEVRIS_OT (pins\n"
       "             A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice\n"
       "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
@@ -191,6 +199,7 @@ Options ParseOptions(int argc, char** argv) {
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
           {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
           {"sheet", Command::Sheet}, {"response", Command::Response}, {"spice", Command::Spice},
+          {"design", Command::Design},
           {"wires", Command::Wires}, {"cores", Command::Cores},
           {"materials", Command::Materials}};
       for (const auto& [word, command] : kCommands) {
@@ -229,6 +238,9 @@ Options ParseOptions(int argc, char** argv) {
       if (seen) UsageError("field " + design::FieldName(input->field) + " given twice");
       seen = true;
       options.fieldTexts.emplace_back(input->field, value());
+    } else if (name == "max-temperature-rise" || name == "max-current-density") {
+      once(name);
+      options.limits.emplace_back(std::string(name), value());
     } else if (FindSetting(name) != nullptr) {
       once(name);
       options.settings.emplace_back(std::string(name), value());
@@ -244,12 +256,17 @@ Options ParseOptions(int argc, char** argv) {
                      options.command == Command::Materials;
   if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
   if (options.batch && options.savePath) UsageError("--save does not go with --batch");
-  if (options.json && !(options.command == Command::Sheet || tables))
-    UsageError("--json goes with sheet, wires, cores or materials");
+  if (options.json && !(options.command == Command::Sheet || options.command == Command::Design ||
+                        tables))
+    UsageError("--json goes with sheet, design, wires, cores or materials");
+  if (!options.limits.empty() && options.command != Command::Design)
+    UsageError("--" + options.limits.front().first + " goes with design");
+  if (options.command == Command::Design && options.savePath)
+    UsageError("--save does not go with design: save the design it finds with sheet");
   if (tables && options.savePath) UsageError("--save goes with a calculation");
   if (options.bench && options.command != Command::Spice) UsageError("--bench goes with spice");
   const bool circuit = options.command == Command::Sheet || options.command == Command::Response ||
-                       options.command == Command::Spice;
+                       options.command == Command::Spice || options.command == Command::Design;
   if (!circuit && !options.settings.empty())
     UsageError("--" + options.settings.front().first + " goes with sheet, response or spice");
   return options;

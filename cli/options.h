@@ -12,7 +12,9 @@
 
 namespace kevris::cli {
 
-enum class Command { Core, Windings, Both, Sheet, Response, Spice, Wires, Cores, Materials };
+enum class Command {
+  Core, Windings, Both, Sheet, Response, Spice, Design, Wires, Cores, Materials
+};
 
 struct Options {
   Command command = Command::Core;
@@ -25,6 +27,8 @@ struct Options {
   std::vector<std::pair<Field, std::string>> fieldTexts;
   // Circuit and core options (--core, --mu-r, ...) by name, as given.
   std::vector<std::pair<std::string, std::string>> settings;
+  // design: the limits a design must keep (--max-temperature-rise, --max-current-density).
+  std::vector<std::pair<std::string, std::string>> limits;
 };
 
 // Reads the command line; --help prints the help and exits, a usage error exits with status 2.

@@ -31,7 +31,7 @@ int RunResponse(const Options& options) {
   if (sheet.circuit->response.empty()) Refuse("response needs --plate-resistance");
   Output& out = StandardOutput();
   for (const design::ResponsePoint& point : sheet.circuit->response)
-    out.Write(Format("%.6g\t%.6f\n", point.frequency_hz, point.gain_db));
+    out.Write(PrintfText("%.6g\t%.6f\n", point.frequency_hz, point.gain_db));
   out.Flush();
   SaveAfterRun(options, input, sheet);
   return kExitSuccess;

@@ -15,23 +15,23 @@ using design::WireOption;
 std::string Si(double value, const char* unit) {
   if (!std::isfinite(value)) return "-";
   const design::SiPrefix& prefix = design::kSiPrefixes[design::SiPrefixOf(value)];
-  return Format("%.4g %s%s", value / prefix.scale, std::string(prefix.symbol).c_str(), unit);
+  return PrintfText("%.4g %s%s", value / prefix.scale, std::string(prefix.symbol).c_str(), unit);
 }
 
 std::string WireLine(const char* label, const WireOption& wire, bool awg) {
   const std::string size =
-      awg ? Format("AWG %s (%.4f mm)", design::AwgName(wire.awgGauge).c_str(), wire.nominal_mm)
-          : (wire.strands > 1 ? Format("%d x %.3f mm", wire.strands, wire.nominal_mm)
-                              : Format("%.3f mm", wire.nominal_mm));
-  return Format("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n", label,
+      awg ? PrintfText("AWG %s (%.4f mm)", design::AwgName(wire.awgGauge).c_str(), wire.nominal_mm)
+          : (wire.strands > 1 ? PrintfText("%d x %.3f mm", wire.strands, wire.nominal_mm)
+                              : PrintfText("%.3f mm", wire.nominal_mm));
+  return PrintfText("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n", label,
                 size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2, wire.ohmPerMetre20,
                 wire.currentDensity);
 }
 
 std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
   if (!wire.missing.empty())
-    return Format("%s: %.2f turns, wire not estimated: %s\n", name, turns, wire.missing.c_str());
-  std::string text = Format("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
+    return PrintfText("%s: %.2f turns, wire not estimated: %s\n", name, turns, wire.missing.c_str());
+  std::string text = PrintfText("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
                             wire.required_mm, wire.current_a);
   if (wire.belowSmallest) text += "  below the smallest standard size, 0.050 mm\n";
   if (wire.stranded) text += "  over 2.5 mm: parallel strands of one size\n";
@@ -45,7 +45,7 @@ std::string WindingBlock(const char* name, double turns, const WireChoice& wire)
 // A figure with its format, or "not estimated (why)".
 std::string Or(const std::optional<double>& value, const design::Magnetics& m, const char* key,
                const char* format, double scale = 1) {
-  if (value) return Format(format, *value * scale);
+  if (value) return PrintfText(format, *value * scale);
   const auto why = m.missing.find(key);
   return why == m.missing.end() ? std::string("not estimated")
                                 : "not estimated (" + why->second + ")";
@@ -56,21 +56,21 @@ std::string MagneticsBlock(const design::Circuit& c) {
   std::string text = "  core material: " + m.material + "\n    source: " + m.source + "\n";
   text += "  flux at the lowest frequency, full power: " +
           Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
-          Format(" of %.3f T: %s\n", m.bMax_t,
+          PrintfText(" of %.3f T: %s\n", m.bMax_t,
                  m.saturates ? "SATURATES: the core cannot take full power at the lowest frequency"
                              : "within the limit");
   text += "  full power from " + Or(m.fSat_hz, m, "f_sat_hz", "%.4g Hz") +
           "; at the lowest frequency at most " + Or(m.pMax_w, m, "p_max_w", "%.4g W") + "\n";
   if (c.singleEnded) {
     const design::SingleEnded& se = *c.singleEnded;
-    text += "  single-ended: gap " + Format("%g mm", se.gap_mm) + ", B dc " +
-            Or(m.bDc_t, m, "b_dc_t", "%.3f T") + ", B ac " + Format("%.3f T", m.bAc_t) +
+    text += "  single-ended: gap " + PrintfText("%g mm", se.gap_mm) + ", B dc " +
+            Or(m.bDc_t, m, "b_dc_t", "%.3f T") + ", B ac " + PrintfText("%.3f T", m.bAc_t) +
             ", L1 (incremental) " + Si(m.l1_h, "H") + "\n";
     text += "  smallest gap " +
-            (m.gapMin_mm ? Format("%.3f mm (a spacer of %.3f mm in each leg)", *m.gapMin_mm,
+            (m.gapMin_mm ? PrintfText("%.3f mm (a spacer of %.3f mm in each leg)", *m.gapMin_mm,
                                   *m.gapMin_mm / 2.0)
                          : Or(m.gapMin_mm, m, "gap_min_mm", "%.3f mm")) +
-            Format("; quiescent drop I0 R1 %.3g V\n", se.dcDrop_v);
+            PrintfText("; quiescent drop I0 R1 %.3g V\n", se.dcDrop_v);
   } else {
     text += "  L1 at low level " + Or(m.l1Initial_h, m, "l1_initial_h", "%.4g H") + ", at 1 W " +
             Or(m.l1OneWatt_h, m, "l1_1w_h", "%.4g H") + ", at full power " +
@@ -85,7 +85,7 @@ std::string MagneticsBlock(const design::Circuit& c) {
   text += "  distortion at the lowest frequency: " +
           Or(m.thdFullPower_pct, m, "thd_full_power_pct", "%.3f %%") + " at full power, " +
           Or(m.thdOneWatt_pct, m, "thd_1w_pct", "%.3f %%") + " at 1 W\n";
-  text += Format(
+  text += PrintfText(
       "  assumed for the core: joints as a gap of %.3f mm, fringing F = %.3f (McLyman), the 50 Hz\n"
       "  curve at every frequency, the normal magnetisation curve without hysteresis\n",
       m.jointGap_mm, m.fringingFactor);
@@ -96,7 +96,7 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   const design::CircuitInputs& in = sheet.circuitInputs;
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
   const design::Circuit& c = *sheet.circuit;
-  std::string text = Format(
+  std::string text = PrintfText(
       "Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
       " grade %d wire, %s\n",
       sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
@@ -104,43 +104,43 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
       in.singleEnded                                 ? "single-ended"
       : in.pushPullClass == design::PushPullClass::B ? "push-pull class B"
                                                      : "push-pull class A");
-  text += Format(
+  text += PrintfText(
       "  assumptions: bobbin wall %g mm, cheek %g mm, clearance %g mm, interlayer %g mm,\n"
       "  between windings %g mm, wrap %g mm, permittivity %g, %g degC, material %s, rp %s\n",
       in.bobbinWall_mm, in.cheek_mm, in.clearance_mm, in.interlayer_mm, in.betweenWindings_mm,
       in.wrap_mm, in.permittivity, in.temperature_c, c.magnetics.material.c_str(),
       in.plateResistance_ohm ? Si(*in.plateResistance_ohm, "Ohm").c_str() : "not given");
-  text += Format(
+  text += PrintfText(
       "  assumed for the as-built figures: leakage from the MMF across the build with the"
       " Rogowski factor %.4f;\n"
       "  capacitance from the energy between adjacent layers, enamel (overall - bare) / 2 a wire;"
       " V1 = 1 anode to anode\n",
       c.rogowski);
-  text += Format("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
+  text += PrintfText("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
                  c.primaryTurns, c.secondaryTurns, c.ratio, c.windowWidth_mm, c.windowHeight_mm,
                  c.windingWidth_mm);
   for (const design::Section& s : c.sections) {
-    text += Format(
+    text += PrintfText(
         "  %c %7lld %s, %5lld per layer, %4lld %s, build %.3f mm, MLT %.1f mm,"
         " %s\n",
         s.winding, s.turns, s.turns == 1 ? "turn" : "turns", s.turnsPerLayer, s.layers,
         s.layers == 1 ? "layer" : "layers", s.build_mm, s.meanTurn_mm,
         Si(s.resistance_ohm, "Ohm").c_str());
     if (s.lastLayerShort)
-      text += Format(
+      text += PrintfText(
           "    its last layer holds %lld of %lld turns, under a quarter: whole layers take %lld or "
           "%lld turns\n",
           s.lastLayerTurns, s.turnsPerLayer, (s.layers - 1) * s.turnsPerLayer,
           s.layers * s.turnsPerLayer);
   }
-  text += Format("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
+  text += PrintfText("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
                  c.availableBuild_mm, c.fits ? "fits" : "does not fit",
                  std::fabs(c.availableBuild_mm - c.neededBuild_mm));
   text += "  R1 " + Si(c.r1_ohm, "Ohm") + ", R2 " + Si(c.r2_ohm, "Ohm") + ", R2' " +
           Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
   text += "  at 20 kHz (Dowell, layer by layer): R1 " + Si(c.r1Ac20kHz_ohm, "Ohm") + ", R2 " +
           Si(c.r2Ac20kHz_ohm, "Ohm") + "\n";
-  text += Format("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
+  text += PrintfText("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
                  c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
   text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H");
   if (c.leakageHalfA_h)
@@ -152,26 +152,26 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
   text += "  secondary taps:";
   for (const design::SecondaryTap& tap : c.taps)
-    text += Format(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
+    text += PrintfText(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
                    tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
   text += "\n  terminals (section, layer, turn in the layer):";
   for (const design::Circuit::Terminal& t : c.terminals)
-    text += Format(" %s %lld/%lld/%lld;", t.name.c_str(), t.at.section, t.at.layer, t.at.turn);
-  text += Format("\n  secondary wound to %lld turns%s\n", c.secondaryWoundTurns,
+    text += PrintfText(" %s %lld/%lld/%lld;", t.name.c_str(), t.at.section, t.at.layer, t.at.turn);
+  text += PrintfText("\n  secondary wound to %lld turns%s\n", c.secondaryWoundTurns,
                  c.secondaryWoundTurns > c.secondaryTurns ? " (to its highest tap)" : "");
   if (c.centreTap)
-    text += Format("  centre tap after %lld primary turns (section %lld, layer %lld, turn %lld)\n",
+    text += PrintfText("  centre tap after %lld primary turns (section %lld, layer %lld, turn %lld)\n",
                    c.primaryTurns / 2, c.centreTap->section, c.centreTap->layer,
                    c.centreTap->turn);
   if (c.ultralinear)
-    text += Format(
+    text += PrintfText(
         "  ultralinear tap: %g %% of each half, %lld turns from the centre tap (turns %lld"
         " and %lld: section %lld layer %lld turn %lld, section %lld layer %lld turn %lld)\n",
         c.ultralinear->percent, c.ultralinear->turnsFromCentreTap, c.ultralinear->turnA,
         c.ultralinear->turnB, c.ultralinear->atA.section, c.ultralinear->atA.layer,
         c.ultralinear->atA.turn, c.ultralinear->atB.section, c.ultralinear->atB.layer,
         c.ultralinear->atB.turn);
-  text += Format("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
+  text += PrintfText("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
                  c.primaryMaterial.wireLength_m, c.primaryMaterial.copperMass_kg,
                  c.secondaryMaterial.wireLength_m, c.secondaryMaterial.copperMass_kg);
   text += MagneticsBlock(c);
@@ -184,12 +184,12 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
             " and " + (c.fHigh1dB_hz ? Si(*c.fHigh1dB_hz, "Hz") : std::string("none")) + "\n";
     if (c.dipsInsideBand) text += "  the gain dips below -3 dB inside the band\n";
     if (in.band)
-      text += Format("  wanted band %g Hz to %g Hz within %g dB: ", in.band->from_hz,
+      text += PrintfText("  wanted band %g Hz to %g Hz within %g dB: ", in.band->from_hz,
                      in.band->to_hz, in.band->db) +
               (*c.bandMet ? std::string("met")
-                           : Format("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
-              Format(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
-    text += c.peak_hz ? Format("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
+                           : PrintfText("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
+              PrintfText(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
+    text += c.peak_hz ? PrintfText("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
     text += c.l1Needed_h
                 ? "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.l1Needed_h, "H") +
@@ -209,14 +209,14 @@ std::string SheetText(const design::DesignSheet& sheet) {
                       Field::Edit15, Field::Edit16})
     text += "  " + design::FieldName(field) + "\t" + sheet.fields[field] + "\n";
 
-  text += Format("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
+  text += PrintfText("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
                  sheet.offeredPower,
                  sheet.coreSufficient ? "the core is large enough" : "the core is too small");
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
-  text += WindingBlock(Format("Secondary (each of %g parallel)", sheet.parallel).c_str(),
+  text += WindingBlock(PrintfText("Secondary (each of %g parallel)", sheet.parallel).c_str(),
                        sheet.windings.secondaryTurns, sheet.secondary);
   if (sheet.copperFillMissing.empty()) {
-    text += Format("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
+    text += PrintfText("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
                    sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
                    sheet.assumedCopperFill);
   } else {
@@ -226,9 +226,9 @@ std::string SheetText(const design::DesignSheet& sheet) {
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";
   for (const design::CoreFigures& core : sheet.candidates) {
-    text += Format("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n",
+    text += PrintfText("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n",
                    core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offered,
-                   std::isfinite(core.steelMass_kg) ? Format("%.2f kg", core.steelMass_kg).c_str()
+                   std::isfinite(core.steelMass_kg) ? PrintfText("%.2f kg", core.steelMass_kg).c_str()
                                                     : "mass not estimated");
   }
   if (!sheet.steelMassMissing.empty())

@@ -33,7 +33,7 @@ int RunWires(const Options& options) {
       "nominal mm\tgrade 1 mm\tgrade 2 mm\tseries\tcopper mm2\tOhm/m 20 degC\n");
   for (const design::IecWireSize& size : iec) {
     const double area = design::CopperArea(size.nominal_mm);
-    out.Write(Format("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
+    out.Write(PrintfText("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
                      size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
   }
   out.Write(
@@ -41,7 +41,7 @@ int RunWires(const Options& options) {
       "AWG\tdiameter mm\tcopper mm2\tOhm/m 20 degC\n");
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
-    out.Write(Format("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
+    out.Write(PrintfText("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
                      wire.copper_mm2, wire.ohmPerMetre20));
   }
   out.Flush();
@@ -73,11 +73,11 @@ int RunCores(const Options& options) {
     return kExitSuccess;
   }
   out.Write(
-      Format("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
+      PrintfText("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
              "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
              steelFill));
   for (const design::CoreFigures& core : cores) {
-    out.Write(Format("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
+    out.Write(PrintfText("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
                      core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,
                      core.steelMass_kg));
   }

@@ -5,7 +5,7 @@
 
 namespace kevris::cli {
 
-std::string Format(const char* format, ...) {
+std::string PrintfText(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;

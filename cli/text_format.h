@@ -6,6 +6,6 @@
 
 namespace kevris::cli {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string PrintfText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace kevris::cli

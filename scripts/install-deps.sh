@@ -11,8 +11,8 @@ run_packages=(
   g++ make cmake ninja-build pkg-config
   # calculation library
   libmpfr-dev libgmp-dev
-  # design files
-  nlohmann-json3-dev
+  # design files; the design search on every core
+  nlohmann-json3-dev libtbb-dev
   # window program; Liberation fonts stand in for Arial with the same metrics
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
   # response plot, translations

@@ -15,9 +15,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "coil/ac_resistance.h"
 #include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
-#include "coil/ac_resistance.h"
 #include "response.h"
 #include "winding_plan.h"
 
@@ -43,24 +43,22 @@ double Parallel(double a, double b) { return a * b / (a + b); }
 
 // Every figure a finite number, or no circuit: the reason names the first that is not.
 void CheckFinite(const Circuit& c) {
-  const std::pair<const char*, double> figures[] = {{"the coil's build", c.neededBuild_mm},
-                                                    {"R1", c.r1_ohm},
-                                                    {"R2", c.r2_ohm},
-                                                    {"R2'", c.r2Reflected_ohm},
-                                                    {"R'L", c.loadReflected_ohm},
-                                                    {"the copper loss", c.copperLoss_w},
-                                                    {"the insertion loss", c.insertionLoss_db},
-                                                    {"L1", c.l1_h},
-                                                    {"the leakage inductance", c.leakage_h},
-                                                    {"the capacitance", c.capacitance_f},
-                                                    {"the mean turn", c.meanTurnCoil_mm},
-                                                    {"the resistance at 20 kHz",
-                                                     c.r1Ac20kHz_ohm + c.r2Ac20kHz_ohm},
-                                                    {"the wire's length and mass",
-                                                     c.primaryMaterial.copperMass_kg +
-                                                         c.secondaryMaterial.copperMass_kg +
-                                                         c.primaryMaterial.wireLength_m +
-                                                         c.secondaryMaterial.wireLength_m}};
+  const std::pair<const char*, double> figures[] = {
+      {"the coil's build", c.neededBuild_mm},
+      {"R1", c.r1_ohm},
+      {"R2", c.r2_ohm},
+      {"R2'", c.r2Reflected_ohm},
+      {"R'L", c.loadReflected_ohm},
+      {"the copper loss", c.copperLoss_w},
+      {"the insertion loss", c.insertionLoss_db},
+      {"L1", c.l1_h},
+      {"the leakage inductance", c.leakage_h},
+      {"the capacitance", c.capacitance_f},
+      {"the mean turn", c.meanTurnCoil_mm},
+      {"the resistance at 20 kHz", c.r1Ac20kHz_ohm + c.r2Ac20kHz_ohm},
+      {"the wire's length and mass",
+       c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg +
+           c.primaryMaterial.wireLength_m + c.secondaryMaterial.wireLength_m}};
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
@@ -87,12 +85,12 @@ struct Layer {
   std::size_t section;
   char winding;
   long long turns;
-  long long countBefore;  // turn boundary where it starts: the primary's count, or the
-                          // secondary's (through the sections in series, or in its section)
-  long long halfA = 0;    // of its turns, those of half A (primary only)
+  long long countBefore;   // turn boundary where it starts: the primary's count, or the
+                           // secondary's (through the sections in series, or in its section)
+  long long halfA = 0;     // of its turns, those of half A (primary only)
   long long carrying = 0;  // of its turns, those that carry the winding's current (a
                            // secondary's turns past N2, up to its highest tap, carry none)
-  bool fromLeft;          // it runs from the left cheek to the right
+  bool fromLeft;           // it runs from the left cheek to the right
   double bottom_mm, overall_mm, bare_mm;
   double below_mm;  // the insulation under it (0 for the first)
 };
@@ -166,7 +164,7 @@ TapPosition Locate(const std::vector<Layer>& layers, char winding, long long tur
 
 }  // namespace
 
-Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
+Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDetail detail) {
   if (!in.core) throw std::invalid_argument("no core chosen");
   if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
@@ -382,11 +380,12 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     double f = 0;
     for (const Layer& layer : layers) {
       const Section& s = c.sections[layer.section];
-      const double rise = layer.winding == 'P' ? static_cast<double>(layer.turns) / n1
-                                               : secondaryFall(layer);
+      const double rise =
+          layer.winding == 'P' ? static_cast<double>(layer.turns) / n1 : secondaryFall(layer);
       if (layer.carrying > 0) {
         const double conductors = static_cast<double>(layer.turns * s.strands * s.inHand);
-        const double delta = DowellDelta(layer.bare_mm, conductors, b, rhoOhmMetre, kAcFrequency_hz);
+        const double delta =
+            DowellDelta(layer.bare_mm, conductors, b, rhoOhmMetre, kAcFrequency_hz);
         weighted[layer.section] +=
             DowellLayerFactor(delta, f, f + rise) * static_cast<double>(layer.carrying);
         carrying[layer.section] += static_cast<double>(layer.carrying);
@@ -465,7 +464,9 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
   magnetics.copperLoss_w = c.copperLoss_w;
   magnetics.bobbinWall_mm = in.bobbinWall_mm;
   magnetics.buildNeeded_mm = c.neededBuild_mm;
+  magnetics.distortion = detail == CircuitDetail::Sheet;
   c.magnetics = EvaluateMagnetics(magnetics);
+  if (detail == CircuitDetail::Magnetics) return c;
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
@@ -539,27 +540,29 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w) {
     c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.leakage_h);
     // [R] ch. 5: -3 dB at f where the reactance of L1 equals the resistance across it.
     const double l1Needed = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
-                   (2.0 * std::numbers::pi * w.frequency_hz);
+                            (2.0 * std::numbers::pi * w.frequency_hz);
     // None where the lowest frequency gives no finite figure: then no verdict either.
     if (std::isfinite(l1Needed)) c.l1Needed_h = l1Needed;
     FindBand(c, in.band);
     FindPeak(c);
-    constexpr int kPointsPerDecade = 50;
-    for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
-      const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
-      double phase = PhaseDegrees(c, f);
-      // Unwrapped: a step of a fiftieth of a decade never turns the phase by half a turn.
-      if (!c.response.empty())
-        phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
-      c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
-    }
-    if (core.l1FullPower_h && !core.saturates && *core.l1FullPower_h != c.l1_h) {
-      Circuit full = c;
-      full.l1_h = *core.l1FullPower_h;
-      for (const ResponsePoint& point : c.response) {
-        const double f = point.frequency_hz;
-        c.responseFullPower.push_back({f, 20.0 * std::log10(RelativeGain(full, f)),
-                                       PhaseDegrees(full, f)});
+    if (detail == CircuitDetail::Sheet) {
+      constexpr int kPointsPerDecade = 50;
+      for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
+        const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
+        double phase = PhaseDegrees(c, f);
+        // Unwrapped: a step of a fiftieth of a decade never turns the phase by half a turn.
+        if (!c.response.empty())
+          phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
+        c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
+      }
+      if (core.l1FullPower_h && !core.saturates && *core.l1FullPower_h != c.l1_h) {
+        Circuit full = c;
+        full.l1_h = *core.l1FullPower_h;
+        for (const ResponsePoint& point : c.response) {
+          const double f = point.frequency_hz;
+          c.responseFullPower.push_back(
+              {f, 20.0 * std::log10(RelativeGain(full, f)), PhaseDegrees(full, f)});
+        }
       }
     }
     for (const std::vector<ResponsePoint>* curve : {&c.response, &c.responseFullPower})

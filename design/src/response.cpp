@@ -36,15 +36,26 @@ Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b
 Dual Constant(double x) { return {Complex(x), Complex(0.0)}; }
 Dual Inverse(Dual a) { return Constant(1.0) / a; }
 
-// The output per source volt at angular frequency omega, with its derivative.
-Dual Transfer(const Circuit& c, double omega) {
-  const Dual s{Complex(0.0, omega), Complex(0.0, 1.0)};
-  Dual shunt = s * Constant(c.c1_f) + Inverse(s * Constant(c.l1_h));
-  if (c.coreLoss_ohm) shunt = shunt + Constant(1.0 / *c.coreLoss_ohm);
-  const Dual load = Inverse(s * Constant(c.c2_f) + Constant(1.0 / c.loadReflected_ohm));
-  const Dual branch = s * Constant(c.leakage_h) + Constant(c.r2Reflected_ohm) + load;
-  const Dual node = Inverse(shunt + Inverse(branch));
-  const Dual source = Constant(c.sourceResistance_ohm + c.r1_ohm);
+Complex ConstantOf(Complex, double x) { return Complex(x); }
+Dual ConstantOf(Dual, double x) { return Constant(x); }
+Complex InverseOf(Complex a) { return Complex(1.0) / a; }  // as Dual's value part divides
+Dual InverseOf(Dual a) { return Inverse(a); }
+Complex FrequencyOf(Complex, double omega) { return Complex(0.0, omega); }
+Dual FrequencyOf(Dual, double omega) { return {Complex(0.0, omega), Complex(0.0, 1.0)}; }
+
+// The output per source volt at angular frequency omega: a Complex, or a Dual with its
+// derivative. The value is the same arithmetic either way, so the two agree to the bit.
+template <class T>
+T Transfer(const Circuit& c, double omega) {
+  const T zero{};
+  const auto k = [&](double x) { return ConstantOf(zero, x); };
+  const T s = FrequencyOf(zero, omega);
+  T shunt = s * k(c.c1_f) + InverseOf(s * k(c.l1_h));
+  if (c.coreLoss_ohm) shunt = shunt + k(1.0 / *c.coreLoss_ohm);
+  const T load = InverseOf(s * k(c.c2_f) + k(1.0 / c.loadReflected_ohm));
+  const T branch = s * k(c.leakage_h) + k(c.r2Reflected_ohm) + load;
+  const T node = InverseOf(shunt + InverseOf(branch));
+  const T source = k(c.sourceResistance_ohm + c.r1_ohm);
   return node / (source + node) * load / branch;
 }
 
@@ -67,7 +78,7 @@ double Bisect(const Circuit& c, double a, double b, double level) {
 
 // d|H|^2/d omega at f.
 double Slope(const Circuit& c, double f) {
-  const Dual h = Transfer(c, Omega(f));
+  const Dual h = Transfer<Dual>(c, Omega(f));
   return 2.0 * (std::conj(h.v) * h.d).real();
 }
 
@@ -80,16 +91,17 @@ double MidbandGain(const Circuit& c) {
 }
 
 double RelativeGain(const Circuit& c, double frequency_hz) {
-  return std::abs(Transfer(c, Omega(frequency_hz)).v) / MidbandGain(c);
+  return std::abs(Transfer<Complex>(c, Omega(frequency_hz))) / MidbandGain(c);
 }
 
 double PhaseDegrees(const Circuit& c, double frequency_hz) {
-  return std::arg(Transfer(c, Omega(frequency_hz)).v) * 180.0 / std::numbers::pi;
+  return std::arg(Transfer<Complex>(c, Omega(frequency_hz))) * 180.0 / std::numbers::pi;
 }
 
 void FindBand(Circuit& c, const std::optional<CircuitInputs::Band>& wanted) {
   std::array<double, kGridPoints> gain{};
-  for (int i = 0; i < kGridPoints; ++i) gain[static_cast<std::size_t>(i)] = RelativeGain(c, GridHz(i));
+  for (int i = 0; i < kGridPoints; ++i)
+    gain[static_cast<std::size_t>(i)] = RelativeGain(c, GridHz(i));
   const auto edges = [&](double level, std::optional<double>& low, std::optional<double>& high) {
     low.reset();
     high.reset();
@@ -136,10 +148,13 @@ void FindPeak(Circuit& c) {
   constexpr int kPoints = kGridPoints;
   const auto at = GridHz;
   double best = 0;
+  std::array<double, kPoints> slope{};
+  for (int i = 0; i < kPoints; ++i) slope[static_cast<std::size_t>(i)] = Slope(c, at(i));
   for (int i = 1; i + 1 < kPoints; ++i) {
     // A maximum inside: the slope turns from rising to falling around the grid point.
     const double below = at(i - 1), above = at(i + 1);
-    if (!(Slope(c, below) > 0 && Slope(c, above) < 0)) continue;
+    if (!(slope[static_cast<std::size_t>(i - 1)] > 0 && slope[static_cast<std::size_t>(i + 1)] < 0))
+      continue;
     if (!(RelativeGain(c, at(i)) >= RelativeGain(c, below) &&
           RelativeGain(c, at(i)) >= RelativeGain(c, above)))
       continue;

@@ -29,6 +29,39 @@ CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat f
                    choice.stack_mm, steelFill, format);
 }
 
+WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& inputs) {
+  const WindingQuantities& w = sheet.windings;
+  const FieldTexts& f = sheet.fields;
+  const double valveLoad = Number(f, Field::Edit10);
+  WindingData data;
+  // As built where given, else as computed: whole turns, the chosen standard wire.
+  data.primaryTurns =
+      inputs.primaryTurns ? static_cast<double>(*inputs.primaryTurns) : w.primaryTurns;
+  data.secondaryTurns =
+      inputs.secondaryTurns ? static_cast<double>(*inputs.secondaryTurns) : w.secondaryTurns;
+  data.parallel = static_cast<int>(sheet.parallel);
+  const auto wire = [&](const std::optional<double>& given, const std::optional<long long>& strands,
+                        const std::optional<WireOption>& chosen, double& bare, double& overall,
+                        int& count) {
+    bare = given ? *given : chosen->nominal_mm;
+    overall = given ? OverallDiameter(*given, inputs.grade) : chosen->Overall(inputs.grade);
+    // A wire given without strands has one; strands alone are of the chosen size.
+    count = strands ? static_cast<int>(*strands) : given ? 1 : chosen->strands;
+  };
+  wire(inputs.primaryWire_mm, inputs.primaryStrands, sheet.primary.iec, data.primaryBare_mm,
+       data.primaryOverall_mm, data.primaryStrands);
+  wire(inputs.secondaryWire_mm, inputs.secondaryStrands, sheet.secondary.iec, data.secondaryBare_mm,
+       data.secondaryOverall_mm, data.secondaryStrands);
+  data.primaryCurrent_a = w.primaryVoltage / valveLoad;  // the signal's (I0 is counted apart)
+  data.secondaryCurrent_a = w.secondaryCurrent;
+  data.load_ohm = Number(f, Field::Edit11);
+  data.valveLoad_ohm = valveLoad;
+  data.frequency_hz = Number(f, Field::Edit2);
+  data.power_w = Number(f, Field::Edit1);
+  data.steelFill = Number(f, Field::Edit3);
+  return data;
+}
+
 DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   DesignSheet sheet;
   sheet.fields = input;
@@ -42,7 +75,7 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   sheet.core = PressCore(sheet.fields);
   sheet.windings = PressWindings(sheet.fields);
   const FieldTexts& f = sheet.fields;
-  const double valveLoad = Number(f, Field::Edit10), load = Number(f, Field::Edit11);
+  const double valveLoad = Number(f, Field::Edit10);
   sheet.parallel = Number(f, Field::Edit12);
   const double steelFill = Number(f, Field::Edit3);
   if (sheet.chosenCore)
@@ -96,32 +129,7 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
              sheet.parallel > 1000) {
     sheet.circuitMissing = "the number of parallel windings is not a whole number from 1";
   } else {
-    WindingData data;
-    // As built where given, else as computed: whole turns, the chosen standard wire.
-    data.primaryTurns =
-        inputs.primaryTurns ? static_cast<double>(*inputs.primaryTurns) : w.primaryTurns;
-    data.secondaryTurns =
-        inputs.secondaryTurns ? static_cast<double>(*inputs.secondaryTurns) : w.secondaryTurns;
-    data.parallel = static_cast<int>(sheet.parallel);
-    const auto wire =
-        [&](const std::optional<double>& given, const std::optional<long long>& strands,
-            const std::optional<WireOption>& chosen, double& bare, double& overall, int& count) {
-          bare = given ? *given : chosen->nominal_mm;
-          overall = given ? OverallDiameter(*given, inputs.grade) : chosen->Overall(inputs.grade);
-          // A wire given without strands has one; strands alone are of the chosen size.
-          count = strands ? static_cast<int>(*strands) : given ? 1 : chosen->strands;
-        };
-    wire(inputs.primaryWire_mm, inputs.primaryStrands, sheet.primary.iec, data.primaryBare_mm,
-         data.primaryOverall_mm, data.primaryStrands);
-    wire(inputs.secondaryWire_mm, inputs.secondaryStrands, sheet.secondary.iec,
-         data.secondaryBare_mm, data.secondaryOverall_mm, data.secondaryStrands);
-    data.primaryCurrent_a = w.primaryVoltage / valveLoad;  // the signal's (I0 is counted apart)
-    data.secondaryCurrent_a = w.secondaryCurrent;
-    data.load_ohm = load;
-    data.valveLoad_ohm = valveLoad;
-    data.frequency_hz = Number(f, Field::Edit2);
-    data.power_w = Number(f, Field::Edit1);
-    data.steelFill = steelFill;
+    const WindingData data = CircuitWindingData(sheet, inputs);
     try {
       sheet.circuit = EvaluateCircuit(inputs, data);
     } catch (const BadInput& reason) {

@@ -25,7 +25,6 @@ constexpr double kMm = 1e-3;
 // The joints of a stacked core, an equivalent gap: 10-30 um per joint is usual for interleaved
 // EI stacks (a transformer maker's joint exciting-power table, gap_stacking data).
 constexpr double kDefaultJointGap_mm = 0.01;
-constexpr double kConstantMuBMax_t = 1.5;  // the sheet's limit for a core of constant mu_r
 constexpr int kThdPoints = 1024;
 constexpr int kThdHarmonics = 15;
 constexpr int kBisections = 200;
@@ -256,6 +255,8 @@ Magnetics EvaluateMagnetics(const MagneticsInputs& in) {
 
   if (!in.plateResistance_ohm) {
     m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = "give the plate resistance";
+  } else if (!in.distortion) {
+    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = "not asked for";
   } else {
     const double rp = *in.plateResistance_ohm, rl = in.loadReflected_ohm;
     const double z = rp * rl / (rp + rl);

@@ -271,7 +271,12 @@ class BadInput : public std::invalid_argument {
 
 // Throws std::invalid_argument with a readable reason for inputs no coil can be built from, or
 // out of their ranges (inputs.h), or that would give a figure beyond the range of numbers.
-Circuit EvaluateCircuit(const CircuitInputs& inputs, const WindingData& windings);
+// `Limits` leaves out what no limit of a design depends on (the plotted responses, the
+// distortion), for a search that weighs many designs; every other figure is the same.
+// `Magnetics` stops once the coil and the core's magnetics are known (no response at all).
+enum class CircuitDetail { Sheet, Limits, Magnetics };
+Circuit EvaluateCircuit(const CircuitInputs& inputs, const WindingData& windings,
+                        CircuitDetail detail = CircuitDetail::Sheet);
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.
 double RelativeGain(const Circuit& circuit, double frequency_hz);

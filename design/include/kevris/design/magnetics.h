@@ -14,6 +14,9 @@
 namespace kevris::design {
 
 // What the magnetics need from the core, the coil and the circuit.
+// The flux density limit of a core of constant mu_r, which has no curve to say its own.
+constexpr double kConstantMuBMax_t = 1.5;
+
 struct MagneticsInputs {
   const Material* material = nullptr;  // none: the constant mu_r below, with no loss data
   double muR = 1000;
@@ -34,6 +37,7 @@ struct MagneticsInputs {
   double loadReflected_ohm = 0;        // R'L
   double copperLoss_w = 0;
   double bobbinWall_mm = 0, buildNeeded_mm = 0;
+  bool distortion = true;              // the THD figures (a search weighing limits goes without)
 };
 
 struct Magnetics {

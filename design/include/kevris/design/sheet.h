@@ -42,6 +42,11 @@ struct DesignSheet {
 // `inputs` (catalogue or custom) replaces the texts of Edit7 and Edit8.
 DesignSheet MakeSheet(const FieldTexts& fields, const CircuitInputs& inputs = {});
 
+// What the circuit takes from a sheet built with a core, the wires as `inputs` give them (or the
+// sheet's choice): the turns, wires, currents and the form's figures (Edit1, 2, 3, 10, 11, 12).
+// Needs the sheet's standard wire where `inputs` gives none.
+WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& inputs);
+
 // The core a choice names: a catalogue lamination with its stack, or a custom tongue.
 CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format);
 

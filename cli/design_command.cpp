@@ -1,0 +1,229 @@
+// design: the search for the lightest transformers that meet the wanted band, each with the
+// `kevris-cli sheet` options that reproduce it.
+#include <charconv>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "design_input.h"
+#include "io.h"
+#include "kevris/design/search.h"
+#include "kevris/failures.h"
+#include "text_format.h"
+
+namespace kevris::cli {
+namespace {
+
+// The options the search sets for each design; the builder's own are dropped from its command.
+const std::set<std::string> kSearched = {"core",
+                                         "tongue",
+                                         "stack",
+                                         "window-width",
+                                         "window-height",
+                                         "path-length",
+                                         "arrangement",
+                                         "plan",
+                                         "secondary-sections",
+                                         "primary-turns",
+                                         "secondary-turns",
+                                         "primary-wire",
+                                         "secondary-wire",
+                                         "primary-strands",
+                                         "secondary-strands",
+                                         "band"};
+
+// The shortest text that reads back as the same double.
+std::string Number(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+double Limit(const std::string& option, const std::string& text) {
+  std::string dotted = text;
+  for (char& c : dotted)
+    if (c == ',') c = '.';
+  double value = 0;
+  const auto [end, error] = std::from_chars(dotted.data(), dotted.data() + dotted.size(), value);
+  if (error != std::errc() || end != dotted.data() + dotted.size() || !(value > 0) || value > 1e6)
+    UsageError("--" + option + " needs a number above 0, not '" + text + "'");
+  return value;
+}
+
+design::SearchLimits Limits(const Options& options) {
+  design::SearchLimits limits;
+  for (const auto& [name, text] : options.limits)
+    (name == "max-temperature-rise" ? limits.temperatureRise_c : limits.currentDensity_a_mm2) =
+        Limit(name, text);
+  return limits;
+}
+
+// The builder's fields and fixed choices as given, then the design's own.
+std::vector<std::string> SheetOptions(const Options& options, const design::FoundDesign& found) {
+  std::vector<std::string> args;
+  if (options.designPath) args.insert(args.end(), {"--design", *options.designPath});
+  for (const auto& [field, text] : options.fieldTexts) {
+    const design::FieldInfo& info = design::InfoOf(field);
+    args.push_back("--" + std::string(info.alias.empty() ? info.option : info.alias));
+    args.push_back(text);
+  }
+  const design::CircuitInputs& in = found.inputs;
+  for (const auto& [name, value] : options.settings) {
+    if (kSearched.count(name) || (name == "gap" && in.singleEnded)) continue;
+    args.push_back("--" + name);
+    if (name != "single-ended") args.push_back(value);
+  }
+  const design::CoreChoice& core = *in.core;
+  if (!core.lamination.empty()) {
+    args.insert(args.end(), {"--core", core.lamination});
+  } else {
+    args.insert(args.end(), {"--tongue", Number(core.tongue_mm)});
+    if (core.windowWidth_mm)
+      args.insert(args.end(), {"--window-width", Number(*core.windowWidth_mm)});
+    if (core.windowHeight_mm)
+      args.insert(args.end(), {"--window-height", Number(*core.windowHeight_mm)});
+    if (core.pathLength_mm) args.insert(args.end(), {"--path-length", Number(*core.pathLength_mm)});
+  }
+  args.insert(
+      args.end(),
+      {"--stack", Number(core.stack_mm), "--plan", design::PlanText(in.plan),
+       "--secondary-sections", in.secondaryParallel ? "parallel" : "series", "--primary-turns",
+       std::to_string(*in.primaryTurns), "--secondary-turns", std::to_string(*in.secondaryTurns),
+       "--primary-wire", Number(*in.primaryWire_mm), "--primary-strands",
+       std::to_string(*in.primaryStrands), "--secondary-wire", Number(*in.secondaryWire_mm),
+       "--secondary-strands", std::to_string(*in.secondaryStrands)});
+  if (in.singleEnded) args.insert(args.end(), {"--gap", Number(in.gap_mm)});
+  args.insert(args.end(), {"--band", Number(in.band->from_hz) + " " + Number(in.band->to_hz) + " " +
+                                         Number(in.band->db)});
+  return args;
+}
+
+nlohmann::ordered_json Optional(const std::optional<double>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+// The design's key figures under the sheet's JSON names (sheet --json), and its mass.
+nlohmann::ordered_json Figures(const design::FoundDesign& found) {
+  const design::Circuit& c = found.circuit;
+  const design::Magnetics& m = c.magnetics;
+  nlohmann::ordered_json figures;
+  figures["mass_kg"] = found.mass_kg;
+  figures["core_mass_kg"] = found.coreMass_kg;
+  figures["copper_mass_kg"] = found.copperMass_kg;
+  figures["core"] =
+      found.inputs.core->lamination.empty() ? "custom" : found.inputs.core->lamination;
+  figures["stack_mm"] = found.inputs.core->stack_mm;
+  figures["plan"] = design::PlanText(found.inputs.plan);
+  figures["secondary_sections"] = found.inputs.secondaryParallel ? "parallel" : "series";
+  figures["primary_turns"] = c.primaryTurns;
+  figures["secondary_turns"] = c.secondaryTurns;
+  figures["primary_wire_mm"] = *found.inputs.primaryWire_mm;
+  figures["primary_strands"] = *found.inputs.primaryStrands;
+  figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
+  figures["secondary_strands"] = *found.inputs.secondaryStrands;
+  figures["gap_mm"] = found.inputs.gap_mm;
+  figures["f_low_1db_hz"] = Optional(c.fLow1dB_hz);
+  figures["f_high_1db_hz"] = Optional(c.fHigh1dB_hz);
+  figures["f_low_hz"] = Optional(c.fLow_hz);
+  figures["f_high_hz"] = Optional(c.fHigh_hz);
+  figures["band_met"] = c.bandMet.value_or(false);
+  figures["band_worst_db"] = Optional(c.bandWorst_db);
+  figures["leakage_h"] = c.leakage_h;
+  figures["l1_1w_h"] = Optional(m.l1OneWatt_h);
+  figures["copper_loss_w"] = c.copperLoss_w;
+  figures["core_loss_w"] = Optional(m.coreLoss_w);
+  figures["efficiency"] = Optional(m.efficiency);
+  figures["temperature_rise_c"] = Optional(m.temperatureRise_c);
+  figures["thd_full_power_pct"] = Optional(m.thdFullPower_pct);
+  figures["b_peak_full_power_t"] = Optional(m.bPeakFullPower_t);
+  figures["saturates"] = m.saturates;
+  figures["fits"] = c.fits;
+  figures["build_needed_mm"] = c.neededBuild_mm;
+  figures["build_available_mm"] = c.availableBuild_mm;
+  figures["primary_current_density_a_mm2"] = found.primaryCurrentDensity_a_mm2;
+  figures["secondary_current_density_a_mm2"] = found.secondaryCurrentDensity_a_mm2;
+  return figures;
+}
+
+// A word of a shell command, quoted where the shell would split or expand it.
+std::string ShellWord(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789-_.,/:=+") == std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Text(const Options& options, const design::SearchResult& result,
+                 const design::CircuitInputs::Band& band) {
+  std::string text = PrintfText(
+      "%zu designs on the front of mass against band width, the band %g Hz "
+      "to %g Hz within %g dB (%lld evaluated, %lld ruled out unevaluated)\n",
+      result.front.size(), band.from_hz, band.to_hz, band.db, result.evaluated, result.skipped);
+  int number = 0;
+  for (const design::FoundDesign& d : result.front) {
+    const design::Circuit& c = d.circuit;
+    const design::CircuitInputs& in = d.inputs;
+    text += PrintfText(
+        "\n%d. %.3f kg (core %.3f, copper %.3f): %s, stack %g mm, %s%s, %lld:%lld turns, "
+        "primary %lld x %g mm, secondary %lld x %g mm%s\n",
+        ++number, d.mass_kg, d.coreMass_kg, d.copperMass_kg,
+        in.core->lamination.empty() ? "custom core" : in.core->lamination.c_str(),
+        in.core->stack_mm, design::PlanText(in.plan).c_str(),
+        in.secondaryParallel ? " (secondaries in parallel)" : "", c.primaryTurns, c.secondaryTurns,
+        *in.primaryStrands, *in.primaryWire_mm, *in.secondaryStrands, *in.secondaryWire_mm,
+        in.singleEnded ? PrintfText(", gap %g mm", in.gap_mm).c_str() : "");
+    text += PrintfText(
+        "   -1 dB %.4g Hz to %.4g Hz, -3 dB %.4g Hz to %.4g Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
+        "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%\n",
+        c.fLow1dB_hz.value_or(0), c.fHigh1dB_hz.value_or(0), c.fLow_hz.value_or(0),
+        c.fHigh_hz.value_or(0), c.leakage_h * 1e3, c.magnetics.l1OneWatt_h.value_or(c.l1_h),
+        c.copperLoss_w, c.magnetics.coreLoss_w.value_or(0),
+        100 * c.magnetics.efficiency.value_or(0), c.magnetics.temperatureRise_c.value_or(0),
+        c.magnetics.thdFullPower_pct.value_or(0));
+    std::string command = "   kevris-cli sheet";
+    for (const std::string& word : SheetOptions(options, d)) command += " " + ShellWord(word);
+    text += command + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunDesign(const Options& options) {
+  const DesignInput input = LoadDesignInput(options);
+  design::SearchRequest request;
+  request.fields = input.design.fields;
+  request.fixed = input.design.choices;
+  request.limits = Limits(options);
+  design::SearchResult result;
+  try {
+    result = design::SearchDesigns(request);
+  } catch (const Exception& failure) {
+    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    return kExitCalculationFailed;
+  } catch (const std::invalid_argument& reason) {
+    Refuse(reason.what());
+  }
+  if (result.front.empty()) {
+    std::fprintf(stderr, "kevris-cli: no design found: %s\n", result.reason.c_str());
+    return kExitCalculationFailed;
+  }
+  Output& out = StandardOutput();
+  if (options.json) {
+    nlohmann::ordered_json designs = nlohmann::ordered_json::array();
+    for (const design::FoundDesign& found : result.front)
+      designs.push_back({{"options", SheetOptions(options, found)}, {"figures", Figures(found)}});
+    out.Write(designs.dump(2) + "\n");
+  } else {
+    out.Write(Text(options, result, *result.front.front().inputs.band));
+  }
+  out.Flush();
+  return kExitSuccess;
+}
+
+}  // namespace kevris::cli

@@ -1,0 +1,70 @@
+// The search for a transformer that meets a wanted band: every catalogue core (or the one
+// given), every plan from P-S to nine sections with the secondary's sections in series or in
+// parallel, primary turns from the fewest that keep full power at the lowest frequency within
+// B_max upward in steps of 1 %, the secondary's turns from the ratio, IEC wire with 1-4 strands
+// within the current density, and for a single-ended stage the smallest gap that keeps the core
+// out of saturation (a larger one only lowers L1). Kept are the designs that do not saturate, meet
+// the band, fit and stay within the limits; the answer is the Pareto front of mass (core + copper)
+// against the width of the band (f_high / f_low at -1 dB).
+//
+// A design that cannot fit (its wire's cross-section alone exceeds the window) or saturates
+// (below the fewest turns) is never evaluated. The rest are evaluated by the same circuit as the
+// sheet; the designs returned are the sheet's own figures for their options.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kevris/design/circuit.h"
+#include "kevris/design/fields.h"
+
+namespace kevris::design {
+
+// Limits a design must keep, each with the default the builder sees.
+struct SearchLimits {
+  double temperatureRise_c = 40;    // the coil's rise over ambient at full power
+  double currentDensity_a_mm2 = 3;  // in every wire, at full power
+};
+
+struct SearchRequest {
+  FieldTexts fields;    // the form's fields: power, lowest frequency, fills, B, loads, parallel
+  CircuitInputs fixed;  // the builder's choices; its core, where given, is the only one searched
+  SearchLimits limits;
+};
+
+// The band the search meets: the builder's (fixed.band), else the lowest frequency (Edit2) to
+// 20 kHz within 1 dB.
+CircuitInputs::Band WantedBand(const SearchRequest& request);
+
+struct FoundDesign {
+  CircuitInputs inputs;  // the builder's choices with the core, plan, turns, wires and gap found
+  Circuit circuit;       // as the sheet gives it for `inputs`
+  double mass_kg = 0, coreMass_kg = 0, copperMass_kg = 0;
+  double primaryCurrentDensity_a_mm2 = 0, secondaryCurrentDensity_a_mm2 = 0;
+  double BandWidth() const;  // f_high / f_low at -1 dB
+};
+
+struct SearchResult {
+  std::vector<FoundDesign> front;  // lightest first, each wider in band than the one before
+  std::string reason;              // with no design: the limit that stopped them, and by how much
+  long long evaluated = 0;         // designs fully evaluated
+  long long skipped = 0;           // designs the bounds ruled out unevaluated
+  bool cancelled = false;
+};
+
+// Progress from 0 to 1 (called from the search's threads), and a flag that stops it early.
+struct SearchControl {
+  std::function<void(double)> progress;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+constexpr std::size_t kMostFrontDesigns = 10;
+
+// Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
+// std::invalid_argument for a request no search can answer (no plate resistance).
+SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control = {});
+
+}  // namespace kevris::design

@@ -1,0 +1,194 @@
+#include "search_space.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "kevris/design/core.h"
+#include "kevris/design/magnetics.h"
+#include "kevris/design/wire.h"
+
+namespace kevris::design {
+namespace {
+
+double Number(const FieldTexts& fields, Field field) {
+  return TextToNumber(fields[field], fields.format);
+}
+
+// The thinnest IEC 60317-0-1 size that carries `current_a` within `density` in `strands`.
+std::optional<WirePick> ThinnestWire(double current_a, int strands, double density, int grade) {
+  for (const IecWireSize& size : IecWireSizes())
+    if (current_a / (strands * CopperArea(size.nominal_mm)) <= density)
+      return WirePick{size.nominal_mm, strands, OverallDiameter(size.nominal_mm, grade)};
+  return std::nullopt;
+}
+
+}  // namespace
+
+SearchSpace::SearchSpace(const SearchRequest& request)
+    : limits(request.limits),
+      band(WantedBand(request)),
+      fields_(request.fields),
+      fixed_(request.fixed) {
+  if (!fixed_.plateResistance_ohm)
+    throw std::invalid_argument(
+        "the search needs the valves' plate resistance (--plate-resistance): the band is found "
+        "with it");
+  if (!(band.from_hz > 0) || !(band.to_hz > band.from_hz) || !(band.db > 0))
+    throw std::invalid_argument("the wanted band needs 0 < FROM < TO and DB above 0");
+  CircuitInputs first = fixed_;
+  first.core = Cores().front();
+  base_ = MakeSheet(fields_, first);
+  const double parallel = base_.parallel;
+  if (!(parallel >= 1) || parallel != std::floor(parallel) || parallel > 1000)
+    throw std::invalid_argument("the number of parallel windings is not a whole number from 1");
+  const WindingQuantities& w = base_.windings;
+  ratio_ = w.primaryTurns / w.secondaryTurns;
+  primaryCurrent_a_ = base_.primary.current_a;      // rms, with a single-ended stage's I0
+  secondaryCurrent_a_ = base_.secondary.current_a;  // in each parallel winding
+  steelFill_ = Number(fields_, Field::Edit3);
+  lowest_hz_ = Number(fields_, Field::Edit2);
+  const Material* material = fixed_.MaterialInUse();
+  bMax_t_ = fixed_.bMax_t.value_or(material ? material->bMax_t : kConstantMuBMax_t);
+  if (!std::isfinite(ratio_) || !(ratio_ > 0) || !std::isfinite(primaryCurrent_a_) ||
+      !std::isfinite(secondaryCurrent_a_))
+    throw std::invalid_argument("the form's turns and currents leave nothing to search");
+}
+
+std::vector<CoreChoice> SearchSpace::Cores() const {
+  if (fixed_.core) return {*fixed_.core};
+  std::vector<CoreChoice> cores;
+  for (const CoreFigures& core : Catalogue(1.0, fields_.format))
+    cores.emplace_back(core.name, core.tongue_mm, core.stack_mm);
+  return cores;
+}
+
+// P-S up to nine sections, alternating from the bobbin with a primary; two or more secondary
+// sections in series and in parallel. Each section takes its default share.
+std::vector<SearchPlan> SearchSpace::Plans() const {
+  std::vector<SearchPlan> plans;
+  for (int count = 2; count <= kMostSearchSections; ++count) {
+    SearchPlan plan;
+    for (int i = 0; i < count; ++i) plan.sections.push_back({i % 2 == 0 ? 'P' : 'S', 0});
+    plan.secondarySections = count / 2;
+    plans.push_back(plan);
+    if (plan.secondarySections > 1) {
+      plan.parallel = true;
+      plans.push_back(plan);
+    }
+  }
+  return plans;
+}
+
+// For each winding the thinnest wire within the current density in 1 to 4 strands, the sheet's
+// own choice where it is within it, and thicker single wires; both windings take the same kind.
+std::vector<std::pair<WirePick, WirePick>> SearchSpace::Wires() const {
+  std::vector<std::pair<WirePick, WirePick>> pairs;
+  const auto add = [&](std::optional<WirePick> p, std::optional<WirePick> s) {
+    if (!p || !s) return;
+    for (const auto& [a, b] : pairs)
+      if (a.nominal_mm == p->nominal_mm && a.strands == p->strands &&
+          b.nominal_mm == s->nominal_mm && b.strands == s->strands)
+        return;
+    pairs.emplace_back(*p, *s);
+  };
+  const auto sheetChoice = [&](const WireChoice& choice) -> std::optional<WirePick> {
+    if (!choice.iec || choice.iec->currentDensity > limits.currentDensity_a_mm2) return {};
+    return WirePick{choice.iec->nominal_mm, choice.iec->strands, choice.iec->Overall(fixed_.grade)};
+  };
+  add(sheetChoice(base_.primary), sheetChoice(base_.secondary));
+  for (int strands = 1; strands <= kMostStrands; ++strands)
+    add(ThinnestWire(primaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade),
+        ThinnestWire(secondaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade));
+  // Heavier copper for less loss: a wire at a half and a third of the density, which the front
+  // keeps where its lower resistance widens the band.
+  for (double fraction : {0.5, 1.0 / 3.0})
+    add(ThinnestWire(primaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade),
+        ThinnestWire(secondaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade));
+  return pairs;
+}
+
+// B_ac = sqrt(2) V1 / (2 pi f N Ae) at full power and the lowest frequency (the sheet's
+// magnetics): the fewest whole turns that keep it within B_max, and at least two.
+long long SearchSpace::FewestTurns(const CoreChoice& core) const {
+  const double area_m2 = core.tongue_mm * core.stack_mm * steelFill_ * 1e-6;
+  const double turns = std::sqrt(2.0) * base_.windings.primaryVoltage /
+                       (2.0 * std::numbers::pi * lowest_hz_ * area_m2 * bMax_t_);
+  if (!std::isfinite(turns) || turns > 1e8) return 0;
+  return std::max(2LL, static_cast<long long>(std::ceil(turns - 1e-9)));
+}
+
+std::vector<Walk> SearchSpace::Walks() const {
+  std::vector<Walk> walks;
+  const auto wires = Wires();
+  for (const CoreChoice& core : Cores()) {
+    const double windowWidth = core.windowWidth_mm.value_or(core.tongue_mm / 2.0);
+    const double windowHeight = core.windowHeight_mm.value_or(1.5 * core.tongue_mm);
+    const double width = windowHeight - 2.0 * fixed_.cheek_mm;
+    const double build = windowWidth - fixed_.bobbinWall_mm - fixed_.clearance_mm;
+    const long long fewest = FewestTurns(core);
+    if (!(width > 0) || !(build > 0) || fewest == 0) continue;
+    for (const SearchPlan& plan : Plans())
+      for (const auto& [primary, secondary] : wires)
+        walks.push_back({core, plan, primary, secondary, fewest, width * build});
+  }
+  return walks;
+}
+
+long long SearchSpace::SecondaryTurns(long long primaryTurns) const {
+  return std::max(1LL, std::llround(static_cast<double>(primaryTurns) / ratio_));
+}
+
+double SearchSpace::CopperSquares(const Walk& walk, long long primaryTurns) const {
+  const double p = walk.primary.overall_mm, s = walk.secondary.overall_mm;
+  const double secondaryWires =
+      base_.parallel * (walk.plan.parallel ? walk.plan.secondarySections : 1);
+  return static_cast<double>(primaryTurns) * walk.primary.strands * p * p +
+         static_cast<double>(SecondaryTurns(primaryTurns)) * walk.secondary.strands *
+             secondaryWires * s * s;
+}
+
+CircuitInputs SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) const {
+  CircuitInputs inputs = fixed_;
+  inputs.core = walk.core;
+  inputs.plan = walk.plan.sections;
+  inputs.secondaryParallel = walk.plan.parallel;
+  inputs.primaryTurns = primaryTurns;
+  inputs.secondaryTurns = SecondaryTurns(primaryTurns);
+  inputs.primaryWire_mm = walk.primary.nominal_mm;
+  inputs.primaryStrands = walk.primary.strands;
+  inputs.secondaryWire_mm = walk.secondary.nominal_mm;
+  inputs.secondaryStrands = walk.secondary.strands;
+  inputs.band = band;
+  return inputs;
+}
+
+WindingData SearchSpace::DataFor(const CircuitInputs& inputs) const {
+  return CircuitWindingData(base_, inputs);
+}
+
+void SearchSpace::Weigh(FoundDesign& design) const {
+  const Circuit& c = design.circuit;
+  const CoreChoice& core = *design.inputs.core;
+  design.coreMass_kg =
+      c.magnetics.coreMass_kg.value_or(SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill_));
+  design.copperMass_kg = c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg;
+  // Summed in the order a reader of the sheet's figures sums them: core, primary, secondary.
+  design.mass_kg =
+      design.coreMass_kg + c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg;
+  const CircuitInputs& in = design.inputs;
+  design.primaryCurrentDensity_a_mm2 =
+      primaryCurrent_a_ /
+      (static_cast<double>(*in.primaryStrands) * CopperArea(*in.primaryWire_mm));
+  design.secondaryCurrentDensity_a_mm2 =
+      secondaryCurrent_a_ /
+      (static_cast<double>(*in.secondaryStrands) * CopperArea(*in.secondaryWire_mm));
+}
+
+void SearchSpace::Confirm(FoundDesign& design) const {
+  const DesignSheet sheet = MakeSheet(fields_, design.inputs);
+  if (sheet.circuit) design.circuit = *sheet.circuit;
+  Weigh(design);
+}
+
+}  // namespace kevris::design

@@ -1,0 +1,72 @@
+// What the design search walks through: each core, plan and pair of wires (a walk), the fewest
+// turns on that core, and the circuit's inputs for a number of turns.
+#pragma once
+
+#include <vector>
+
+#include "kevris/design/search.h"
+#include "kevris/design/sheet.h"
+
+namespace kevris::design {
+
+constexpr double kTurnStep = 1.01;  // the primary's turns go up 1 % a step
+// A single-ended gap: the smallest that keeps the core out of saturation, a hair above it so
+// that the limit is not met exactly. A larger gap only lowers L1.
+constexpr double kGapMargin = 1.0 + 1e-9;
+constexpr double kDefaultBandTop_hz = 20000;  // the wanted band without the builder's own
+constexpr double kDefaultBandDb = 1;
+constexpr int kMostSearchSections = 9;
+constexpr int kMostStrands = 4;
+
+struct SearchPlan {
+  std::vector<PlanSection> sections;
+  bool parallel = false;  // the secondary's sections in parallel
+  int secondarySections = 0;
+};
+
+struct WirePick {
+  double nominal_mm = 0;
+  int strands = 1;
+  double overall_mm = 0;
+};
+
+struct Walk {
+  CoreChoice core;
+  SearchPlan plan;
+  WirePick primary, secondary;
+  long long fewestTurns = 0;   // full power at the lowest frequency within B_max
+  double windingArea_mm2 = 0;  // winding width x the build the window leaves
+};
+
+class SearchSpace {
+ public:
+  explicit SearchSpace(const SearchRequest& request);
+
+  std::vector<Walk> Walks() const;
+  long long SecondaryTurns(long long primaryTurns) const;
+  // The squares of the wires' overall diameters over all turns: no build takes less area.
+  double CopperSquares(const Walk& walk, long long primaryTurns) const;
+  CircuitInputs InputsFor(const Walk& walk, long long primaryTurns) const;
+  WindingData DataFor(const CircuitInputs& inputs) const;
+  // Mass and current densities from the design's circuit.
+  void Weigh(FoundDesign& design) const;
+  // The design's circuit as the sheet makes it from its inputs.
+  void Confirm(FoundDesign& design) const;
+
+  SearchLimits limits;
+  CircuitInputs::Band band;
+
+ private:
+  std::vector<CoreChoice> Cores() const;
+  std::vector<SearchPlan> Plans() const;
+  std::vector<std::pair<WirePick, WirePick>> Wires() const;
+  long long FewestTurns(const CoreChoice& core) const;
+
+  FieldTexts fields_;
+  CircuitInputs fixed_;
+  DesignSheet base_;  // the form's results on the first core: currents, ratio, default wires
+  double ratio_ = 1, primaryCurrent_a_ = 0, secondaryCurrent_a_ = 0;
+  double steelFill_ = 1, lowest_hz_ = 0, bMax_t_ = 0;
+};
+
+}  // namespace kevris::design

@@ -1,0 +1,215 @@
+// The design search: every design it returns is the sheet's own for its options and keeps every
+// limit; a brute-force sweep with the sheet's default wires finds nothing lighter; with nothing
+// to find it says which limit stopped the designs; and kevris-cli's options reproduce a design.
+#include "kevris/design/search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "kevris/design/core.h"
+#include "kevris/design/sheet.h"
+#include "process.h"
+
+namespace {
+
+using namespace kevris::design;
+using kevris::Field;
+using kevris::kDecimalComma;
+
+FieldTexts Fields(const char* power, const char* frequency, const char* valveLoad,
+                  const char* load) {
+  FieldTexts f;
+  f[Field::Edit1] = power;
+  f[Field::Edit2] = frequency;
+  f[Field::Edit3] = "0,95";
+  f[Field::Edit4] = "0,22";
+  f[Field::Edit5] = "0,8";
+  f[Field::Edit7] = "12";
+  f[Field::Edit8] = "10";
+  f[Field::Edit10] = valveLoad;
+  f[Field::Edit11] = load;
+  f[Field::Edit12] = "1";
+  return f;
+}
+
+struct Spec {
+  const char* name;
+  SearchRequest request;
+};
+
+std::vector<Spec> Specs() {
+  // A push-pull 2 x EL34 with taps and ultralinear, and a single-ended 300B.
+  SearchRequest pushPull{Fields("35", "30", "3400", "8"), {}, {}};
+  pushPull.fixed.plateResistance_ohm = 1500;
+  pushPull.fixed.ultralinear_percent = 43;
+  pushPull.fixed.band = CircuitInputs::Band{30, 30000, 1};
+  SearchRequest singleEnded{Fields("8", "30", "3000", "8"), {}, {}};
+  singleEnded.fixed.singleEnded = true;
+  singleEnded.fixed.dcCurrent_a = 0.08;
+  singleEnded.fixed.plateResistance_ohm = 700;
+  return {{"push-pull", pushPull}, {"single-ended", singleEnded}};
+}
+
+bool MeetsEverything(const Circuit& c, const SearchLimits& limits) {
+  return c.fits && !c.magnetics.saturates && !c.magnetics.dcSaturates && c.bandMet && *c.bandMet &&
+         c.magnetics.temperatureRise_c &&
+         *c.magnetics.temperatureRise_c <= limits.temperatureRise_c;
+}
+
+double MassOf(const Circuit& c) {
+  return *c.magnetics.coreMass_kg + c.primaryMaterial.copperMass_kg +
+         c.secondaryMaterial.copperMass_kg;
+}
+
+TEST(Search, EveryDesignIsTheSheetsOwnAndKeepsEveryLimit) {
+  for (const Spec& spec : Specs()) {
+    SCOPED_TRACE(spec.name);
+    const SearchResult result = SearchDesigns(spec.request);
+    ASSERT_FALSE(result.front.empty()) << result.reason;
+    EXPECT_LE(result.front.size(), kMostFrontDesigns);
+    for (std::size_t i = 0; i < result.front.size(); ++i) {
+      const FoundDesign& found = result.front[i];
+      const DesignSheet sheet = MakeSheet(spec.request.fields, found.inputs);
+      ASSERT_TRUE(sheet.circuit) << sheet.circuitMissing;
+      EXPECT_EQ(sheet.circuit->fLow1dB_hz, found.circuit.fLow1dB_hz);
+      EXPECT_EQ(sheet.circuit->fHigh1dB_hz, found.circuit.fHigh1dB_hz);
+      EXPECT_EQ(MassOf(*sheet.circuit), found.mass_kg);
+      EXPECT_TRUE(MeetsEverything(*sheet.circuit, spec.request.limits));
+      EXPECT_LE(found.primaryCurrentDensity_a_mm2, spec.request.limits.currentDensity_a_mm2);
+      EXPECT_LE(found.secondaryCurrentDensity_a_mm2, spec.request.limits.currentDensity_a_mm2);
+      // A front: each heavier design is wider in band than every lighter one.
+      if (i > 0) {
+        EXPECT_GE(found.mass_kg, result.front[i - 1].mass_kg);
+        EXPECT_GT(found.BandWidth(), result.front[i - 1].BandWidth());
+      }
+    }
+    EXPECT_GT(result.skipped, 0);  // the bounds rule designs out before the circuit is built
+  }
+}
+
+// Catalogue cores lighter than the search's lightest, every plan, primary turns on a 0.5 %
+// grid from the fewest that hold B_max, the secondary from the ratio, the sheet's own wires.
+TEST(Search, ABruteForceSweepFindsNothingLighter) {
+  for (const Spec& spec : Specs()) {
+    SCOPED_TRACE(spec.name);
+    const SearchResult result = SearchDesigns(spec.request);
+    ASSERT_FALSE(result.front.empty()) << result.reason;
+    const double lightest = result.front.front().mass_kg;
+    const FieldTexts& fields = spec.request.fields;
+    const DesignSheet form = MakeSheet(fields, {});
+    const double ratio = form.windings.primaryTurns / form.windings.secondaryTurns;
+    const double steelFill = 0.95;
+    const CircuitInputs::Band band = WantedBand(spec.request);
+    int tried = 0;
+    for (const CoreFigures& core : Catalogue(1.0, kDecimalComma)) {
+      if (SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill) >= lightest) continue;
+      const double area = core.tongue_mm * core.stack_mm * steelFill * 1e-6;
+      const double fewest =
+          std::sqrt(2.0) * form.windings.primaryVoltage / (2 * M_PI * 30.0 * area * 1.5);
+      for (int sections = 2; sections <= 9; ++sections) {
+        for (bool parallel : {false, true}) {
+          if (parallel && sections < 4) continue;
+          std::vector<PlanSection> plan;
+          for (int i = 0; i < sections; ++i) plan.push_back({i % 2 ? 'S' : 'P', 0});
+          for (double turns = std::ceil(fewest); turns < 4 * fewest; turns *= 1.005) {
+            CircuitInputs in = spec.request.fixed;
+            in.core = CoreChoice{core.name, core.tongue_mm, core.stack_mm};
+            in.plan = plan;
+            in.secondaryParallel = parallel;
+            in.primaryTurns = std::llround(turns);
+            in.secondaryTurns = std::max(1LL, std::llround(turns / ratio));
+            in.band = band;
+            const DesignSheet sheet = MakeSheet(fields, in);
+            ++tried;
+            if (!sheet.circuit || !sheet.circuit->fits) break;
+            // A single-ended core takes the smallest gap that keeps it out of saturation.
+            if (in.singleEnded && sheet.circuit->magnetics.gapMin_mm) {
+              in.gap_mm = *sheet.circuit->magnetics.gapMin_mm * 1.000001;
+            }
+            const DesignSheet gapped = in.singleEnded ? MakeSheet(fields, in) : sheet;
+            if (!gapped.circuit) continue;
+            const double density =
+                std::max(gapped.primary.iec->currentDensity, gapped.secondary.iec->currentDensity);
+            if (MeetsEverything(*gapped.circuit, spec.request.limits) &&
+                density <= spec.request.limits.currentDensity_a_mm2) {
+              EXPECT_GE(MassOf(*gapped.circuit), lightest)
+                  << core.name << " " << core.stack_mm << " " << PlanText(plan) << " "
+                  << *in.primaryTurns;
+            }
+            if (MassOf(*gapped.circuit) >= lightest) break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(tried, 0);
+  }
+}
+
+TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
+  SearchRequest request = Specs().front().request;
+  request.fixed.band = CircuitInputs::Band{2, 20000, 0.05};  // no coil holds this
+  const SearchResult result = SearchDesigns(request);
+  EXPECT_TRUE(result.front.empty());
+  EXPECT_NE(result.reason.find("no design meets every limit; the band stopped"), std::string::npos)
+      << result.reason;
+  EXPECT_NE(result.reason.find("nearest: the band is missed by"), std::string::npos)
+      << result.reason;
+
+  request.fixed.plateResistance_ohm.reset();
+  try {
+    SearchDesigns(request);
+    ADD_FAILURE() << "a search without the plate resistance";
+  } catch (const std::invalid_argument& reason) {
+    EXPECT_STREQ(reason.what(),
+                 "the search needs the valves' plate resistance (--plate-resistance): the band "
+                 "is found with it");
+  }
+}
+
+TEST(Search, TheCancelFlagStopsTheSearch) {
+  std::atomic<bool> cancel{true};
+  const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel});
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_TRUE(result.front.empty());
+  EXPECT_EQ(result.reason, "the search was cancelled");
+}
+
+// kevris-cli design --json: the options of each design, given to kevris-cli sheet, give the
+// figures the search reported.
+TEST(Search, TheCommandLineOptionsReproduceEachDesign) {
+  using kevris::testing::Cli;
+  const std::vector<std::string> spec = {
+      "--power",       "35",        "--frequency",        "30",   "--steel-fill", "0,95",
+      "--copper-fill", "0,22",      "--flux-density",     "0,8",  "--valve-load", "3400",
+      "--load",        "8",         "--plate-resistance", "1500", "--taps",       "4 8",
+      "--band",        "30 30000 1"};
+  std::vector<std::string> args = {"design", "--json"};
+  args.insert(args.end(), spec.begin(), spec.end());
+  const auto r = Cli(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json designs = nlohmann::json::parse(r.out);
+  ASSERT_FALSE(designs.empty());
+  for (const nlohmann::json& design : designs) {
+    std::vector<std::string> again = {"sheet", "--json"};
+    for (const auto& word : design["options"]) again.push_back(word);
+    const auto s = Cli(again);
+    ASSERT_EQ(s.exitCode, 0) << s.err;
+    const nlohmann::json sheet = nlohmann::json::parse(s.out);
+    EXPECT_EQ(sheet["f_low_1db_hz"], design["figures"]["f_low_1db_hz"]);
+    EXPECT_EQ(sheet["f_high_1db_hz"], design["figures"]["f_high_1db_hz"]);
+    EXPECT_EQ(sheet["copper_loss_w"], design["figures"]["copper_loss_w"]);
+    EXPECT_EQ(sheet["band_met"], true);
+  }
+  const auto none =
+      Cli({"design", "--power", "35", "--frequency", "30", "--steel-fill", "0,95", "--copper-fill",
+           "0,22", "--flux-density", "0,8", "--valve-load", "3400", "--load", "8"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.err,
+            "kevris-cli: the search needs the valves' plate resistance (--plate-resistance): the "
+            "band is found with it\n");
+}
+
+}  // namespace
