@@ -149,6 +149,9 @@ void TMainWindow::BuildMenus() {
       designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowWires));
   coresAction_ =
       designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowCores));
+  designMenu_->addSeparator();
+  searchAction_ =
+      designMenu_->addAction(QString(), this, open(&kevris::app::SheetModule::ShowSearch));
 
   languageMenu_ = menuBar()->addMenu(QString());
   auto* languages = new QActionGroup(this);
@@ -198,6 +201,7 @@ void TMainWindow::Retranslate() {
   sheetAction_->setText(tr("&Лист проекта"));
   wiresAction_->setText(tr("Таблица &проводов"));
   coresAction_->setText(tr("Таблица &сердечников"));
+  searchAction_->setText(tr("Под&обрать…"));
   languageMenu_->setTitle(tr("&Язык"));
   helpMenu_->setTitle(tr("&Справка"));
   aboutAction_->setText(tr("&О программе"));

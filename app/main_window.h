@@ -95,6 +95,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   class QLabel* outOfDate_ = nullptr;
   bool sheetUpdateDue_ = false;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *spiceAction_,
-      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *russianAction_,
+      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *searchAction_, *russianAction_,
       *englishAction_, *aboutAction_;
 };

@@ -33,6 +33,8 @@ class SheetModule {
   virtual void ShowSheet() = 0;
   virtual void ShowWires() = 0;
   virtual void ShowCores() = 0;
+  // «Подобрать…»: the design search on the form and the sheet's choices.
+  virtual void ShowSearch() = 0;
   // After a button's calculation or an opened design: open windows show the new design.
   virtual void DesignChanged() = 0;
   // The report of the design sheet as a PDF file; throws the calculation's failure, or

@@ -35,6 +35,27 @@ done
 batch_rate=$(printf '%s\n' "${rates[@]}" | median)
 echo "median: $batch_rate cases/s over $runs runs of $cases cases"
 
+echo "== kevris-cli design: the whole catalogue (budget 5 s)"
+search() {  # search NAME OPTIONS...: the median wall time of the search, in ms
+  local name=$1 times=() start end
+  shift
+  for _ in $(seq 3); do
+    start=$(now_ns)
+    "$build/cli/kevris-cli" design "$@" >/dev/null
+    end=$(now_ns)
+    times+=($(((end - start) / 1000000)))
+  done
+  echo "$name: $(printf '%s\n' "${times[@]}" | median) ms"
+}
+push_pull=$(search "push-pull 2 x EL34, 35 W, 30 Hz-30 kHz" --power 35 --frequency 30 \
+  --steel-fill 0,95 --copper-fill 0,22 --flux-density 0,8 --valve-load 3400 --load 8 \
+  --plate-resistance 1500 --ultralinear 43 --band '30 30000 1')
+single_ended=$(search "single-ended 300B, 8 W, 30 Hz-20 kHz" --power 8 --frequency 30 \
+  --steel-fill 0,95 --copper-fill 0,22 --flux-density 0,8 --valve-load 3000 --load 8 \
+  --parallel 1 --single-ended --dc-current 0,08 --plate-resistance 700)
+echo "$push_pull"
+echo "$single_ended"
+
 echo "== window start-up under Xvfb"
 startup=$("$here/startup.sh" "$build/app/kevris" "$runs")
 echo "$startup"
@@ -52,6 +73,9 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
     echo "| $name | $(ns_of "$name") |"
   done
   echo "| kevris-cli both --batch | $batch_rate cases/s |"
+  for line in "$push_pull" "$single_ended"; do
+    echo "| kevris-cli design, ${line%%:*} (budget 5000 ms) | ${line##*: } |"
+  done
   echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}
                                 /peak/ {print "| window peak memory (VmHWM) | " $2 " |"}'
   echo "$bare" | awk -F': ' '/mapped/ {print "| bare form window mapped (reference) | " $2 " |"}

@@ -41,6 +41,7 @@
 
 #include "gui_support.h"
 #include "kevris/design/design_file.h"
+#include "kevris/design/sheet.h"
 #include "kevris/number_text.h"
 #include "toolkit.h"
 
@@ -499,6 +500,49 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   if (const QByteArray shot = qgetenv("KEVRIS_SHEET_SHOT"); !shot.isEmpty())
     sheet->grab().save(QString::fromLocal8Bit(shot));
   sheet->close();
+}
+
+// «Подобрать…» from the Design menu: the search runs with its progress, its front fills a
+// table, and taking a design fills the choices and the core and presses both buttons.
+TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
+  CalculateWorkedExample();
+  kevris::design::CircuitInputs choices;
+  choices.plateResistance_ohm = 2000;
+  choices.band = kevris::design::CircuitInputs::Band{40, 25000, 1};
+  window->SetChoices(choices);
+  QWidget* search = OpenFromMenu("Под&обрать…", "SearchWindow");
+  ASSERT_NE(search, nullptr);
+  auto* start = search->findChild<QPushButton*>("startSearch");
+  auto* table = search->findChild<QTableWidget*>("searchFront");
+  auto* status = search->findChild<QLabel*>("searchStatus");
+  ASSERT_TRUE(start && table && status);
+  QTest::mouseClick(start, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+  ASSERT_GT(table->rowCount(), 0) << status->text().toStdString();
+  EXPECT_TRUE(status->text().startsWith("Найдено проектов: ")) << status->text().toStdString();
+  // Sorted by the heaviest first, the row taken is the one selected, not the first found.
+  table->sortItems(0, Qt::DescendingOrder);
+  table->selectRow(0);
+  const QString mass = table->item(0, 0)->text();
+  QTest::mouseClick(search->findChild<QPushButton*>("takeDesign"), Qt::LeftButton);
+  const kevris::design::CircuitInputs taken = window->Choices();
+  ASSERT_TRUE(taken.core && taken.primaryTurns && taken.primaryWire_mm);
+  EXPECT_EQ(taken.band, choices.band);
+  EXPECT_EQ(taken.plateResistance_ohm, choices.plateResistance_ohm);
+  const kevris::design::DesignSheet sheet = kevris::design::MakeSheet(window->Fields(), taken);
+  ASSERT_TRUE(sheet.circuit);
+  EXPECT_EQ(QString::number(*sheet.circuit->magnetics.coreMass_kg +
+                                sheet.circuit->primaryMaterial.copperMass_kg +
+                                sheet.circuit->secondaryMaterial.copperMass_kg,
+                            'f', 3)
+                .replace('.', ','),
+            mass);
+  EXPECT_TRUE(*sheet.circuit->bandMet);
+  // Both buttons pressed on the taken core: its Sc in Edit7, the form's results recomputed.
+  EXPECT_EQ(form->Edit7->text().toStdString(), sheet.chosenCore->scText);
+  EXPECT_EQ(form->Edit17->text().toStdString(), sheet.fields[Field::Edit17]);
+  EXPECT_EQ(form->Edit13->text().toStdString(), sheet.fields[Field::Edit13]);
+  search->close();
 }
 
 // A design the library takes is kept as it is by the sheet window: values at the ends of the

@@ -157,6 +157,10 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
       << result.reason;
   EXPECT_NE(result.reason.find("nearest: the band is missed by"), std::string::npos)
       << result.reason;
+  ASSERT_FALSE(result.misses.empty());
+  EXPECT_EQ(result.misses.front().limit, LimitMiss::Band);
+  EXPECT_GT(result.misses.front().excess, 0);
+  EXPECT_GT(result.misses.front().turns, 0);
 
   request.fixed.plateResistance_ohm.reset();
   try {

@@ -23,6 +23,7 @@
 #include "coil_drawing.h"
 #include "report.h"
 #include "response_chart.h"
+#include "search_window.h"
 #include "sheet_module.h"
 #include "sheet_window.h"
 #include "tables_window.h"
@@ -68,6 +69,14 @@ class Module : public SheetModule {
     cores_->Fill();
     Raise(cores_, first);
   }
+  void ShowSearch() override {
+    const bool first = !search_;
+    if (first) {
+      search_ = new SearchWindow(host_);
+      AddCloseKeys(search_);
+    }
+    Raise(search_, first);
+  }
   void DesignChanged() override {
     if (sheet_ && sheet_->isVisible()) sheet_->Refresh(false);
     if (cores_ && cores_->isVisible()) cores_->Fill();
@@ -76,6 +85,7 @@ class Module : public SheetModule {
     if (sheet_) sheet_->Retranslate();
     if (wires_) wires_->Retranslate();
     if (cores_) cores_->Retranslate();
+    if (search_) search_->Retranslate();
   }
 
   // The report is built before anything is written (a sheet that cannot be built throws here),
@@ -269,6 +279,7 @@ class Module : public SheetModule {
   QPointer<SheetWindow> sheet_;
   QPointer<WireTableWindow> wires_;
   QPointer<CoreTableWindow> cores_;
+  QPointer<SearchWindow> search_;
 };
 
 }  // namespace

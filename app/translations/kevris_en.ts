@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>слои × витков + в последнем; толщина секции</source>
-        <translation>layers × turns + in the last; the section's build</translation>
+        <translation>layers × turns + in the last; the section&apos;s build</translation>
     </message>
     <message>
         <source>пунктир: место в окне, %1 мм</source>
@@ -1107,6 +1107,10 @@ MIT licence.</translation>
         <source>Результаты устарели: нажмите кнопки расчёта</source>
         <translation>Results out of date: press the calculation buttons</translation>
     </message>
+    <message>
+        <source>Под&amp;обрать…</source>
+        <translation>Design for &amp;me…</translation>
+    </message>
 </context>
 <context>
     <name>WebPage</name>
@@ -1362,6 +1366,197 @@ MIT licence.</translation>
     <message>
         <source>Мощность, Вт</source>
         <translation>Power, W</translation>
+    </message>
+</context>
+<context>
+    <name>kevris::app::SearchWindow</name>
+    <message>
+        <source>Подбор трансформатора — Кеврис</source>
+        <translation>Design for me — Kevris</translation>
+    </message>
+    <message>
+        <source>от нижней рабочей частоты до 20 кГц в пределах 1 дБ</source>
+        <translation>the lowest working frequency to 20 kHz within 1 dB</translation>
+    </message>
+    <message>
+        <source>%1 … %2 в пределах %3 дБ</source>
+        <translation>%1 … %2 within %3 dB</translation>
+    </message>
+    <message>
+        <source>Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).</source>
+        <translation>Every catalogue core, plans from P-S to nine sections (the secondary's sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the limit, in steps of 1 %, IEC wire in 1–4 strands. The form's fields and the sheet's choices (material, the valves' plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: designs each heavier and wider in band (−1 dB) than the one before.</translation>
+    </message>
+    <message>
+        <source>Наибольший перегрев катушки, °C</source>
+        <translation>Largest temperature rise of the coil, °C</translation>
+    </message>
+    <message>
+        <source>Наибольшая плотность тока, А/мм²</source>
+        <translation>Largest current density, A/mm²</translation>
+    </message>
+    <message>
+        <source>Только сердечник, выбранный в листе проекта</source>
+        <translation>Only the core chosen in the design sheet</translation>
+    </message>
+    <message>
+        <source>Подобрать</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Взять этот проект</source>
+        <translation>Take this design</translation>
+    </message>
+    <message>
+        <source>Масса, кг</source>
+        <translation>Mass, kg</translation>
+    </message>
+    <message>
+        <source>Сердечник</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>Набор, мм</source>
+        <translation>Stack, mm</translation>
+    </message>
+    <message>
+        <source>Намотка</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Витки</source>
+        <translation>Turns</translation>
+    </message>
+    <message>
+        <source>Провод I, мм</source>
+        <translation>Primary wire, mm</translation>
+    </message>
+    <message>
+        <source>Провод II, мм</source>
+        <translation>Secondary wire, mm</translation>
+    </message>
+    <message>
+        <source>Зазор, мм</source>
+        <translation>Gap, mm</translation>
+    </message>
+    <message>
+        <source>−1 дБ от, Гц</source>
+        <translation>−1 dB from, Hz</translation>
+    </message>
+    <message>
+        <source>−1 дБ до, Гц</source>
+        <translation>−1 dB to, Hz</translation>
+    </message>
+    <message>
+        <source>−3 дБ от, Гц</source>
+        <translation>−3 dB from, Hz</translation>
+    </message>
+    <message>
+        <source>−3 дБ до, Гц</source>
+        <translation>−3 dB to, Hz</translation>
+    </message>
+    <message>
+        <source>Рассеяние, мГн</source>
+        <translation>Leakage, mH</translation>
+    </message>
+    <message>
+        <source>L1 при 1 Вт, Гн</source>
+        <translation>L1 at 1 W, H</translation>
+    </message>
+    <message>
+        <source>Потери в меди, Вт</source>
+        <translation>Copper loss, W</translation>
+    </message>
+    <message>
+        <source>Потери в стали, Вт</source>
+        <translation>Core loss, W</translation>
+    </message>
+    <message>
+        <source>КПД, %</source>
+        <translation>Efficiency, %</translation>
+    </message>
+    <message>
+        <source>Перегрев, °C</source>
+        <translation>Temperature rise, °C</translation>
+    </message>
+    <message>
+        <source>КНИ, %</source>
+        <translation>THD, %</translation>
+    </message>
+    <message>
+        <source>Идёт подбор…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Подбор не выполнен: %1</source>
+        <translation>The search failed: %1</translation>
+    </message>
+    <message>
+        <source>Подбор отменён.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта %3). Выберите строку и нажмите «Взять этот проект».</source>
+        <translation>Designs found: %1 (%2 evaluated, %3 ruled out by the bounds unevaluated). Select a row and press “Take this design”.</translation>
+    </message>
+    <message>
+        <source>, II параллельно</source>
+        <translation>, secondaries in parallel</translation>
+    </message>
+    <message>
+        <source>провод занимает %1 % площади намотки</source>
+        <translation>the wire takes %1 % of the winding area</translation>
+    </message>
+    <message>
+        <source>катушка толще окна на %1 мм</source>
+        <translation>the build exceeds the window by %1 mm</translation>
+    </message>
+    <message>
+        <source>перегрев выше предела на %1 °C</source>
+        <translation>the rise is %1 °C over the limit</translation>
+    </message>
+    <message>
+        <source>полоса не выдержана на %1 дБ</source>
+        <translation>the band is missed by %1 dB</translation>
+    </message>
+    <message>
+        <source>площадь провода</source>
+        <translation>the wire's area</translation>
+    </message>
+    <message>
+        <source>толщина катушки</source>
+        <translation>the build</translation>
+    </message>
+    <message>
+        <source>перегрев</source>
+        <translation>the temperature rise</translation>
+    </message>
+    <message>
+        <source>полоса</source>
+        <translation>the band</translation>
+    </message>
+    <message>
+        <source>катушка</source>
+        <translation>the coil</translation>
+    </message>
+    <message>
+        <source>%1, набор %2 мм, %3, N1 = %4</source>
+        <translation>%1, stack %2 mm, %3, N1 = %4</translation>
+    </message>
+    <message>
+        <source>%1 — остановлено вариантов: %2; ближе всего: %3 (%4)</source>
+        <translation>%1 stopped %2; the nearest: %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Нечего перебирать: нет сердечника, намотки и провода.</source>
+        <translation>Nothing to search: no core, plan and wire.</translation>
+    </message>
+    <message>
+        <source>Ни один проект не выдерживает всех ограничений. </source>
+        <translation>No design keeps every limit. </translation>
     </message>
 </context>
 <context>

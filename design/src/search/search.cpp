@@ -34,33 +34,11 @@ CircuitInputs::Band WantedBand(const SearchRequest& request) {
 
 namespace {
 
-// Why the designs of one walk stopped, and by how much the nearest missed.
-struct Miss {
-  double relative = std::numeric_limits<double>::infinity();  // excess over the limit, / limit
-  std::string text;
-};
-
 struct WalkOutcome {
   std::vector<FoundDesign> found;
-  std::map<std::string, int> stoppedBy;  // limit -> walks it stopped
-  std::map<std::string, Miss> nearest;   // limit -> the nearest miss
+  std::map<LimitMiss::Limit, LimitMiss> misses;  // each limit's count and nearest miss
   long long evaluated = 0, skipped = 0;
 };
-
-void Note(WalkOutcome& out, const std::string& limit, double relative, std::string text) {
-  ++out.stoppedBy[limit];
-  Miss& miss = out.nearest[limit];
-  if (relative < miss.relative) miss = {relative, std::move(text)};
-}
-
-std::string Describe(const Walk& walk, long long turns) {
-  char text[256];
-  std::snprintf(text, sizeof text, "%s, stack %.1f mm, plan %s%s, %lld turns",
-                walk.core.lamination.empty() ? "the custom core" : walk.core.lamination.c_str(),
-                walk.core.stack_mm, PlanText(walk.plan.sections).c_str(),
-                walk.plan.parallel ? " (secondaries in parallel)" : "", turns);
-  return text;
-}
 
 class Walker {
  public:
@@ -120,9 +98,8 @@ class Walker {
     const double needed = space_.CopperSquares(walk_, turns);
     if (needed <= walk_.windingArea_mm2) return true;
     ++out_.skipped;
-    Note(out_, "the build", needed / walk_.windingArea_mm2 - 1,
-         "the wire alone takes " + Percent(needed / walk_.windingArea_mm2) +
-             " of the winding area on " + Describe(walk_, turns));
+    Note(LimitMiss::WireArea, needed / walk_.windingArea_mm2 - 1,
+         needed / walk_.windingArea_mm2 - 1, turns);
     return false;
   }
 
@@ -145,23 +122,20 @@ class Walker {
     const Magnetics& m = c.magnetics;
     if (m.saturates || m.dcSaturates) return Verdict::Step;
     if (!c.fits) {
-      Note(out_, "the build", c.neededBuild_mm / c.availableBuild_mm - 1,
-           "the build exceeds the window by " + Fixed(c.neededBuild_mm - c.availableBuild_mm, 2) +
-               " mm on " + Describe(walk_, turns));
+      Note(LimitMiss::Build, c.neededBuild_mm / c.availableBuild_mm - 1,
+           c.neededBuild_mm - c.availableBuild_mm, turns);
       return Verdict::Stop;
     }
     const double limit = space_.limits.temperatureRise_c;
     if (m.temperatureRise_c && *m.temperatureRise_c > limit) {
-      Note(out_, "the temperature rise", *m.temperatureRise_c / limit - 1,
-           "the coil rises " + Fixed(*m.temperatureRise_c - limit, 1) + " degC over the limit on " +
-               Describe(walk_, turns));
+      Note(LimitMiss::TemperatureRise, *m.temperatureRise_c / limit - 1,
+           *m.temperatureRise_c - limit, turns);
       return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
     }
     if (!c.bandMet || !*c.bandMet) {
       const CircuitInputs::Band& band = space_.band;
       const double worst = c.bandWorst_db ? std::abs(*c.bandWorst_db) - band.db : band.db;
-      Note(out_, "the band", worst / band.db,
-           "the band is missed by " + Fixed(worst, 2) + " dB on " + Describe(walk_, turns));
+      Note(LimitMiss::Band, worst / band.db, worst, turns);
       // No -1 dB point on a side: the sweep's end there is inside the band.
       const bool highEnd =
           (c.fHigh1dB_hz && *c.fHigh1dB_hz < band.to_hz) || (c.peak_db && *c.peak_db > band.db);
@@ -183,17 +157,25 @@ class Walker {
     try {
       return EvaluateCircuit(inputs, space_.DataFor(inputs), detail);
     } catch (const std::invalid_argument& reason) {
-      Note(out_, "the coil", 1, std::string(reason.what()) + " on " + Describe(walk_, 0));
+      Note(LimitMiss::Coil, 1, 0, *inputs.primaryTurns, reason.what());
       return std::nullopt;
     }
   }
 
-  static std::string Fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+  void Note(LimitMiss::Limit limit, double relative, double excess, long long turns,
+            std::string why = {}) {
+    LimitMiss& miss = out_.misses[limit];
+    const bool first = miss.stopped++ == 0;
+    if (!first && relative >= miss.relative) return;
+    miss.limit = limit;
+    miss.relative = relative;
+    miss.excess = excess;
+    miss.core = walk_.core;
+    miss.plan = walk_.plan.sections;
+    miss.secondaryParallel = walk_.plan.parallel;
+    miss.turns = turns;
+    miss.why = std::move(why);
   }
-  static std::string Percent(double fraction) { return Fixed(100 * fraction, 0) + " %"; }
 
   static constexpr int kMostHotSteps = 20;
   const SearchSpace& space_;
@@ -220,22 +202,62 @@ std::vector<FoundDesign> Front(std::vector<FoundDesign> found) {
   return thinned;
 }
 
-std::string NothingFits(const std::vector<WalkOutcome>& outcomes) {
-  std::map<std::string, int> stopped;
-  std::map<std::string, Miss> nearest;
-  for (const WalkOutcome& out : outcomes) {
-    for (const auto& [limit, count] : out.stoppedBy) stopped[limit] += count;
-    for (const auto& [limit, miss] : out.nearest)
-      if (miss.relative < nearest[limit].relative) nearest[limit] = miss;
-  }
-  if (stopped.empty()) return "no design was tried: no core, plan and wire to search";
-  std::vector<std::pair<std::string, int>> order(stopped.begin(), stopped.end());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
+std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
+  std::map<LimitMiss::Limit, LimitMiss> all;
+  for (const WalkOutcome& out : outcomes)
+    for (const auto& [limit, miss] : out.misses) {
+      auto [it, fresh] = all.emplace(limit, miss);
+      if (fresh) continue;
+      const long long stopped = it->second.stopped + miss.stopped;
+      if (miss.relative < it->second.relative) it->second = miss;
+      it->second.stopped = stopped;
+    }
+  std::vector<LimitMiss> misses;
+  for (auto& [limit, miss] : all) misses.push_back(std::move(miss));
+  std::stable_sort(misses.begin(), misses.end(),
+                   [](const LimitMiss& a, const LimitMiss& b) { return a.stopped > b.stopped; });
+  return misses;
+}
+
+std::string Describe(const LimitMiss& miss) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s, stack %.1f mm, plan %s%s, %lld turns",
+                miss.core.lamination.empty() ? "the custom core" : miss.core.lamination.c_str(),
+                miss.core.stack_mm, PlanText(miss.plan).c_str(),
+                miss.secondaryParallel ? " (secondaries in parallel)" : "", miss.turns);
+  return text;
+}
+
+std::string NothingFits(const std::vector<LimitMiss>& misses) {
+  if (misses.empty()) return "no design was tried: no core, plan and wire to search";
   std::string reason = "no design meets every limit";
-  for (const auto& [limit, count] : order)
-    reason += "; " + limit + " stopped " + std::to_string(count) +
-              " (nearest: " + nearest[limit].text + ")";
+  for (const LimitMiss& miss : misses) {
+    char nearest[160];
+    switch (miss.limit) {
+      case LimitMiss::WireArea:
+        std::snprintf(nearest, sizeof nearest, "the wire alone takes %.0f %% of the winding area",
+                      100 * (1 + miss.excess));
+        break;
+      case LimitMiss::Build:
+        std::snprintf(nearest, sizeof nearest, "the build exceeds the window by %.2f mm",
+                      miss.excess);
+        break;
+      case LimitMiss::TemperatureRise:
+        std::snprintf(nearest, sizeof nearest, "the coil rises %.1f degC over the limit",
+                      miss.excess);
+        break;
+      case LimitMiss::Band:
+        std::snprintf(nearest, sizeof nearest, "the band is missed by %.2f dB", miss.excess);
+        break;
+      case LimitMiss::Coil:
+        std::snprintf(nearest, sizeof nearest, "%s", miss.why.c_str());
+        break;
+    }
+    static constexpr const char* kNames[] = {"the wire's area", "the build",
+                                             "the temperature rise", "the band", "the coil"};
+    reason += std::string("; ") + kNames[miss.limit] + " stopped " + std::to_string(miss.stopped) +
+              " (nearest: " + nearest + " on " + Describe(miss) + ")";
+  }
   return reason;
 }
 
@@ -269,8 +291,10 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& co
   // The sheet's own figures for each design on the front, as kevris-cli sheet gives them.
   for (FoundDesign& design : found = Front(std::move(found))) space.Confirm(design);
   result.front = std::move(found);
-  if (result.front.empty())
-    result.reason = result.cancelled ? "the search was cancelled" : NothingFits(outcomes);
+  if (result.front.empty()) {
+    result.misses = Misses(outcomes);
+    result.reason = result.cancelled ? "the search was cancelled" : NothingFits(result.misses);
+  }
   return result;
 }
 

@@ -47,9 +47,31 @@ struct FoundDesign {
   double BandWidth() const;  // f_high / f_low at -1 dB
 };
 
+// A limit that stopped designs, and the design that came nearest to keeping it.
+struct LimitMiss {
+  enum Limit {
+    WireArea,         // the wires' cross-section alone exceeds the winding area (by `excess`, a
+                      // fraction of it)
+    Build,            // the build exceeds the window (`excess` mm)
+    TemperatureRise,  // over the limit (`excess` degC)
+    Band,             // the band missed (`excess` dB beyond the allowed)
+    Coil,             // no coil can be built (`why`)
+  };
+  Limit limit = Band;
+  long long stopped = 0;  // walks (core, plan, wires) it ended
+  double relative = 0;    // the nearest miss's excess over the limit, / the limit
+  double excess = 0;
+  CoreChoice core;  // the nearest miss: core, plan and turns
+  std::vector<PlanSection> plan;
+  bool secondaryParallel = false;
+  long long turns = 0;
+  std::string why;
+};
+
 struct SearchResult {
   std::vector<FoundDesign> front;  // lightest first, each wider in band than the one before
-  std::string reason;              // with no design: the limit that stopped them, and by how much
+  std::vector<LimitMiss> misses;   // with no design: what stopped them, the most first
+  std::string reason;              // the same in words (English), or that it was cancelled
   long long evaluated = 0;         // designs fully evaluated
   long long skipped = 0;           // designs the bounds ruled out unevaluated
   bool cancelled = false;

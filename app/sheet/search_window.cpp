@@ -1,0 +1,306 @@
+#include "search_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kevris/failures.h"
+#include "library_messages.h"
+#include "report.h"
+#include "table_support.h"
+
+namespace kevris::app {
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+QCheckBox* OnlyChosenCore(QWidget* window) {
+  return window->findChild<QCheckBox*>(QStringLiteral("onlyChosenCore"));
+}
+
+}  // namespace
+
+SearchWindow::SearchWindow(DesignHost* host)
+    : QWidget(host->MainWidget(), Qt::Window), host_(host) {
+  setObjectName(QStringLiteral("SearchWindow"));
+  resize(1100, 560);
+  about_ = new QLabel;
+  about_->setWordWrap(true);
+  const design::SearchLimits defaults;
+  temperatureRise_ = new QDoubleSpinBox;
+  temperatureRise_->setObjectName(QStringLiteral("maxTemperatureRise"));
+  temperatureRise_->setRange(1, 500);
+  temperatureRise_->setValue(defaults.temperatureRise_c);
+  currentDensity_ = new QDoubleSpinBox;
+  currentDensity_->setObjectName(QStringLiteral("maxCurrentDensity"));
+  currentDensity_->setRange(0.1, 20);
+  currentDensity_->setSingleStep(0.1);
+  currentDensity_->setValue(defaults.currentDensity_a_mm2);
+  auto* onlyCore = new QCheckBox;
+  onlyCore->setObjectName(QStringLiteral("onlyChosenCore"));
+  start_ = new QPushButton;
+  start_->setObjectName(QStringLiteral("startSearch"));
+  cancel_ = new QPushButton;
+  cancel_->setObjectName(QStringLiteral("cancelSearch"));
+  cancel_->setEnabled(false);
+  progress_ = new QProgressBar;
+  progress_->setRange(0, kProgressSteps);
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("searchStatus"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  table_ = DataTable(19);
+  table_->setObjectName(QStringLiteral("searchFront"));
+  take_ = new QPushButton;
+  take_->setObjectName(QStringLiteral("takeDesign"));
+  take_->setEnabled(false);
+
+  auto* limits = new QFormLayout;
+  temperatureLabel_ = new QLabel;
+  densityLabel_ = new QLabel;
+  limits->addRow(temperatureLabel_, temperatureRise_);
+  limits->addRow(densityLabel_, currentDensity_);
+  limits->addRow(onlyCore);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(start_);
+  buttons->addWidget(cancel_);
+  buttons->addWidget(progress_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(about_);
+  layout->addLayout(limits);
+  layout->addLayout(buttons);
+  layout->addWidget(status_);
+  layout->addWidget(table_, 1);
+  layout->addWidget(take_);
+  QObject::connect(start_, &QPushButton::clicked, this, [this] { Start(); });
+  QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  QObject::connect(take_, &QPushButton::clicked, this, [this] { TakeSelected(); });
+  QObject::connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { TakeSelected(); });
+  Retranslate();
+}
+
+SearchWindow::~SearchWindow() { Join(); }
+
+void SearchWindow::Join() {
+  cancelFlag_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void SearchWindow::closeEvent(QCloseEvent* event) {
+  Cancel();
+  QWidget::closeEvent(event);
+}
+
+void SearchWindow::Retranslate() {
+  setWindowTitle(tr("Подбор трансформатора — Кеврис"));
+  const design::CircuitInputs choices = host_->Choices();
+  const FigureText figures(host_->Fields().format);
+  QString band = tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
+  if (choices.band)
+    band = tr("%1 … %2 в пределах %3 дБ")
+               .arg(figures.Si(choices.band->from_hz, "Гц"), figures.Si(choices.band->to_hz, "Гц"),
+                    figures.Figure(choices.band->db, 3));
+  about_->setText(
+      tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции "
+         "последовательно и параллельно), витки первичной от наименьшего числа, при котором "
+         "индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод "
+         "МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, "
+         "изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — "
+         "проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).")
+          .arg(band));
+  temperatureLabel_->setText(tr("Наибольший перегрев катушки, °C"));
+  densityLabel_->setText(tr("Наибольшая плотность тока, А/мм²"));
+  OnlyChosenCore(this)->setText(tr("Только сердечник, выбранный в листе проекта"));
+  start_->setText(tr("Подобрать"));
+  cancel_->setText(tr("Отмена"));
+  take_->setText(tr("Взять этот проект"));
+  table_->setHorizontalHeaderLabels(
+      {tr("Масса, кг"), tr("Сердечник"), tr("Набор, мм"), tr("Намотка"), tr("Витки"),
+       tr("Провод I, мм"), tr("Провод II, мм"), tr("Зазор, мм"), tr("−1 дБ от, Гц"),
+       tr("−1 дБ до, Гц"), tr("−3 дБ от, Гц"), tr("−3 дБ до, Гц"), tr("Рассеяние, мГн"),
+       tr("L1 при 1 Вт, Гн"), tr("Потери в меди, Вт"), tr("Потери в стали, Вт"), tr("КПД, %"),
+       tr("Перегрев, °C"), tr("КНИ, %")});
+  ShowFront();
+}
+
+void SearchWindow::Start() {
+  Join();
+  cancelFlag_ = false;
+  design::SearchRequest request;
+  request.fields = host_->Fields();
+  request.fixed = host_->Choices();
+  if (!OnlyChosenCore(this)->isChecked()) request.fixed.core.reset();
+  request.limits.temperatureRise_c = temperatureRise_->value();
+  request.limits.currentDensity_a_mm2 = currentDensity_->value();
+  front_.clear();
+  ShowFront();
+  start_->setEnabled(false);
+  cancel_->setEnabled(true);
+  take_->setEnabled(false);
+  progress_->setValue(0);
+  status_->setText(tr("Идёт подбор…"));
+  QPointer<SearchWindow> self(this);
+  worker_ = std::thread([this, self, request] {
+    auto result = std::make_shared<design::SearchResult>();
+    QString failure;
+    try {
+      design::SearchControl control;
+      control.cancel = &cancelFlag_;
+      control.progress = [self](double done) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, done] {
+              if (self) self->progress_->setValue(static_cast<int>(done * kProgressSteps));
+            },
+            Qt::QueuedConnection);
+      };
+      *result = design::SearchDesigns(request, control);
+    } catch (const kevris::Exception& error) {
+      failure = QString::fromStdString(FailureDisplayText(error.Message()));
+    } catch (const std::exception& error) {
+      failure = LibraryMessage(error.what());
+    }
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, result, failure] {
+          if (self) self->Finished(result, failure);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void SearchWindow::Cancel() { cancelFlag_ = true; }
+
+void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
+                            const QString& failure) {
+  if (worker_.joinable()) worker_.join();
+  start_->setEnabled(true);
+  cancel_->setEnabled(false);
+  progress_->setValue(kProgressSteps);
+  front_ = result->front;
+  ShowFront();
+  take_->setEnabled(!front_.empty());
+  if (!failure.isEmpty()) {
+    status_->setText(tr("Подбор не выполнен: %1").arg(failure));
+  } else if (result->cancelled) {
+    status_->setText(tr("Подбор отменён."));
+  } else if (front_.empty()) {
+    status_->setText(MissesText(result->misses, host_->Fields().format));
+  } else {
+    status_->setText(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта "
+                        "%3). Выберите строку и нажмите «Взять этот проект».")
+                         .arg(front_.size())
+                         .arg(result->evaluated)
+                         .arg(result->skipped));
+    table_->selectRow(0);
+  }
+}
+
+void SearchWindow::ShowFront() {
+  const FigureText figures(host_->Fields().format);
+  const auto number = [&](double value, int digits) {
+    return Cell{figures.Figure(value, digits), value};
+  };
+  const auto optional = [&](const std::optional<double>& value, double scale, int digits) {
+    return value ? number(*value * scale, digits) : Cell{QStringLiteral("—"), std::nullopt};
+  };
+  std::vector<std::vector<Cell>> rows;
+  for (const design::FoundDesign& d : front_) {
+    const design::Circuit& c = d.circuit;
+    const design::CircuitInputs& in = d.inputs;
+    const auto wire = [&](long long strands, double mm) {
+      const QString size = figures.Figure(mm, 4);
+      return Cell{strands > 1 ? QStringLiteral("%1 × %2").arg(strands).arg(size) : size, mm};
+    };
+    QString plan = QString::fromStdString(design::PlanText(in.plan));
+    if (in.secondaryParallel) plan += tr(", II параллельно");
+    rows.push_back(
+        {Cell{figures.Fixed(d.mass_kg, 3), d.mass_kg},
+         Cell{QString::fromStdString(in.core->lamination.empty() ? "—" : in.core->lamination),
+              std::nullopt},
+         number(in.core->stack_mm, 4), Cell{plan, std::nullopt},
+         Cell{QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns),
+              static_cast<double>(c.primaryTurns)},
+         wire(*in.primaryStrands, *in.primaryWire_mm),
+         wire(*in.secondaryStrands, *in.secondaryWire_mm),
+         in.singleEnded ? number(in.gap_mm, 3) : Cell{QStringLiteral("—"), std::nullopt},
+         optional(c.fLow1dB_hz, 1, 4), optional(c.fHigh1dB_hz, 1, 4), optional(c.fLow_hz, 1, 4),
+         optional(c.fHigh_hz, 1, 4), number(c.leakage_h * 1e3, 4),
+         optional(c.magnetics.l1OneWatt_h, 1, 4), number(c.copperLoss_w, 3),
+         optional(c.magnetics.coreLoss_w, 1, 3), optional(c.magnetics.efficiency, 100, 3),
+         optional(c.magnetics.temperatureRise_c, 1, 3),
+         optional(c.magnetics.thdFullPower_pct, 1, 3)});
+  }
+  FillTable(table_, rows);
+  table_->resizeColumnsToContents();
+}
+
+// Fills the sheet's choices with the design and takes its core, which presses both buttons.
+void SearchWindow::TakeSelected() {
+  const int row = CurrentRowIndex(table_);
+  if (row < 0 || row >= static_cast<int>(front_.size())) return;
+  const design::FoundDesign& found = front_[static_cast<std::size_t>(row)];
+  host_->SetChoices(found.inputs);
+  host_->UseCore(*found.inputs.core);
+}
+
+QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format) {
+  const FigureText figures(format);
+  QStringList parts;
+  for (const design::LimitMiss& miss : misses) {
+    QString nearest;
+    switch (miss.limit) {
+      case design::LimitMiss::WireArea:
+        nearest = SearchWindow::tr("провод занимает %1 % площади намотки")
+                      .arg(figures.Fixed(100 * (1 + miss.excess), 0));
+        break;
+      case design::LimitMiss::Build:
+        nearest =
+            SearchWindow::tr("катушка толще окна на %1 мм").arg(figures.Fixed(miss.excess, 2));
+        break;
+      case design::LimitMiss::TemperatureRise:
+        nearest =
+            SearchWindow::tr("перегрев выше предела на %1 °C").arg(figures.Fixed(miss.excess, 1));
+        break;
+      case design::LimitMiss::Band:
+        nearest =
+            SearchWindow::tr("полоса не выдержана на %1 дБ").arg(figures.Fixed(miss.excess, 2));
+        break;
+      case design::LimitMiss::Coil:
+        nearest = LibraryMessage(miss.why);
+        break;
+    }
+    static constexpr const char* kLimits[] = {
+        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "площадь провода"),
+        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "толщина катушки"),
+        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "перегрев"),
+        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "полоса"),
+        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "катушка")};
+    const QString where =
+        SearchWindow::tr("%1, набор %2 мм, %3, N1 = %4")
+            .arg(QString::fromStdString(miss.core.lamination.empty() ? "—" : miss.core.lamination),
+                 figures.Fixed(miss.core.stack_mm, 1),
+                 QString::fromStdString(design::PlanText(miss.plan)))
+            .arg(miss.turns);
+    parts << SearchWindow::tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)")
+                 .arg(SearchWindow::tr(kLimits[miss.limit]))
+                 .arg(miss.stopped)
+                 .arg(nearest, where);
+  }
+  if (parts.isEmpty())
+    return SearchWindow::tr("Нечего перебирать: нет сердечника, намотки и провода.");
+  return SearchWindow::tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ");
+}
+
+}  // namespace kevris::app
