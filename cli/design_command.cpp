@@ -1,7 +1,7 @@
 // design: the search for the lightest transformers that meet the wanted band, each with the
 // `kevris-cli sheet` options that reproduce it.
-#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -35,20 +35,24 @@ const std::set<std::string> kSearched = {"core",
                                          "secondary-strands",
                                          "band"};
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double (the program's numbers are in the "C"
+// locale, as it never sets another).
 std::string Number(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 double Limit(const std::string& option, const std::string& text) {
   std::string dotted = text;
   for (char& c : dotted)
     if (c == ',') c = '.';
-  double value = 0;
-  const auto [end, error] = std::from_chars(dotted.data(), dotted.data() + dotted.size(), value);
-  if (error != std::errc() || end != dotted.data() + dotted.size() || !(value > 0) || value > 1e6)
+  char* end = nullptr;
+  const double value = dotted.empty() ? 0 : std::strtod(dotted.c_str(), &end);
+  if (dotted.empty() || end != dotted.c_str() + dotted.size() || !(value > 0) || value > 1e6)
     UsageError("--" + option + " needs a number above 0, not '" + text + "'");
   return value;
 }
@@ -99,53 +103,6 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
   args.insert(args.end(), {"--band", Number(in.band->from_hz) + " " + Number(in.band->to_hz) + " " +
                                          Number(in.band->db)});
   return args;
-}
-
-nlohmann::ordered_json Optional(const std::optional<double>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
-}
-
-// The design's key figures under the sheet's JSON names (sheet --json), and its mass.
-nlohmann::ordered_json Figures(const design::FoundDesign& found) {
-  const design::Circuit& c = found.circuit;
-  const design::Magnetics& m = c.magnetics;
-  nlohmann::ordered_json figures;
-  figures["mass_kg"] = found.mass_kg;
-  figures["core_mass_kg"] = found.coreMass_kg;
-  figures["copper_mass_kg"] = found.copperMass_kg;
-  figures["core"] =
-      found.inputs.core->lamination.empty() ? "custom" : found.inputs.core->lamination;
-  figures["stack_mm"] = found.inputs.core->stack_mm;
-  figures["plan"] = design::PlanText(found.inputs.plan);
-  figures["secondary_sections"] = found.inputs.secondaryParallel ? "parallel" : "series";
-  figures["primary_turns"] = c.primaryTurns;
-  figures["secondary_turns"] = c.secondaryTurns;
-  figures["primary_wire_mm"] = *found.inputs.primaryWire_mm;
-  figures["primary_strands"] = *found.inputs.primaryStrands;
-  figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
-  figures["secondary_strands"] = *found.inputs.secondaryStrands;
-  figures["gap_mm"] = found.inputs.gap_mm;
-  figures["f_low_1db_hz"] = Optional(c.fLow1dB_hz);
-  figures["f_high_1db_hz"] = Optional(c.fHigh1dB_hz);
-  figures["f_low_hz"] = Optional(c.fLow_hz);
-  figures["f_high_hz"] = Optional(c.fHigh_hz);
-  figures["band_met"] = c.bandMet.value_or(false);
-  figures["band_worst_db"] = Optional(c.bandWorst_db);
-  figures["leakage_h"] = c.leakage_h;
-  figures["l1_1w_h"] = Optional(m.l1OneWatt_h);
-  figures["copper_loss_w"] = c.copperLoss_w;
-  figures["core_loss_w"] = Optional(m.coreLoss_w);
-  figures["efficiency"] = Optional(m.efficiency);
-  figures["temperature_rise_c"] = Optional(m.temperatureRise_c);
-  figures["thd_full_power_pct"] = Optional(m.thdFullPower_pct);
-  figures["b_peak_full_power_t"] = Optional(m.bPeakFullPower_t);
-  figures["saturates"] = m.saturates;
-  figures["fits"] = c.fits;
-  figures["build_needed_mm"] = c.neededBuild_mm;
-  figures["build_available_mm"] = c.availableBuild_mm;
-  figures["primary_current_density_a_mm2"] = found.primaryCurrentDensity_a_mm2;
-  figures["secondary_current_density_a_mm2"] = found.secondaryCurrentDensity_a_mm2;
-  return figures;
 }
 
 // A word of a shell command, quoted where the shell would split or expand it.
@@ -217,7 +174,8 @@ int RunDesign(const Options& options) {
   if (options.json) {
     nlohmann::ordered_json designs = nlohmann::ordered_json::array();
     for (const design::FoundDesign& found : result.front)
-      designs.push_back({{"options", SheetOptions(options, found)}, {"figures", Figures(found)}});
+      designs.push_back({{"options", SheetOptions(options, found)},
+                         {"figures", nlohmann::ordered_json::parse(design::FiguresJson(found))}});
     out.Write(designs.dump(2) + "\n");
   } else {
     out.Write(Text(options, result, *result.front.front().inputs.band));

@@ -388,6 +388,15 @@ kevrisModule.then((module) => {
     dialog.showModal();
   }
 
+  // ---- design for me: a design taken from the search fills the choices and the core, and
+  // both buttons are pressed, as the window does
+  const openSearch = setUpSearch(request, (design) => {
+    choices = design.choices;
+    show("Edit7", design.core.sc_text);
+    show("Edit8", design.core.so_text);
+    if (run("core")) run("windings");
+  });
+
   function showAbout() {
     document.getElementById("aboutText").textContent = arg(tr(ABOUT_TEXT), version);
     document.getElementById("about").showModal();
@@ -402,6 +411,7 @@ kevrisModule.then((module) => {
       sheet.focus({ preventScroll: true });
     },
     menuWires: () => showTable("wires"), menuCores: () => showTable("cores"),
+    menuSearch: () => openSearch(choices.band),
     languageRu: () => setLanguage("ru"), languageEn: () => setLanguage("en"),
     menuAbout: showAbout,
     OpenDesign: chooseFile, SaveDesign: save, ExportSpice: exportSpice,

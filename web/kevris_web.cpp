@@ -15,6 +15,7 @@
 #include "kevris/design/core.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/material.h"
+#include "kevris/design/search.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/spice.h"
 #include "kevris/design/wire.h"
@@ -104,6 +105,12 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
   return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump() +
          ",\"response_full_power\":" + full.dump();
 }
+
+// The search's progress to the worker that runs it (search_worker.js); the page's own thread
+// has no listener.
+EM_JS(void, ReportSearchProgress, (double done), {
+  if (typeof self != = "undefined" && self.kevrisSearchProgress) self.kevrisSearchProgress(done);
+});
 
 // Whether the form's results still follow its fields: the window's rule, for the page's mark.
 bool FormFollows(const Json& request) {
@@ -230,6 +237,56 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())},
                    {"field", field ? Json(FieldName(*field)) : Json(nullptr)},
                    {"results_follow", FormFollows(in)}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// {"fields", "choices", "language", "limits": {"temperature_rise_c", "current_density_a_mm2"},
+// "only_core": false} -> {"designs": [{"choices": the design's choices as a design file has
+// them, "core": {"sc_text", "so_text"}, "figures": kevris-cli design's figures}], "band",
+// "reason": why none, or ""} or {"failure"} or {"error"}. The page runs it in a worker, which
+// hears the progress through self.kevrisSearchProgress(fraction done).
+EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
+  try {
+    const Json in = Json::parse(request);
+    const kevris::design::Design design = DesignOf(in);
+    kevris::design::SearchRequest search;
+    search.fields = design.fields;
+    search.fixed = design.choices;
+    if (!in.value("only_core", false)) search.fixed.core.reset();
+    const Json limits = in.value("limits", Json::object());
+    search.limits.temperatureRise_c =
+        limits.value("temperature_rise_c", search.limits.temperatureRise_c);
+    search.limits.currentDensity_a_mm2 =
+        limits.value("current_density_a_mm2", search.limits.currentDensity_a_mm2);
+    int shown = -1;
+    kevris::design::SearchControl control;
+    control.progress = [&shown](double done) {
+      const int percent = static_cast<int>(done * 100);
+      if (percent == shown) return;
+      shown = percent;
+      ReportSearchProgress(done);
+    };
+    const kevris::design::SearchResult result = kevris::design::SearchDesigns(search, control);
+    Json designs = Json::array();
+    for (const kevris::design::FoundDesign& found : result.front) {
+      kevris::design::Design taken = design;
+      taken.choices = found.inputs;
+      const kevris::design::CoreFigures core =
+          kevris::design::FiguresOf(*found.inputs.core, 1.0, design.fields.format);
+      designs.push_back({{"choices", PageDesign(taken)["choices"]},
+                         {"core", {{"sc_text", core.scText}, {"so_text", core.soText}}},
+                         {"figures", Json::parse(kevris::design::FiguresJson(found))}});
+    }
+    const kevris::design::CircuitInputs::Band band = kevris::design::WantedBand(search);
+    return Answer({{"designs", designs},
+                   {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
+                   {"evaluated", result.evaluated},
+                   {"skipped", result.skipped},
+                   {"reason", result.reason}});
+  } catch (const kevris::Exception& error) {
+    return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }

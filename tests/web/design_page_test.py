@@ -126,6 +126,39 @@ class DesignPage(PageCase):
         self.assertIn(labels[1], ("Усиление, дБ", "при 1 Вт"))
         self.assertEqual((labels[0], labels[-1]), ("Частота, Гц", "Фаза, °"))
 
+    def test_design_for_me_runs_in_a_worker_and_takes_a_design(self):
+        self.type_worked_example()
+        self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        self.type("choice_band", "40 25000 1", Keys.TAB)
+        self.menu("designMenu", "menuSearch")
+        self.element("searchStart").click()
+        WebDriverWait(self.driver, 120).until(
+            lambda d: not self.element("searchStart").get_attribute("disabled"))
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#searchFront tbody tr")
+        self.assertTrue(rows, self.element("searchStatus").text)
+        self.assertTrue(self.element("searchStatus").text.startswith("Найдено проектов: "))
+        # The front kevris-cli design gives for the same design (the module's arithmetic is the
+        # same; its mathematical library may differ in the last digit).
+        designs = json.loads(cli("design", *OPTIONS, "--plate-resistance", "2000", "--band",
+                                 "40 25000 1", "--json"))
+        lightest = float(rows[0].find_elements(By.TAG_NAME, "td")[0].text.replace(",", "."))
+        self.assertTrue(math.isclose(lightest, designs[0]["figures"]["mass_kg"], rel_tol=5e-3))
+        # Sorted by the heaviest first, the button of the first row takes that design.
+        for _ in range(2):
+            self.driver.find_elements(By.CSS_SELECTOR, "#searchFront th")[0].click()
+        first = self.driver.find_elements(By.CSS_SELECTOR, "#searchFront tbody tr")[0]
+        cells = [td.text for td in first.find_elements(By.TAG_NAME, "td")]
+        self.assertGreaterEqual(float(cells[0].replace(",", ".")), lightest)
+        first.find_element(By.CSS_SELECTOR, "button.take").click()
+        self.assertFalse(self.element("search").get_attribute("open"))
+        core = next(c for c in json.loads(cli("cores", "--json")) if c["name"] == cells[1] and
+                    f"{c['stack_mm']:.4g}".replace(".", ",") == cells[2])
+        self.assertEqual((self.value("Edit7"), self.value("Edit8")),
+                         (core["sc_text"], core["so_text"]))
+        self.assertEqual(self.value("choice_primary_turns"), cells[4].split(" : ")[0])
+        # Both buttons pressed on that core.
+        self.assertTrue(self.value("Edit13").startswith("Первичка: "))
+
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
         # No core yet: the sheet says so in the window's words, and previews the circuit on the

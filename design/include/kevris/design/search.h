@@ -85,6 +85,10 @@ struct SearchControl {
 
 constexpr std::size_t kMostFrontDesigns = 10;
 
+// A found design's key figures as a JSON object, each under the name the sheet's JSON gives it
+// (kevris-cli sheet --json), with its mass, core, plan, turns, wires and gap.
+std::string FiguresJson(const FoundDesign& found);
+
 // Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
 // std::invalid_argument for a request no search can answer (no plate resistance).
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control = {});

@@ -1,0 +1,60 @@
+// A found design's key figures as JSON, under the names the sheet's JSON gives them.
+#include <nlohmann/json.hpp>
+
+#include "kevris/design/search.h"
+
+namespace kevris::design {
+namespace {
+
+nlohmann::ordered_json Optional(const std::optional<double>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+// The design's key figures under the sheet's JSON names (sheet --json), and its mass.
+nlohmann::ordered_json Figures(const FoundDesign& found) {
+  const Circuit& c = found.circuit;
+  const Magnetics& m = c.magnetics;
+  nlohmann::ordered_json figures;
+  figures["mass_kg"] = found.mass_kg;
+  figures["core_mass_kg"] = found.coreMass_kg;
+  figures["copper_mass_kg"] = found.copperMass_kg;
+  figures["core"] =
+      found.inputs.core->lamination.empty() ? "custom" : found.inputs.core->lamination;
+  figures["stack_mm"] = found.inputs.core->stack_mm;
+  figures["plan"] = PlanText(found.inputs.plan);
+  figures["secondary_sections"] = found.inputs.secondaryParallel ? "parallel" : "series";
+  figures["primary_turns"] = c.primaryTurns;
+  figures["secondary_turns"] = c.secondaryTurns;
+  figures["primary_wire_mm"] = *found.inputs.primaryWire_mm;
+  figures["primary_strands"] = *found.inputs.primaryStrands;
+  figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
+  figures["secondary_strands"] = *found.inputs.secondaryStrands;
+  figures["gap_mm"] = found.inputs.gap_mm;
+  figures["f_low_1db_hz"] = Optional(c.fLow1dB_hz);
+  figures["f_high_1db_hz"] = Optional(c.fHigh1dB_hz);
+  figures["f_low_hz"] = Optional(c.fLow_hz);
+  figures["f_high_hz"] = Optional(c.fHigh_hz);
+  figures["band_met"] = c.bandMet.value_or(false);
+  figures["band_worst_db"] = Optional(c.bandWorst_db);
+  figures["leakage_h"] = c.leakage_h;
+  figures["l1_1w_h"] = Optional(m.l1OneWatt_h);
+  figures["copper_loss_w"] = c.copperLoss_w;
+  figures["core_loss_w"] = Optional(m.coreLoss_w);
+  figures["efficiency"] = Optional(m.efficiency);
+  figures["temperature_rise_c"] = Optional(m.temperatureRise_c);
+  figures["thd_full_power_pct"] = Optional(m.thdFullPower_pct);
+  figures["b_peak_full_power_t"] = Optional(m.bPeakFullPower_t);
+  figures["saturates"] = m.saturates;
+  figures["fits"] = c.fits;
+  figures["build_needed_mm"] = c.neededBuild_mm;
+  figures["build_available_mm"] = c.availableBuild_mm;
+  figures["primary_current_density_a_mm2"] = found.primaryCurrentDensity_a_mm2;
+  figures["secondary_current_density_a_mm2"] = found.secondaryCurrentDensity_a_mm2;
+  return figures;
+}
+
+}  // namespace
+
+std::string FiguresJson(const FoundDesign& found) { return Figures(found).dump(); }
+
+}  // namespace kevris::design

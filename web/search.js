@@ -1,0 +1,124 @@
+// «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
+// its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
+// hands the design to `take`, which fills the choices and the core and presses both buttons.
+"use strict";
+
+const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
+                         "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
+                         "−1 дБ до, Гц", "−3 дБ от, Гц", "−3 дБ до, Гц", "Рассеяние, мГн",
+                         "Потери в меди, Вт", "Перегрев, °C", ""];
+
+// One row: each cell's text and the value it sorts by.
+function searchRow(f) {
+  const wire = (strands, mm) => [strands > 1 ? `${strands} × ${figure(mm)}` : figure(mm), mm];
+  const maybe = (value, scale = 1) => value === null ? ["—", Infinity] : [figure(value * scale), value];
+  return [[fixed(f.mass_kg, 3), f.mass_kg], [f.core, f.core], [figure(f.stack_mm), f.stack_mm],
+          [f.plan + (f.secondary_sections === "parallel" ? tr(", II параллельно") : ""), f.plan],
+          [`${f.primary_turns} : ${f.secondary_turns}`, f.primary_turns],
+          wire(f.primary_strands, f.primary_wire_mm), wire(f.secondary_strands, f.secondary_wire_mm),
+          f.gap_mm > 0 ? [figure(f.gap_mm, 3), f.gap_mm] : ["—", 0],
+          maybe(f.f_low_1db_hz), maybe(f.f_high_1db_hz), maybe(f.f_low_hz), maybe(f.f_high_hz),
+          [figure(f.leakage_h * 1e3), f.leakage_h], [figure(f.copper_loss_w, 3), f.copper_loss_w],
+          maybe(f.temperature_rise_c)];
+}
+
+// The search dialog; `request()` gives the design as the module takes it, `take(design)` takes one.
+function setUpSearch(request, take) {
+  const dialog = document.getElementById("search");
+  const start = document.getElementById("searchStart");
+  const cancel = document.getElementById("searchCancel");
+  const progress = document.getElementById("searchProgress");
+  const status = document.getElementById("searchStatus");
+  const front = document.getElementById("searchFront");
+  let worker = null;
+  let designs = [];
+  let order = { column: 0, up: true };
+
+  const draw = () => {
+    const rows = designs.map((design, index) => ({ design, index, cells: searchRow(design.figures) }));
+    rows.sort((a, b) => {
+      const x = a.cells[order.column][1], y = b.cells[order.column][1];
+      return (x < y ? -1 : x > y ? 1 : a.index - b.index) * (order.up ? 1 : -1);
+    });
+    const headings = SEARCH_HEADINGS.map((heading, column) => {
+      const th = element("th", { text: tr(heading) });
+      if (heading) th.addEventListener("click", () => {
+        order = { column, up: order.column === column ? !order.up : true };
+        draw();
+      });
+      return th;
+    });
+    const body = rows.map(({ design, cells: shown }) => {
+      const button = element("button", { type: "button", class: "take", text: tr("Взять этот проект") });
+      button.addEventListener("click", () => {
+        take(design);
+        dialog.close();
+      });
+      return element("tr", {}, ...shown.map(([text]) => element("td", { text })),
+                     element("td", {}, button));
+    });
+    front.replaceChildren(designs.length ? element("table", { class: "grid" },
+      element("thead", {}, element("tr", {}, ...headings)), element("tbody", {}, ...body)) : "");
+  };
+
+  const stop = () => {
+    worker?.terminate();
+    worker = null;
+    start.disabled = false;
+    cancel.disabled = true;
+  };
+
+  const finished = (answer) => {
+    stop();
+    progress.value = 1;
+    if (answer.failure !== undefined || answer.error !== undefined) {
+      status.textContent = arg(tr("Подбор не выполнен: %1"), libraryMessage(answer.failure ?? answer.error));
+      return;
+    }
+    designs = answer.designs;
+    status.textContent = designs.length
+      ? arg(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта %3). Выберите строку и нажмите «Взять этот проект»."),
+            String(designs.length), String(answer.evaluated), String(answer.skipped))
+      : answer.reason;
+    draw();
+  };
+
+  const number = (id, fallback) => {
+    const value = parseFloat(document.getElementById(id).value.replace(",", "."));
+    return value > 0 ? value : fallback;
+  };
+
+  start.addEventListener("click", () => {
+    stop();
+    designs = [];
+    draw();
+    progress.value = 0;
+    status.textContent = tr("Идёт подбор…");
+    start.disabled = true;
+    cancel.disabled = false;
+    worker = new Worker("search_worker.js");
+    worker.onmessage = ({ data }) => {
+      if (data.progress !== undefined) progress.value = data.progress;
+      else finished(data.answer);
+    };
+    worker.onerror = () => finished({ error: "the search stopped" });
+    worker.postMessage(request({
+      limits: { temperature_rise_c: number("searchRise", 40),
+                current_density_a_mm2: number("searchDensity", 3) },
+      only_core: document.getElementById("searchOnlyCore").checked }));
+  });
+  cancel.addEventListener("click", () => {
+    stop();
+    status.textContent = tr("Подбор отменён.");
+  });
+  dialog.addEventListener("close", stop);
+
+  return (band) => {
+    const text = band
+      ? arg(tr("%1 … %2 в пределах %3 дБ"), si(band.from_hz, "Гц"), si(band.to_hz, "Гц"), figure(band.db, 3))
+      : tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
+    document.getElementById("searchAbout").textContent = arg(tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ)."), text);
+    draw();
+    dialog.showModal();
+  };
+}
