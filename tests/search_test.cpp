@@ -173,6 +173,40 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
   }
 }
 
+// A published design (README): on its own core, asked for the band kevris computes for it and
+// held to its wires' current density, the search finds a wider -3 dB band for no more copper
+// loss.
+TEST(Search, OnAPublishedDesignsCoreItFindsAWiderBandForNoMoreCopperLoss) {
+  FieldTexts fields = Fields("75", "25", "8000", "3,9");
+  fields[Field::Edit5] = "1";
+  CircuitInputs published;
+  published.core = CoreChoice{"", 44, 62};
+  published.core->windowWidth_mm = 22;
+  published.core->windowHeight_mm = 66;
+  published.cheek_mm = 3;
+  published.plateResistance_ohm = 5000;
+  CircuitInputs built = published;
+  built.plan = ParsePlan("P S P S P S P S P");
+  built.secondaryParallel = true;
+  built.primaryTurns = 2320;
+  built.secondaryTurns = 51;
+  built.primaryWire_mm = 0.355;
+  built.secondaryWire_mm = 1.06;
+  const DesignSheet sheet = MakeSheet(fields, built);
+  ASSERT_TRUE(sheet.circuit && sheet.circuit->fLow1dB_hz && sheet.circuit->fHigh1dB_hz);
+  const Circuit& c = *sheet.circuit;
+  published.band = CircuitInputs::Band{*c.fLow1dB_hz, *c.fHigh1dB_hz, 1};
+  SearchRequest request{fields, published, {}};
+  request.limits.currentDensity_a_mm2 = 1.1;
+  const SearchResult result = SearchDesigns(request);
+  bool better = false;
+  for (const FoundDesign& found : result.front)
+    better =
+        better || (*found.circuit.fHigh_hz / *found.circuit.fLow_hz >= *c.fHigh_hz / *c.fLow_hz &&
+                   found.circuit.copperLoss_w <= c.copperLoss_w);
+  EXPECT_TRUE(better);
+}
+
 TEST(Search, TheCancelFlagStopsTheSearch) {
   std::atomic<bool> cancel{true};
   const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel});
