@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "file_io.h"
+#include "files/file_io.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "process.h"

@@ -108,9 +108,11 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread
 // has no listener.
+// clang-format off: the body is JavaScript.
 EM_JS(void, ReportSearchProgress, (double done), {
-  if (typeof self != = "undefined" && self.kevrisSearchProgress) self.kevrisSearchProgress(done);
+  if (globalThis.kevrisSearchProgress) globalThis.kevrisSearchProgress(done);
 });
+// clang-format on
 
 // Whether the form's results still follow its fields: the window's rule, for the page's mark.
 bool FormFollows(const Json& request) {
@@ -246,7 +248,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
 // "only_core": false} -> {"designs": [{"choices": the design's choices as a design file has
 // them, "core": {"sc_text", "so_text"}, "figures": kevris-cli design's figures}], "band",
 // "reason": why none, or ""} or {"failure"} or {"error"}. The page runs it in a worker, which
-// hears the progress through self.kevrisSearchProgress(fraction done).
+// hears the progress through globalThis.kevrisSearchProgress(fraction done).
 EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
   try {
     const Json in = Json::parse(request);
@@ -279,11 +281,24 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
                          {"core", {{"sc_text", core.scText}, {"so_text", core.soText}}},
                          {"figures", Json::parse(kevris::design::FiguresJson(found))}});
     }
+    Json misses = Json::array();
+    static constexpr const char* kLimits[] = {"wire_area", "build", "temperature_rise", "band",
+                                              "coil"};
+    for (const kevris::design::LimitMiss& miss : result.misses)
+      misses.push_back({{"limit", kLimits[miss.limit]},
+                        {"stopped", miss.stopped},
+                        {"excess", miss.excess},
+                        {"core", miss.core.lamination.empty() ? "—" : miss.core.lamination},
+                        {"stack_mm", miss.core.stack_mm},
+                        {"plan", kevris::design::PlanText(miss.plan)},
+                        {"turns", miss.turns},
+                        {"why", miss.why}});
     const kevris::design::CircuitInputs::Band band = kevris::design::WantedBand(search);
     return Answer({{"designs", designs},
                    {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
                    {"evaluated", result.evaluated},
                    {"skipped", result.skipped},
+                   {"misses", misses},
                    {"reason", result.reason}});
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});

@@ -6,20 +6,40 @@
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
                          "−1 дБ до, Гц", "−3 дБ от, Гц", "−3 дБ до, Гц", "Рассеяние, мГн",
-                         "Потери в меди, Вт", "Перегрев, °C", ""];
+                         "L1 при 1 Вт, Гн", "Потери в меди, Вт", "Потери в стали, Вт", "КПД, %",
+                         "Перегрев, °C", "КНИ, %", ""];
 
 // One row: each cell's text and the value it sorts by.
 function searchRow(f) {
   const wire = (strands, mm) => [strands > 1 ? `${strands} × ${figure(mm)}` : figure(mm), mm];
-  const maybe = (value, scale = 1) => value === null ? ["—", Infinity] : [figure(value * scale), value];
+  const maybe = (value, scale = 1) => value === null ? ["—", Infinity] : [figure(value * scale, 3), value];
   return [[fixed(f.mass_kg, 3), f.mass_kg], [f.core, f.core], [figure(f.stack_mm), f.stack_mm],
           [f.plan + (f.secondary_sections === "parallel" ? tr(", II параллельно") : ""), f.plan],
           [`${f.primary_turns} : ${f.secondary_turns}`, f.primary_turns],
           wire(f.primary_strands, f.primary_wire_mm), wire(f.secondary_strands, f.secondary_wire_mm),
           f.gap_mm > 0 ? [figure(f.gap_mm, 3), f.gap_mm] : ["—", 0],
           maybe(f.f_low_1db_hz), maybe(f.f_high_1db_hz), maybe(f.f_low_hz), maybe(f.f_high_hz),
-          [figure(f.leakage_h * 1e3), f.leakage_h], [figure(f.copper_loss_w, 3), f.copper_loss_w],
-          maybe(f.temperature_rise_c)];
+          [figure(f.leakage_h * 1e3), f.leakage_h], maybe(f.l1_1w_h),
+          [figure(f.copper_loss_w, 3), f.copper_loss_w], maybe(f.core_loss_w), maybe(f.efficiency, 100),
+          maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct)];
+}
+
+// Why no design was found, limit by limit, in the page's language (the window's words).
+function missesText(misses) {
+  const nearest = {
+    wire_area: (m) => arg(tr("провод занимает %1 % площади намотки"), fixed(100 * (1 + m.excess), 0)),
+    build: (m) => arg(tr("катушка толще окна на %1 мм"), fixed(m.excess, 2)),
+    temperature_rise: (m) => arg(tr("перегрев выше предела на %1 °C"), fixed(m.excess, 1)),
+    band: (m) => arg(tr("полоса не выдержана на %1 дБ"), fixed(m.excess, 2)),
+    coil: (m) => libraryMessage(m.why),
+  };
+  const names = { wire_area: "площадь провода", build: "толщина катушки",
+                  temperature_rise: "перегрев", band: "полоса", coil: "катушка" };
+  const parts = misses.map((m) => arg(tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)"),
+    tr(names[m.limit]), String(m.stopped), nearest[m.limit](m),
+    arg(tr("%1, набор %2 мм, %3, N1 = %4"), m.core, fixed(m.stack_mm, 1), m.plan, String(m.turns))));
+  return parts.length ? tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ")
+                      : tr("Нечего перебирать: нет сердечника, намотки и провода.");
 }
 
 // The search dialog; `request()` gives the design as the module takes it, `take(design)` takes one.
@@ -79,7 +99,7 @@ function setUpSearch(request, take) {
     status.textContent = designs.length
       ? arg(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта %3). Выберите строку и нажмите «Взять этот проект»."),
             String(designs.length), String(answer.evaluated), String(answer.skipped))
-      : answer.reason;
+      : missesText(answer.misses);
     draw();
   };
 

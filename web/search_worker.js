@@ -3,7 +3,7 @@
 "use strict";
 importScripts("kevris.js");
 const ready = KevrisModule();
-self.kevrisSearchProgress = (done) => postMessage({ progress: done });
+globalThis.kevrisSearchProgress = (done) => postMessage({ progress: done });
 onmessage = async (event) => {
   const module = await ready;
   const answer = module.ccall("kevris_search", "string", ["string"], [JSON.stringify(event.data)]);

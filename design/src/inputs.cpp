@@ -1,6 +1,6 @@
 #include "kevris/design/inputs.h"
 
-#include "utf8.h"
+#include "files/utf8.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ac_resistance.h"
+#include "coil/ac_resistance.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "../file_io.h"
-#include "../json_shape.h"
+#include "files/file_io.h"
+#include "files/json_shape.h"
 #include "kevris/design/inputs.h"
 
 namespace kevris::design {

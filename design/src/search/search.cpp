@@ -14,7 +14,7 @@
 #include "kevris/design/core.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/wire.h"
-#include "search_space.h"
+#include "search/search_space.h"
 #ifdef KEVRIS_PARALLEL_SEARCH
 #include <oneapi/tbb/parallel_for.h>
 #endif

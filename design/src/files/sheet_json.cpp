@@ -2,8 +2,8 @@
 // not exist (no core chosen, no plate resistance, no crossing) is null.
 #include <nlohmann/json.hpp>
 
-#include "circuit_inputs_json.h"
-#include "core_json.h"
+#include "files/circuit_inputs_json.h"
+#include "catalogue/core_json.h"
 #include "kevris/design/sheet.h"
 
 namespace kevris::design {

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "files/utf8.h"
 
 namespace kevris::design {
 

@@ -18,8 +18,8 @@
 #include "coil/ac_resistance.h"
 #include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
-#include "response.h"
-#include "winding_plan.h"
+#include "response/response.h"
+#include "coil/winding_plan.h"
 
 namespace kevris::design {
 namespace {

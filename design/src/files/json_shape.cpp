@@ -1,4 +1,4 @@
-#include "json_shape.h"
+#include "files/json_shape.h"
 
 #include <nlohmann/json.hpp>
 #include <unordered_set>

@@ -13,14 +13,14 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "circuit_inputs_json.h"
-#include "file_io.h"
-#include "json_shape.h"
+#include "files/circuit_inputs_json.h"
+#include "files/file_io.h"
+#include "files/json_shape.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
-#include "utf8.h"
+#include "files/utf8.h"
 
 namespace kevris::design {
 namespace {

@@ -1,5 +1,5 @@
 // Winding plans: their text, and the usual plans by name.
-#include "winding_plan.h"
+#include "coil/winding_plan.h"
 
 #include <stdexcept>
 #include <string>

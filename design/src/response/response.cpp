@@ -2,7 +2,7 @@
 // Langford-Smith, Radiotron Designer's Handbook, 4th ed.): the source rp, then R1 in series,
 // C1, L1 and the core-loss resistance across, L_leak and R2' in series, and C2 across the
 // reflected load R'L; the output is taken across R'L.
-#include "response.h"
+#include "response/response.h"
 
 #include <algorithm>
 #include <array>
