@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -17,9 +19,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QWheelEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -29,6 +28,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
@@ -41,8 +41,10 @@
 
 #include "gui_support.h"
 #include "kevris/design/design_file.h"
+#include "kevris/design/inputs.h"
 #include "kevris/design/sheet.h"
 #include "kevris/number_text.h"
+#include "process.h"
 #include "toolkit.h"
 
 namespace {
@@ -545,6 +547,72 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   search->close();
 }
 
+// Every choice a front end writes, the others read back unchanged: a design with every figure
+// input at the end of its range (one file at the low ends, one at the high), a catalogue
+// lamination on a stack the catalogue does not list, a plan with shares, taps, the ultralinear
+// tap and a band, goes file -> kevris-cli -> file and file -> window -> file.
+TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
+  using kevris::design::CircuitInputs;
+  for (const bool high : {false, true}) {
+    SCOPED_TRACE(high ? "high ends" : "low ends");
+    kevris::design::Design design;
+    for (const auto& [field, text] : {std::pair{Field::Edit1, "100"},
+                                      {Field::Edit2, "50"},
+                                      {Field::Edit3, "0,95"},
+                                      {Field::Edit4, "0,25"},
+                                      {Field::Edit5, "1"},
+                                      {Field::Edit10, "5000"},
+                                      {Field::Edit11, "8"}})
+      design.fields[field] = text;
+    CircuitInputs& in = design.choices;
+    for (const kevris::design::InputRange& range : kevris::design::InputRanges()) {
+      if (!range.member) continue;
+      const double least = range.leastExcluded ? range.least + 0.001 : range.least;
+      in.*range.member = high ? range.most : least;
+    }
+    in.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
+    in.plan = kevris::design::ParsePlan("P S P:2 S P");
+    in.secondaryParallel = true;
+    in.grade = high ? 2 : 1;
+    in.materialName = high ? "M6" : "M400-50A";
+    in.jointGap_mm = high ? 10 : 0;
+    in.bMax_t = high ? 5 : 0.001;
+    in.plateResistance_ohm = high ? 1e8 : 0;
+    in.primaryTurns = high ? 3000 : 30;
+    in.secondaryTurns = high ? 150 : 3;
+    in.primaryWire_mm = high ? 10 : 0.05;
+    in.secondaryWire_mm = high ? 10 : 0.05;
+    in.primaryStrands = high ? 4 : 1;
+    in.secondaryStrands = high ? 4 : 1;
+    in.singleEnded = high;
+    if (!high) in.dcCurrent_a = 0;
+    in.coreLossResistance_ohm = high ? 1e9 : 0.001;
+    in.taps_ohm = {4, 8, 16};
+    in.ultralinear_percent = high ? 100 : 0.5;
+    in.band = CircuitInputs::Band{30, 30000, 1};
+    design.note = "every choice";
+    const std::string start = Path(high ? "high.kevris" : "low.kevris");
+    ASSERT_NO_THROW(kevris::design::WriteDesignFile(start, design));
+    const CircuitInputs written = kevris::design::ReadDesignFile(start).choices;
+    // Through kevris-cli: read, the sheet made (or refused with a reason), written again.
+    const std::string cli = Path("cli.kevris");
+    setenv("KEVRIS_CLI", KEVRIS_CLI_PATH, 0);
+    const auto run = kevris::testing::Cli({"sheet", "--design", start, "--save", cli});
+    if (QFile::exists(QString::fromStdString(cli)))
+      EXPECT_EQ(kevris::design::ReadDesignFile(cli).choices, written) << run.err;
+    else
+      ADD_FAILURE() << "kevris-cli wrote nothing: " << run.err;
+    QFile::remove(QString::fromStdString(cli));
+    // Through the window, with the sheet open: opened, saved as another file.
+    ASSERT_TRUE(window->OpenDesign(QString::fromStdString(start)));
+    QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(window->SaveDesignAs(folder.filePath("window.kevris")));
+    EXPECT_EQ(kevris::design::ReadDesignFile(Path("window.kevris")).choices, written);
+    sheet->close();
+  }
+}
+
 // A design the library takes is kept as it is by the sheet window: values at the ends of the
 // library's ranges, figures with more digits than a box shows, a catalogue lamination on a
 // stack the catalogue does not list. Changing one choice changes only that one.
@@ -764,12 +832,9 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   EXPECT_GE(count, 1);
   EXPECT_LE(count, 2);
   // No heading is left at a page's foot: three lines of its own follow it on its page.
-  const QStringList headings = {"Исходные данные",
-                                "Результаты",
-                                "Провода",
-                                "Подходящие сердечники",
-                                "Катушка и схема замещения",
-                                "Намоточная таблица"};
+  const QStringList headings = {
+      "Исходные данные",           "Результаты",        "Провода", "Подходящие сердечники",
+      "Катушка и схема замещения", "Намоточная таблица"};
   int seen = 0;
   for (int page = 1; page <= count; ++page) {
     process.start(pdftotext,
