@@ -16,10 +16,10 @@
 #include <stdexcept>
 
 #include "coil/ac_resistance.h"
+#include "coil/winding_plan.h"
 #include "kevris/design/inputs.h"
 #include "kevris/design/wire.h"
 #include "response/response.h"
-#include "coil/winding_plan.h"
 
 namespace kevris::design {
 namespace {
@@ -162,18 +162,19 @@ TapPosition Locate(const std::vector<Layer>& layers, char winding, long long tur
   return at;
 }
 
-}  // namespace
+// What the later steps take from the coil's build.
+struct Coil {
+  std::vector<Layer> layers;
+  double bobbinPerimeter = 0;  // mm
+  double build_mm = 0;         // the copper and insulation, without the outer wrap
+  int carryingApart = 1;       // S sections carrying I2 apart (in parallel)
+  long long halfA = 0;         // the primary's first half
+  double rho = 0;              // the copper's resistivity at the windings' temperature
+};
 
-Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDetail detail) {
-  if (!in.core) throw std::invalid_argument("no core chosen");
-  if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
+// The core's window and path ([M] ch. 3) and the turns as wound.
+void CoreGeometry(const CircuitInputs& in, const WindingData& w, Circuit& c) {
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
-  if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
-    throw std::invalid_argument("the core needs a positive tongue and stack");
-  if (w.parallel < 1) throw std::invalid_argument("the parallel windings must be a whole number");
-  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) throw BadInput(problem);
-
-  Circuit c;
   c.tongue_mm = T;
   c.stack_mm = h;
   // [M] ch. 3: scrapless EI, window T/2 x 1.5T, centreline 6T; other laminations say theirs.
@@ -196,7 +197,12 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
     throw BadInput("a push-pull primary needs at least 2 turns, one each side of the centre tap");
   c.ratio = static_cast<double>(c.primaryTurns) / static_cast<double>(c.secondaryTurns);
   c.secondaryParallel = in.secondaryParallel;
+}
 
+// The coil as built: the taps, the sections of the plan and their layers from the bobbin
+// outward, the resistances, the build against the window, and the copper's loss.
+Coil BuildCoil(const CircuitInputs& in, const WindingData& w, Circuit& c) {
+  const double T = c.tongue_mm, h = c.stack_mm;
   // Taps: the same volts per turn into another load, N = N2 sqrt(R_tap / RL) ([R] ch. 5,
   // impedance ratio as the square of the turns ratio). The secondary is wound to the highest;
   // the turns past N2 are the last of its chain and carry no load current.
@@ -340,6 +346,16 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
   c.insertionLoss_db = 20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
                                          (rp + c.loadReflected_ohm));
 
+  return {std::move(layers), bobbinPerimeter, x, m, halfA, rho};
+}
+
+// The parasitics of the build: the leakage (whole and half to half), the resistance at
+// 20 kHz, the capacitances.
+void Parasitics(const CircuitInputs& in, const Coil& coil, Circuit& c) {
+  const std::vector<Layer>& layers = coil.layers;
+  const double bobbinPerimeter = coil.bobbinPerimeter, x = coil.build_mm, rho = coil.rho;
+  const int m = coil.carryingApart;
+  const long long halfA = coil.halfA;
   const double n1 = static_cast<double>(c.primaryTurns), n2 = static_cast<double>(c.secondaryTurns);
 
   // [D], [W]: leakage from the ampere-turns enclosed across the build, F(x) per N1 I1, times
@@ -439,6 +455,12 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
   c.capacitance_f = c.c1_f + c.c2_f;
 
   // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
+}
+
+// The core as its material: L1, the flux against the limit, the loss (magnetics.h).
+void CoreMagnetics(const CircuitInputs& in, const WindingData& w, CircuitDetail detail,
+                   Circuit& c) {
+  const double T = c.tongue_mm, h = c.stack_mm, n1 = static_cast<double>(c.primaryTurns);
   MagneticsInputs magnetics;
   magnetics.material = in.MaterialInUse();
   if (in.materialKind != CircuitInputs::MaterialKind::ConstantMu && !magnetics.material)
@@ -466,7 +488,10 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
   magnetics.buildNeeded_mm = c.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
   c.magnetics = EvaluateMagnetics(magnetics);
-  if (detail == CircuitDetail::Magnetics) return c;
+}
+
+// L1 and the core's loss in the circuit; a single-ended stage's flux and gap.
+void CoreInCircuit(const CircuitInputs& in, Circuit& c) {
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
@@ -488,6 +513,12 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
   }
 
   // Where each tap lands on the bobbin.
+}
+
+// The builder's figures: where each tap lands, the terminal list, the wire to buy.
+void BuildersFigures(const CircuitInputs& in, const Coil& coil, Circuit& c) {
+  const std::vector<Layer>& layers = coil.layers;
+  const long long halfA = coil.halfA;
   for (SecondaryTap& tap : c.taps) tap.at = Locate(layers, 'S', tap.turns, in.secondaryParallel);
   if (!in.singleEnded) c.centreTap = Locate(layers, 'P', halfA, false);
   if (in.ultralinear_percent && !in.singleEnded) {
@@ -529,10 +560,13 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
     material.copperMass_kg +=
         kCopperDensity * CopperArea(s.wireBare_mm) * conductors * length / 1000.0;
   }
+}
 
-  CheckFinite(c);
-
-  if (in.plateResistance_ohm) {
+// The response with the plate resistance: mid-band, the band's edges, a peak, the curves.
+void Response(const CircuitInputs& in, const WindingData& w, CircuitDetail detail, Circuit& c) {
+  const double rp = c.sourceResistance_ohm;
+  const Magnetics& core = c.magnetics;
+  {
     const double series = rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
     c.midbandGain = MidbandGain(c);
     c.fLowEstimate_hz = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
@@ -580,6 +614,29 @@ Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDe
       if (value && !std::isfinite(*value))
         throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
   }
+}
+
+}  // namespace
+
+Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDetail detail) {
+  if (!in.core) throw std::invalid_argument("no core chosen");
+  if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
+  const double T = in.core->tongue_mm, h = in.core->stack_mm;
+  if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
+    throw std::invalid_argument("the core needs a positive tongue and stack");
+  if (w.parallel < 1) throw std::invalid_argument("the parallel windings must be a whole number");
+  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) throw BadInput(problem);
+
+  Circuit c;
+  CoreGeometry(in, w, c);
+  const Coil coil = BuildCoil(in, w, c);
+  Parasitics(in, coil, c);
+  CoreMagnetics(in, w, detail, c);
+  if (detail == CircuitDetail::Magnetics) return c;
+  CoreInCircuit(in, c);
+  BuildersFigures(in, coil, c);
+  CheckFinite(c);
+  if (in.plateResistance_ohm) Response(in, w, detail, c);
   return c;
 }
 
