@@ -187,6 +187,7 @@ class Walker {
 
 // The Pareto front of mass against band width: lightest first, each wider than all lighter;
 // more than kMostFrontDesigns are thinned evenly, keeping the lightest and the widest.
+constexpr double kDistinctWidth = 1.02;
 std::vector<FoundDesign> Front(std::vector<FoundDesign> found) {
   std::stable_sort(found.begin(), found.end(), [](const FoundDesign& a, const FoundDesign& b) {
     return a.mass_kg != b.mass_kg ? a.mass_kg < b.mass_kg : a.BandWidth() > b.BandWidth();
@@ -195,6 +196,14 @@ std::vector<FoundDesign> Front(std::vector<FoundDesign> found) {
   for (FoundDesign& design : found)
     if (front.empty() || design.BandWidth() > front.back().BandWidth())
       front.push_back(std::move(design));
+  // Steps a builder can tell apart: a design is kept where its band is at least 2 % wider than
+  // the last one kept (the lightest and the widest always are).
+  std::vector<FoundDesign> distinct;
+  for (std::size_t i = 0; i < front.size(); ++i)
+    if (distinct.empty() || i + 1 == front.size() ||
+        front[i].BandWidth() >= kDistinctWidth * distinct.back().BandWidth())
+      distinct.push_back(std::move(front[i]));
+  front = std::move(distinct);
   if (front.size() <= kMostFrontDesigns) return front;
   std::vector<FoundDesign> thinned;
   for (std::size_t i = 0; i < kMostFrontDesigns; ++i)
