@@ -266,12 +266,20 @@ void TMainWindow::SetLanguage(const QString& language) {
         (void)countsTranslator_.load(QStringLiteral(":/i18n/kevris_ru.qm"));
       QCoreApplication::installTranslator(&countsTranslator_);
       // Qt's own dialogs and buttons (Save As, Look in, Save / Discard / Cancel) in Russian,
-      // from the translations the distribution packages with Qt; English is Qt's own.
-      if (qtTranslator_.isEmpty())
-        (void)qtTranslator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
-                                 QStringLiteral("_"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-      QCoreApplication::installTranslator(&qtTranslator_);
+      // from the translations the distribution packages with Qt; English is Qt's own. None of
+      // them is on the first frame, so at start-up they are read once it is shown.
+      const auto russianQt = [this] {
+        if (language_ != QLatin1String("ru")) return;
+        if (qtTranslator_.isEmpty())
+          (void)qtTranslator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QCoreApplication::installTranslator(&qtTranslator_);
+      };
+      if (isVisible())
+        russianQt();
+      else
+        QTimer::singleShot(0, this, russianQt);
     }
   }
   // The language changes only here, so the texts are set here, once (the LanguageChange events

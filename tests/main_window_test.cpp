@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -518,8 +519,18 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   auto* table = search->findChild<QTableWidget*>("searchFront");
   auto* status = search->findChild<QLabel*>("searchStatus");
   ASSERT_TRUE(start && table && status);
+  // Cancelled at once: said so, and nothing taken.
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_FALSE(start->isEnabled());
+  QTest::mouseClick(search->findChild<QPushButton*>("cancelSearch"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+  EXPECT_EQ(status->text(), "Подбор отменён.");
+  EXPECT_EQ(table->rowCount(), 0);
+  // Run to the end, its progress bar full.
   QTest::mouseClick(start, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+  EXPECT_EQ(search->findChild<QProgressBar*>()->value(),
+            search->findChild<QProgressBar*>()->maximum());
   ASSERT_GT(table->rowCount(), 0) << status->text().toStdString();
   EXPECT_TRUE(status->text().startsWith("Найдено проектов: ")) << status->text().toStdString();
   // Sorted by the heaviest first, the row taken is the one selected, not the first found.
