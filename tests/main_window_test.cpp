@@ -533,6 +533,8 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
             search->findChild<QProgressBar*>()->maximum());
   ASSERT_GT(table->rowCount(), 0) << status->text().toStdString();
   EXPECT_TRUE(status->text().startsWith("Найдено проектов: ")) << status->text().toStdString();
+  if (const QByteArray shot = qgetenv("KEVRIS_SEARCH_SHOT"); !shot.isEmpty())
+    search->grab().save(QString::fromLocal8Bit(shot));
   // Sorted by the heaviest first, the row taken is the one selected, not the first found.
   table->sortItems(0, Qt::DescendingOrder);
   table->selectRow(0);

@@ -418,14 +418,15 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
   QStringList cells;
   for (const auto& [field, label] : kResults) {
     const QString value = Escape(design::ResultWordsIn(field, sheet.fields[field], words));
-    // The report shows a result as the form writes it, its own words naming it; a text with
-    // no words of its own (Edit17) gets its label.
+    // A result as the form writes it, its own words naming it; a text with no words of its
+    // own (Edit17) gets its label.
     const design::FieldInfo& info = design::InfoOf(field);
     const bool named = !(words == design::ResultLanguage::English ? info.englishPrefix
                                                                   : info.prefix)
                             .empty();
     if (!forReport)
-      html += Row(Tr(label), value);
+      html += named ? QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(value)
+                    : Row(Tr(label), value);
     else if (named)
       cells << value;
     else

@@ -41,6 +41,7 @@ SearchWindow::SearchWindow(DesignHost* host)
   temperatureRise_ = new QDoubleSpinBox;
   temperatureRise_->setObjectName(QStringLiteral("maxTemperatureRise"));
   temperatureRise_->setRange(1, 500);
+  temperatureRise_->setDecimals(1);
   temperatureRise_->setValue(defaults.temperatureRise_c);
   currentDensity_ = new QDoubleSpinBox;
   currentDensity_->setObjectName(QStringLiteral("maxCurrentDensity"));
@@ -104,6 +105,10 @@ void SearchWindow::closeEvent(QCloseEvent* event) {
 
 void SearchWindow::Retranslate() {
   setWindowTitle(tr("Подбор трансформатора — Кеврис"));
+  // The limits in the window's number format.
+  const QLocale locale = LocaleOf(host_->Fields().format);
+  temperatureRise_->setLocale(locale);
+  currentDensity_->setLocale(locale);
   const design::CircuitInputs choices = host_->Choices();
   const FigureText figures(host_->Fields().format);
   QString band = tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
