@@ -34,16 +34,6 @@ using kevris::design::FieldTexts;
 constexpr int kMostRecent = 8;
 const char kFileFilter[] = QT_TRANSLATE_NOOP("TMainWindow", "Проекты kevris (*.kevris)");
 
-kevris::NumberFormat FormatOf(const QString& language) {
-  return language == QLatin1String("en") ? kevris::kDecimalPoint : kevris::kDecimalComma;
-}
-
-// The words of the results written into the form in each language (Russian byte for byte).
-kevris::design::ResultLanguage WordsOf(const QString& language) {
-  return language == QLatin1String("en") ? kevris::design::ResultLanguage::English
-                                         : kevris::design::ResultLanguage::Russian;
-}
-
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
@@ -247,12 +237,11 @@ void TMainWindow::SetLanguage(const QString& language) {
   if (QSettings settings; settings.value(QStringLiteral("language")).toString() != chosen)
     settings.setValue(QStringLiteral("language"), chosen);
   // The numbers in the fields follow the language's decimal separator.
-  const kevris::NumberFormat to = FormatOf(chosen);
-  const kevris::design::ResultLanguage words = WordsOf(chosen);
-  if (!(form_->Format() == to) || form_->ResultWords() != words)
-    form_->SetFields(form_->Fields().WithFormat(to).WithResultWords(words));
-  form_->SetFormat(to);
-  form_->SetResultWords(words);
+  const kevris::design::Language to = kevris::design::LanguageOfCode(chosen.toStdString());
+  if (!(form_->Format() == to.format) || form_->ResultWords() != to.words)
+    form_->SetFields(form_->Fields().WithFormat(to.format).WithResultWords(to.words));
+  form_->SetFormat(to.format);
+  form_->SetResultWords(to.words);
   if (chosen != language_) {
     language_ = chosen;
     if (chosen == QLatin1String("en")) {

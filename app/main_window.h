@@ -44,6 +44,9 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
 
   // DesignHost
   kevris::design::FieldTexts Fields() const override;
+  kevris::design::Language WindowLanguage() const override {
+    return kevris::design::LanguageOfCode(language_.toStdString());
+  }
   kevris::design::CircuitInputs Choices() const override { return choices_; }
   void SetChoices(const kevris::design::CircuitInputs& choices) override;
   void UseCore(const kevris::design::CoreChoice& core) override;
@@ -95,6 +98,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   class QLabel* outOfDate_ = nullptr;
   bool sheetUpdateDue_ = false;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *spiceAction_,
-      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *searchAction_, *russianAction_,
-      *englishAction_, *aboutAction_;
+      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *searchAction_,
+      *russianAction_, *englishAction_, *aboutAction_;
 };

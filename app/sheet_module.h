@@ -17,6 +17,8 @@ class DesignHost {
  public:
   virtual ~DesignHost() = default;
   virtual design::FieldTexts Fields() const = 0;
+  // The window's language: its numbers' separator and its results' words.
+  virtual design::Language WindowLanguage() const = 0;
   virtual design::CircuitInputs Choices() const = 0;
   virtual void SetChoices(const design::CircuitInputs& choices) = 0;
   // Puts a core's Sc and So texts into Edit7 and Edit8 and makes it the sheet's core.

@@ -38,13 +38,12 @@ const char* Answer(const Json& json) {
   return answer.c_str();
 }
 
-bool English(const Json& request) { return request.value("language", "ru") == "en"; }
-kevris::NumberFormat FormatOf(const Json& request) {
-  return English(request) ? kevris::kDecimalPoint : kevris::kDecimalComma;
+// The request's language: its separator and its result words together.
+kevris::design::Language LanguageOf(const Json& request) {
+  return kevris::design::LanguageOfCode(request.value("language", "ru"));
 }
-ResultLanguage WordsOf(const Json& request) {
-  return English(request) ? ResultLanguage::English : ResultLanguage::Russian;
-}
+kevris::NumberFormat FormatOf(const Json& request) { return LanguageOf(request).format; }
+ResultLanguage WordsOf(const Json& request) { return LanguageOf(request).words; }
 
 FieldTexts FieldsOf(const Json& request) {
   FieldTexts texts;

@@ -191,7 +191,7 @@ class Module : public SheetModule {
     QFont font = document.defaultFont();
     font.setPointSizeF(kReportPointSize);
     document.setDefaultFont(font);
-    QString html = SheetHtml(sheet, true);
+    QString html = SheetHtml(sheet, true, host_->WindowLanguage());
     // After the title: whose design, when, on which core.
     const qsizetype title = html.indexOf(QStringLiteral("</h2>"));
     html.insert(title < 0 ? 0 : title + 5,

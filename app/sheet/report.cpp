@@ -388,7 +388,7 @@ QString OutOfDateHtml(const design::FieldTexts& shown) {
          QStringLiteral("</p>");
 }
 
-QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
+QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Language language) {
   const FigureText figures(sheet.fields.format);
   QString html;
   if (forReport) {
@@ -411,19 +411,15 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport) {
       {Field::Edit14, QT_TRANSLATE_NOOP("SheetReport", "Вторичка")},
       {Field::Edit15, QT_TRANSLATE_NOOP("SheetReport", "Диаметр первички")},
       {Field::Edit16, QT_TRANSLATE_NOOP("SheetReport", "Диаметр вторички")}};
-  // In the words the form shows them with: the English window is the one with a decimal point.
-  const design::ResultLanguage words = sheet.fields.format == kDecimalPoint
-                                           ? design::ResultLanguage::English
-                                           : design::ResultLanguage::Russian;
+  const design::ResultLanguage words = language.words;
   QStringList cells;
   for (const auto& [field, label] : kResults) {
     const QString value = Escape(design::ResultWordsIn(field, sheet.fields[field], words));
     // A result as the form writes it, its own words naming it; a text with no words of its
     // own (Edit17) gets its label.
     const design::FieldInfo& info = design::InfoOf(field);
-    const bool named = !(words == design::ResultLanguage::English ? info.englishPrefix
-                                                                  : info.prefix)
-                            .empty();
+    const bool named =
+        !(words == design::ResultLanguage::English ? info.englishPrefix : info.prefix).empty();
     if (!forReport)
       html += named ? QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(value)
                     : Row(Tr(label), value);

@@ -10,8 +10,9 @@
 
 namespace kevris::app {
 
-// `forReport` adds the inputs and the title block of the printed report.
-QString SheetHtml(const design::DesignSheet& sheet, bool forReport);
+// `forReport` adds the inputs and the title block of the printed report; the results are shown
+// in the words of `language`.
+QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Language language);
 
 // The coil and its equivalent circuit, or why they are not estimated.
 QString CircuitHtml(const design::DesignSheet& sheet, bool forReport = false);

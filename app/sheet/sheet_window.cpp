@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -69,8 +69,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   form_ = new QFormLayout;
   for (QWidget* field : std::initializer_list<QWidget*>{
            core_, tongue_, stack_, arrangement_, grade_, material_, muR_, plateResistance_,
-           temperature_,
-           wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
+           temperature_, wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
     form_->addRow(new QLabel, field);
   plateProblem_ = new QLabel;
   plateProblem_->setObjectName(QStringLiteral("plateProblem"));
@@ -342,9 +341,9 @@ void SheetWindow::MaterialChosen() {
   } else if (kind == QLatin1String("file")) {
     in.materialKind = Kind::File;
   } else {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Материал сердечника"), QString(), tr("Материалы (*.json)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Материал сердечника"), QString(),
+                                                      tr("Материалы (*.json)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) {
       ShowMaterial(in);
       return;
@@ -413,7 +412,8 @@ void SheetWindow::Refresh(bool boxOnFailure) {
     }
   }
   const FigureText figures(host_->Fields().format);
-  QString html = OutOfDateHtml(host_->Fields()) + SheetHtml(*sheet_, false);
+  QString html =
+      OutOfDateHtml(host_->Fields()) + SheetHtml(*sheet_, false, host_->WindowLanguage());
   if (preview_) {
     html += QStringLiteral("<h3>") +
             tr("Предварительно: %1, набор %2 мм")

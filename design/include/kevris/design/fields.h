@@ -36,6 +36,18 @@ const FieldInfo& InfoOf(Field field);
 // The words a result is written with: the form's own (Russian), or the English window's.
 enum class ResultLanguage { Russian, English };
 
+// A language of the window as the calculations see it: the separator its numbers take and the
+// words its results are written in, always together.
+struct Language {
+  NumberFormat format;
+  ResultLanguage words;
+  bool operator==(const Language&) const = default;
+};
+inline constexpr Language kRussian{kDecimalComma, ResultLanguage::Russian};
+inline constexpr Language kEnglish{kDecimalPoint, ResultLanguage::English};
+// "en" is English; any other code, the form's own Russian.
+inline Language LanguageOfCode(std::string_view code) { return code == "en" ? kEnglish : kRussian; }
+
 // `text`, a result of `field`, with its words in `language`; a text without either language's
 // words is returned as it is.
 std::string ResultWordsIn(Field field, const std::string& text, ResultLanguage language);
