@@ -59,6 +59,17 @@ echo "$single_ended"
 echo "== window start-up under Xvfb"
 startup=$("$here/startup.sh" "$build/app/kevris" "$runs")
 echo "$startup"
+# The measure that counts: the shared script's bare main window with the same widgets, fonts and
+# menus, alternating with kevris (budget 1.10 in time, 1.15 in memory), where it is beside the
+# project.
+ratio_script="$here/../../shared/bench/startup/startup-ratio.sh"
+ratio="not measured: $ratio_script is not here"
+if [[ -x $ratio_script || -f $ratio_script ]]; then
+  echo "== start-up against the bare main window (shared measure, budget 1.10)"
+  ratio=$(bash "$ratio_script" "$build/app/kevris" 16 | tail -n 1)
+  echo "$ratio"
+fi
+
 echo "== the same form in a bare Qt window (no menu bar), for comparison"
 bare=$("$here/startup.sh" "$build/bench/kevris_bare_form" "$runs")
 echo "$bare"
@@ -78,6 +89,7 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
   done
   echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}
                                 /peak/ {print "| window peak memory (VmHWM) | " $2 " |"}'
+  echo "| start-up against the bare main window (budget 1.10 time, 1.15 memory) | $ratio |"
   echo "$bare" | awk -F': ' '/mapped/ {print "| bare form window mapped (reference) | " $2 " |"}
                              /peak/ {print "| bare form peak memory (reference) | " $2 " |"}'
 } | tee "$out/results.md"

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page's budgets in headless Chromium, medians of several runs:
-- start-up: milliseconds from navigation until the calculations are loaded and the buttons work
-  (budget 300 ms);
+- first visit: milliseconds from navigation until the calculations are loaded and the buttons
+  work, each run in a fresh browser profile (nothing cached; budget 300 ms);
+- reload: the same with the page cached (budget 150 ms);
 - the sheet: milliseconds from a changed input until the sheet and its plot show it and the next
   frame is painted (budget 50 ms), on the worked example with a core and the valves' Ri, so the
   circuit and the response are computed each time.
@@ -18,7 +19,8 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-STARTUP_BUDGET_MS = 300
+FIRST_VISIT_BUDGET_MS = 300
+STARTUP_BUDGET_MS = 150
 SHEET_BUDGET_MS = 50
 
 server = None
@@ -34,23 +36,35 @@ for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "-
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--window-size=1400,1000"):
     options.add_argument(flag)
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
-def load(query):
-    driver.get(url + "?" + query)
-    WebDriverWait(driver, 20).until(
+def browser():
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def load(query, on=None):
+    on = on or driver
+    on.get(url + "?" + query)
+    WebDriverWait(on, 20).until(
         lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+    return float(on.execute_script("return document.body.dataset.readyMs"))
 
 
+first = []
+for run in range(runs):
+    fresh = browser()  # a profile of its own: nothing cached, no service worker yet
+    try:
+        first.append(load(f"first{run}", fresh))
+    finally:
+        fresh.quit()
+driver = browser()
 startup = []
 updates = []
 try:
     load("clear")
     driver.execute_script("localStorage.clear()")
     for run in range(runs):
-        load(str(run))
-        startup.append(float(driver.execute_script("return document.body.dataset.readyMs")))
+        startup.append(load(str(run)))
     driver.execute_script("""
         const set = (id, value, kind) => {
           const e = document.getElementById(id);
@@ -75,10 +89,14 @@ finally:
     driver.quit()
     if server:
         server.kill()
+first_ms = statistics.median(first)
 startup_ms = statistics.median(startup)
 sheet_ms = statistics.median(updates)
-print(f"page usable after: {startup_ms:.0f} ms (median of {len(startup)}; budget "
+print(f"page usable after a first visit: {first_ms:.0f} ms (median of {len(first)}; budget "
+      f"{FIRST_VISIT_BUDGET_MS} ms)")
+print(f"page usable after a reload: {startup_ms:.0f} ms (median of {len(startup)}; budget "
       f"{STARTUP_BUDGET_MS} ms)")
 print(f"sheet and plot updated after: {sheet_ms:.1f} ms (median of {len(updates)}, worst "
       f"{max(updates):.1f}; budget {SHEET_BUDGET_MS} ms)")
-sys.exit(0 if startup_ms < STARTUP_BUDGET_MS and sheet_ms < SHEET_BUDGET_MS else 1)
+sys.exit(0 if first_ms < FIRST_VISIT_BUDGET_MS and startup_ms < STARTUP_BUDGET_MS and
+         sheet_ms < SHEET_BUDGET_MS else 1)

@@ -460,7 +460,8 @@ kevrisModule.then((module) => {
   fitForm();
   document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark
   document.body.dataset.ready = "true";  // the calculations are loaded
+  // The service worker keeps the page for offline use; it fetches every file, so it starts
+  // once the page is ready rather than compete with it.
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(() => {});
 });
-
-if ("serviceWorker" in navigator && location.protocol !== "file:")
-  navigator.serviceWorker.register("sw.js").catch(() => {});
