@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/json_optional.h"
 #include "kevris/design/circuit.h"
 #include "kevris/design/inputs.h"
 
@@ -33,9 +34,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
   if (every || in.secondaryParallel)
     j["secondary_sections"] = in.secondaryParallel ? "parallel" : "series";
   for (const WholeInput& whole : WholeInputs()) {
-    const std::optional<long long>& value = in.*whole.member;
-    put(std::string(whole.key).c_str(),
-        value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
+    put(std::string(whole.key).c_str(), OrNull(in.*whole.member));
   }
   if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
   if (in.band)
@@ -44,8 +43,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
     j["band"] = nullptr;
   for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
                           "ultralinear_percent", "b_max_t", "joint_gap_mm"}) {
-    const std::optional<double> value = ValueOf(in, *RangeOfKey(key));
-    put(key, value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr));
+    put(key, OrNull(ValueOf(in, *RangeOfKey(key))));
   }
   if (every || in.singleEnded) j["single_ended"] = in.singleEnded;
   if (every || in.pushPullClass == PushPullClass::B)

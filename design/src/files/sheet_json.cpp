@@ -2,19 +2,15 @@
 // not exist (no core chosen, no plate resistance, no crossing) is null.
 #include <nlohmann/json.hpp>
 
-#include "files/circuit_inputs_json.h"
 #include "catalogue/core_json.h"
+#include "files/circuit_inputs_json.h"
+#include "files/json_optional.h"
 #include "kevris/design/sheet.h"
 
 namespace kevris::design {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-template <class T>
-Json OrNull(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
 
 Json WireJson(const WireOption& wire, bool awg) {
   Json j;
@@ -111,25 +107,25 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   if (c) {
     Json sections = Json::array();
     for (const Section& s : c->sections) {
-      sections.push_back({{"winding", std::string(1, s.winding)},
-                          {"turns", s.turns},
-                          {"turns_per_layer", s.turnsPerLayer},
-                          {"layers", s.layers},
-                          {"build_mm", s.build_mm},
-                          {"inner_mm", s.inner_mm},
-                          {"outer_mm", s.outer_mm},
-                          {"mean_turn_mm", s.meanTurn_mm},
-                          {"resistance_ohm", s.resistance_ohm},
-                          {"wire_mm", s.wireBare_mm},
-                          {"wire_overall_mm", s.wireOverall_mm},
-                          {"strands", s.strands},
-                          {"in_hand", s.inHand},
-                          {"last_layer_turns", s.lastLayerTurns},
-                          {"ac_factor_20khz", s.acFactor20kHz},
-                          {"last_layer_short", s.lastLayerShort},
-                          {"whole_layer_turns",
-                           {(s.layers - 1) * s.turnsPerLayer, s.layers * s.turnsPerLayer}},
-                          {"insulation_after_mm", s.insulationAfter_mm}});
+      sections.push_back(
+          {{"winding", std::string(1, s.winding)},
+           {"turns", s.turns},
+           {"turns_per_layer", s.turnsPerLayer},
+           {"layers", s.layers},
+           {"build_mm", s.build_mm},
+           {"inner_mm", s.inner_mm},
+           {"outer_mm", s.outer_mm},
+           {"mean_turn_mm", s.meanTurn_mm},
+           {"resistance_ohm", s.resistance_ohm},
+           {"wire_mm", s.wireBare_mm},
+           {"wire_overall_mm", s.wireOverall_mm},
+           {"strands", s.strands},
+           {"in_hand", s.inHand},
+           {"last_layer_turns", s.lastLayerTurns},
+           {"ac_factor_20khz", s.acFactor20kHz},
+           {"last_layer_short", s.lastLayerShort},
+           {"whole_layer_turns", {(s.layers - 1) * s.turnsPerLayer, s.layers * s.turnsPerLayer}},
+           {"insulation_after_mm", s.insulationAfter_mm}});
     }
     j["build"] = {{"fits", c->fits},
                   {"needed_mm", c->neededBuild_mm},
@@ -171,10 +167,14 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["capacitance_f"] = value(&Circuit::capacitance_f);
   if (c && c->singleEnded) {
     const SingleEnded& se = *c->singleEnded;
-    j["single_ended"] = {{"b_dc_t", OrNull(se.bDc_t)},   {"b_ac_t", se.bAc_t},
-                         {"b_peak_t", OrNull(se.bPeak_t)}, {"b_max_t", se.bMax_t},
-                         {"gap_mm", se.gap_mm},            {"gap_min_mm", OrNull(se.gapMin_mm)},
-                         {"saturates", se.saturates},      {"dc_drop_v", se.dcDrop_v}};
+    j["single_ended"] = {{"b_dc_t", OrNull(se.bDc_t)},
+                         {"b_ac_t", se.bAc_t},
+                         {"b_peak_t", OrNull(se.bPeak_t)},
+                         {"b_max_t", se.bMax_t},
+                         {"gap_mm", se.gap_mm},
+                         {"gap_min_mm", OrNull(se.gapMin_mm)},
+                         {"saturates", se.saturates},
+                         {"dc_drop_v", se.dcDrop_v}};
   } else {
     j["single_ended"] = nullptr;
   }

@@ -1,14 +1,11 @@
 // A found design's key figures as JSON, under the names the sheet's JSON gives them.
 #include <nlohmann/json.hpp>
 
+#include "files/json_optional.h"
 #include "kevris/design/search.h"
 
 namespace kevris::design {
 namespace {
-
-nlohmann::ordered_json Optional(const std::optional<double>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
-}
 
 // The design's key figures under the sheet's JSON names (sheet --json), and its mass.
 nlohmann::ordered_json Figures(const FoundDesign& found) {
@@ -30,20 +27,20 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
   figures["secondary_strands"] = *found.inputs.secondaryStrands;
   figures["gap_mm"] = found.inputs.gap_mm;
-  figures["f_low_1db_hz"] = Optional(c.fLow1dB_hz);
-  figures["f_high_1db_hz"] = Optional(c.fHigh1dB_hz);
-  figures["f_low_hz"] = Optional(c.fLow_hz);
-  figures["f_high_hz"] = Optional(c.fHigh_hz);
+  figures["f_low_1db_hz"] = OrNull(c.fLow1dB_hz);
+  figures["f_high_1db_hz"] = OrNull(c.fHigh1dB_hz);
+  figures["f_low_hz"] = OrNull(c.fLow_hz);
+  figures["f_high_hz"] = OrNull(c.fHigh_hz);
   figures["band_met"] = c.bandMet.value_or(false);
-  figures["band_worst_db"] = Optional(c.bandWorst_db);
+  figures["band_worst_db"] = OrNull(c.bandWorst_db);
   figures["leakage_h"] = c.leakage_h;
-  figures["l1_1w_h"] = Optional(m.l1OneWatt_h);
+  figures["l1_1w_h"] = OrNull(m.l1OneWatt_h);
   figures["copper_loss_w"] = c.copperLoss_w;
-  figures["core_loss_w"] = Optional(m.coreLoss_w);
-  figures["efficiency"] = Optional(m.efficiency);
-  figures["temperature_rise_c"] = Optional(m.temperatureRise_c);
-  figures["thd_full_power_pct"] = Optional(m.thdFullPower_pct);
-  figures["b_peak_full_power_t"] = Optional(m.bPeakFullPower_t);
+  figures["core_loss_w"] = OrNull(m.coreLoss_w);
+  figures["efficiency"] = OrNull(m.efficiency);
+  figures["temperature_rise_c"] = OrNull(m.temperatureRise_c);
+  figures["thd_full_power_pct"] = OrNull(m.thdFullPower_pct);
+  figures["b_peak_full_power_t"] = OrNull(m.bPeakFullPower_t);
   figures["saturates"] = m.saturates;
   figures["fits"] = c.fits;
   figures["build_needed_mm"] = c.neededBuild_mm;
