@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "design_input.h"
 #include "io.h"
+#include "kevris/design/inputs.h"
 #include "kevris/design/search.h"
 #include "kevris/failures.h"
 #include "text_format.h"
@@ -46,15 +47,12 @@ std::string Number(double value) {
   return text;
 }
 
+// A limit read by the design library's one rule for figures ('.' or ','), above 0.
 double Limit(const std::string& option, const std::string& text) {
-  std::string dotted = text;
-  for (char& c : dotted)
-    if (c == ',') c = '.';
-  char* end = nullptr;
-  const double value = dotted.empty() ? 0 : std::strtod(dotted.c_str(), &end);
-  if (dotted.empty() || end != dotted.c_str() + dotted.size() || !(value > 0) || value > 1e6)
+  const std::optional<double> value = design::ReadFigure(text);
+  if (!value || !(*value > 0) || *value > 1e6)
     UsageError("--" + option + " needs a number above 0, not '" + text + "'");
-  return value;
+  return *value;
 }
 
 design::SearchLimits Limits(const Options& options) {
