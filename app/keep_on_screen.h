@@ -14,6 +14,14 @@
 
 namespace kevris::app {
 
+// Where a frame of size `outer` wanted at `corner` lies wholly inside `area`: moved no further
+// than it must, to the area's top left where it is the larger.
+inline QPoint CornerInside(const QRect& area, QPoint corner, QSize outer) {
+  return {
+      std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+      std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))};
+}
+
 class KeepOnScreen : public QObject {
  public:
   // Room kept for a frame not yet known: a title bar and borders of the usual desktops.
@@ -38,11 +46,7 @@ class KeepOnScreen : public QObject {
     if (window->width() + decoration.width() > area.width() ||
         window->height() + decoration.height() > area.height())
       window->resize(window->size().boundedTo(area.size() - decoration));
-    const QSize outer = window->size() + decoration;
-    const QPoint corner(std::clamp(frame.left(), area.left(),
-                                   std::max(area.left(), area.right() + 1 - outer.width())),
-                        std::clamp(frame.top(), area.top(),
-                                   std::max(area.top(), area.bottom() + 1 - outer.height())));
+    const QPoint corner = CornerInside(area, frame.topLeft(), window->size() + decoration);
     if (corner != frame.topLeft()) window->move(corner);
   }
 };

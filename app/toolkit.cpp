@@ -1,16 +1,16 @@
 #include "toolkit.h"
 
-#include <QTimer>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <clocale>
 
+#include "keep_on_screen.h"
 #include "kevris/failures.h"
 
 namespace kevris::toolkit {
@@ -51,13 +51,9 @@ class FailureBox : public QMessageBox {
   // Centred on its window, a box may hang over the edge of the screen: it is kept on it.
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    const QRect screenArea = screen()->availableGeometry();
     const QRect frame = frameGeometry();
-    QPoint corner = frame.topLeft();
-    corner.setX(std::clamp(corner.x(), screenArea.left(),
-                           std::max(screenArea.left(), screenArea.right() - frame.width() + 1)));
-    corner.setY(std::clamp(corner.y(), screenArea.top(),
-                           std::max(screenArea.top(), screenArea.bottom() - frame.height() + 1)));
+    const QPoint corner =
+        kevris::app::CornerInside(screen()->availableGeometry(), frame.topLeft(), frame.size());
     if (corner != frame.topLeft()) move(corner);
   }
 };
