@@ -42,7 +42,7 @@ class KeepOnScreen : public QObject {
     const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     const QSize known = frame.size() - window->size();
-    const QSize decoration = known.isEmpty() ? kUnknownFrame : known;
+    const QSize decoration = known.isNull() ? kUnknownFrame : known;  // none yet: not framed
     if (window->width() + decoration.width() > area.width() ||
         window->height() + decoration.height() > area.height())
       window->resize(window->size().boundedTo(area.size() - decoration));
