@@ -77,16 +77,13 @@ QString Row(const QString& name, const QString& value) {
 }
 
 // The report keeps the wire wound (the IEC size); the sheet also shows the size below and AWG.
-// Label and value pairs two to a row: the report's short lists take half the height.
-QString PairedRows(const QStringList& cells) {
+// Items two to a row with a gap between: the report's short lists take half the height. Each
+// item is its cells ("<td>label</td><td>value</td>", or one "<td>text</td>").
+QString TwoToARow(const QStringList& items) {
   QString rows;
-  for (qsizetype i = 0; i + 1 < cells.size(); i += 4) {
-    rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td width=\"16\"></td>")
-                .arg(cells[i], cells[i + 1]);
-    rows += i + 3 < cells.size()
-                ? QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(cells[i + 2], cells[i + 3])
-                : QStringLiteral("<td></td><td></td></tr>");
-  }
+  for (qsizetype i = 0; i < items.size(); i += 2)
+    rows += QStringLiteral("<tr>%1<td width=\"16\"></td>%2</tr>")
+                .arg(items[i], i + 1 < items.size() ? items[i + 1] : QStringLiteral("<td></td>"));
   return rows;
 }
 
@@ -396,9 +393,11 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
         QStringLiteral("<h2>") + SheetReport::tr("Кеврис — лист проекта") + QStringLiteral("</h2>");
     html += QStringLiteral("<h3>") + SheetReport::tr("Исходные данные") +
             QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
-    QStringList cells;
-    for (const auto& input : kInputs) cells << Tr(input.name) << Escape(sheet.fields[input.field]);
-    html += PairedRows(cells) + QStringLiteral("</table>");
+    QStringList items;
+    for (const auto& input : kInputs)
+      items << QStringLiteral("<td>%1</td><td>%2</td>")
+                   .arg(Tr(input.name), Escape(sheet.fields[input.field]));
+    html += TwoToARow(items) + QStringLiteral("</table>");
   }
   html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") +
           QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
@@ -412,7 +411,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
       {Field::Edit15, QT_TRANSLATE_NOOP("SheetReport", "Диаметр первички")},
       {Field::Edit16, QT_TRANSLATE_NOOP("SheetReport", "Диаметр вторички")}};
   const design::ResultLanguage words = language.words;
-  QStringList cells;
+  QStringList items;
   for (const auto& [field, label] : kResults) {
     const QString value = Escape(design::ResultWordsIn(field, sheet.fields[field], words));
     // A result as the form writes it, its own words naming it; a text with no words of its
@@ -420,21 +419,14 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
     const design::FieldInfo& info = design::InfoOf(field);
     const bool named =
         !(words == design::ResultLanguage::English ? info.englishPrefix : info.prefix).empty();
-    if (!forReport)
+    if (forReport)
+      items << QStringLiteral("<td>%1</td>")
+                   .arg(named ? value : Tr(label) + QStringLiteral(": ") + value);
+    else
       html += named ? QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(value)
                     : Row(Tr(label), value);
-    else if (named)
-      cells << value;
-    else
-      cells << Tr(label) + QStringLiteral(": ") + value;
   }
-  if (forReport) {
-    for (qsizetype i = 0; i < cells.size(); i += 2)
-      html += QStringLiteral("<tr><td>%1</td><td width=\"16\"></td><td>%2</td></tr>")
-                  .arg(cells[i], i + 1 < cells.size() ? cells[i + 1] : QString());
-    cells.clear();
-  }
-  html += PairedRows(cells) + QStringLiteral("</table>");
+  html += TwoToARow(items) + QStringLiteral("</table>");
 
   // The core's verdict: under the results in the report, a heading of its own on screen.
   html += forReport
