@@ -103,8 +103,9 @@ function setUpSearch(request, take) {
     draw();
   };
 
+  // A limit by the page's one rule for typed figures; anything else keeps the default.
   const number = (id, fallback) => {
-    const value = parseFloat(document.getElementById(id).value.replace(",", "."));
+    const value = readFigure(document.getElementById(id).value);
     return value > 0 ? value : fallback;
   };
 

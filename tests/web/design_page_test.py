@@ -468,13 +468,17 @@ class DesignPage(PageCase):
         self.assertTrue(self.driver.execute_script(
             "return document.querySelector('link[rel=manifest]') !== null"))
 
-    def test_at_390_px_the_form_is_one_column_of_readable_fields(self):
+    def worked_example_on_a_phone(self):
+        """The page on a 390 px wide phone screen, the worked example typed."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": 390, "height": 844, "deviceScaleFactor": 1,
                                      "mobile": True})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         self.load()
         self.type_worked_example()
+
+    def test_at_390_px_the_form_is_one_column_of_readable_fields(self):
+        self.worked_example_on_a_phone()
         page = self.driver.execute_script("""
             const small = [];
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -504,12 +508,7 @@ class DesignPage(PageCase):
         self.assertTrue(page["plotBelow"])
 
     def test_at_390_px_nothing_overlaps_and_every_control_is_reached(self):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 390, "height": 844, "deviceScaleFactor": 1,
-                                     "mobile": True})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
-        self.load()
-        self.type_worked_example()
+        self.worked_example_on_a_phone()
         controls = "input:not([type=file]), button, select, textarea"
         layout = self.driver.execute_script("""
             const form = document.getElementById('Form1').getBoundingClientRect();
