@@ -29,6 +29,10 @@ CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat f
                    choice.stack_mm, steelFill, format);
 }
 
+bool ParallelWindingsWhole(double parallel) {
+  return parallel >= 1 && parallel == std::floor(parallel) && parallel <= 1000;
+}
+
 WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& inputs) {
   const WindingQuantities& w = sheet.windings;
   const FieldTexts& f = sheet.fields;
@@ -125,9 +129,8 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   } else if ((!sheet.primary.iec && !inputs.primaryWire_mm) ||
              (!sheet.secondary.iec && !inputs.secondaryWire_mm)) {
     sheet.circuitMissing = "no standard wire for a winding";
-  } else if (!(sheet.parallel >= 1) || sheet.parallel != std::floor(sheet.parallel) ||
-             sheet.parallel > 1000) {
-    sheet.circuitMissing = "the number of parallel windings is not a whole number from 1";
+  } else if (!ParallelWindingsWhole(sheet.parallel)) {
+    sheet.circuitMissing = kParallelNotWhole;
   } else {
     const WindingData data = CircuitWindingData(sheet, inputs);
     try {

@@ -6,14 +6,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
-#include <numbers>
 #include <stdexcept>
 
-#include "kevris/design/core.h"
-#include "kevris/design/sheet.h"
-#include "kevris/design/wire.h"
 #include "search/search_space.h"
 #ifdef KEVRIS_PARALLEL_SEARCH
 #include <oneapi/tbb/parallel_for.h>
@@ -262,8 +257,8 @@ std::string NothingFits(const std::vector<LimitMiss>& misses) {
         std::snprintf(nearest, sizeof nearest, "%s", miss.why.c_str());
         break;
     }
-    static constexpr const char* kNames[] = {"the wire's area", "the build",
-                                             "the temperature rise", "the band", "the coil"};
+    static constexpr const char* kNames[] = {"the wire's area", "the build", "the temperature rise",
+                                             "the band", "the coil"};
     reason += std::string("; ") + kNames[miss.limit] + " stopped " + std::to_string(miss.stopped) +
               " (nearest: " + nearest + " on " + Describe(miss) + ")";
   }

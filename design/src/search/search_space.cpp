@@ -39,9 +39,7 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   CircuitInputs first = fixed_;
   first.core = Cores().front();
   base_ = MakeSheet(fields_, first);
-  const double parallel = base_.parallel;
-  if (!(parallel >= 1) || parallel != std::floor(parallel) || parallel > 1000)
-    throw std::invalid_argument("the number of parallel windings is not a whole number from 1");
+  if (!ParallelWindingsWhole(base_.parallel)) throw std::invalid_argument(kParallelNotWhole);
   const WindingQuantities& w = base_.windings;
   ratio_ = w.primaryTurns / w.secondaryTurns;
   primaryCurrent_a_ = base_.primary.current_a;      // rms, with a single-ended stage's I0

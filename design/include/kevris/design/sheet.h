@@ -30,7 +30,7 @@ struct DesignSheet {
   std::string copperFillMissing;  // why there is no copper fill, when there is none
   double assumedCopperFill = 0;   // Edit4
   std::vector<CoreFigures> candidates;
-  std::string steelMassMissing;  // why the cores' masses are not estimated (NaN), or empty
+  std::string steelMassMissing;           // why the cores' masses are not estimated (NaN), or empty
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
   CircuitInputs circuitInputs;
   std::optional<Circuit> circuit;
@@ -41,6 +41,12 @@ struct DesignSheet {
 // Throws the calculations' failures (kevris::Exception) exactly as the buttons do. The core of
 // `inputs` (catalogue or custom) replaces the texts of Edit7 and Edit8.
 DesignSheet MakeSheet(const FieldTexts& fields, const CircuitInputs& inputs = {});
+
+// The parallel windings (Edit12) a circuit can be wound with: a whole number from 1 to 1000; why
+// not, where they are not.
+bool ParallelWindingsWhole(double parallel);
+inline constexpr const char* kParallelNotWhole =
+    "the number of parallel windings is not a whole number from 1";
 
 // What the circuit takes from a sheet built with a core, the wires as `inputs` give them (or the
 // sheet's choice): the turns, wires, currents and the form's figures (Edit1, 2, 3, 10, 11, 12).
