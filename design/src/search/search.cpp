@@ -103,7 +103,7 @@ class Walker {
     // A single-ended core takes the smallest gap that keeps it out of saturation, found from
     // its magnetics before the circuit is built around it.
     if (inputs.singleEnded) {
-      const std::optional<Circuit> core = Circuit_(inputs, CircuitDetail::Magnetics);
+      const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
       if (!core) return Verdict::Stop;
       if (core->magnetics.saturates && core->magnetics.gapMin_mm &&
           *core->magnetics.gapMin_mm > inputs.gap_mm)
@@ -111,7 +111,7 @@ class Walker {
       else if (core->magnetics.saturates)
         return Verdict::Step;
     }
-    std::optional<Circuit> circuit = Circuit_(inputs, CircuitDetail::Limits);
+    std::optional<Circuit> circuit = CircuitOf(inputs, CircuitDetail::Limits);
     if (!circuit) return Verdict::Stop;
     const Circuit& c = *circuit;
     const Magnetics& m = c.magnetics;
@@ -147,7 +147,7 @@ class Walker {
     return Verdict::Met;
   }
 
-  std::optional<Circuit> Circuit_(const CircuitInputs& inputs, CircuitDetail detail) {
+  std::optional<Circuit> CircuitOf(const CircuitInputs& inputs, CircuitDetail detail) {
     if (detail == CircuitDetail::Limits) ++out_.evaluated;
     try {
       return EvaluateCircuit(inputs, space_.DataFor(inputs), detail);
