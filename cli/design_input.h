@@ -21,8 +21,9 @@ DesignInput LoadDesignInput(const Options& options);
 void SaveDesign(const std::string& path, design::Design design);
 
 // The sheet for the design, or false after printing the calculation's failure as the window
-// shows it (status 1). Input to mend ends the program with its message and status 2.
-bool MakeSheetOrReport(const DesignInput& input, design::DesignSheet& sheet);
+// shows it (status 1). Input to mend ends the program with its message and status 2. Either
+// way the design is saved first where --save asks.
+bool MakeSheetOrReport(const Options& options, DesignInput& input, design::DesignSheet& sheet);
 
 // With --save, writes the design with the fields the sheet's calculations wrote.
 void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet);

@@ -4,52 +4,10 @@
 #include <cstdlib>
 
 #include "io.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/inputs.h"
 
 namespace kevris::cli {
-
-const std::array<SettingOption, 38> kSettingOptions{{
-    {"core", "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
-    {"tongue", "custom core: tongue width T, mm"},
-    {"stack", "stack height, mm (with --core: another stack of that lamination)"},
-    {"window-width", "custom core: window width, mm [T/2]"},
-    {"window-height", "custom core: window height, mm [1,5 T]"},
-    {"path-length", "custom core: mean magnetic path le, mm [6 T]"},
-    {"arrangement", "P-S, P-S-P or P-S-P-S-P [P-S]"},
-    {"plan", "sections from the bobbin outward, e.g. 'P S P:2 S P' (share after a colon)"},
-    {"secondary-sections", "series or parallel [series]"},
-    {"primary-turns", "primary turns as wound [computed N1, rounded]"},
-    {"secondary-turns", "turns of one secondary winding as wound [computed N2, rounded]"},
-    {"primary-wire", "primary wire, nominal bare diameter, mm [the sheet's choice]"},
-    {"secondary-wire", "secondary wire, nominal bare diameter, mm [the sheet's choice]"},
-    {"primary-strands", "strands of the primary wire in hand [the sheet's choice, 1 with a wire]"},
-    {"secondary-strands", "strands of the secondary wire [the sheet's choice, 1 with a wire]"},
-    {"grade", "enamel grade of the wire, 1 or 2 [2]"},
-    {"material", "the core's material: a library grade (see 'kevris-cli materials') or a\n"
-                 "                    material file [M400-50A]"},
-    {"mu-r", "instead of a material: a constant relative permeability of the assembled\n"
-             "                    core, with no loss data and no joint gap"},
-    {"joint-gap", "the stack's joints as one gap, mm [0,01 with a material, 0 with --mu-r]"},
-    {"plate-resistance", "plate resistance of the output valves, plate to plate, Ohm [none]"},
-    {"class", "push-pull class, A or B [A]"},
-    {"core-loss-resistance", "a shunt across the primary for the core's loss, Ohm [none]"},
-    {"single-ended", "a single-ended stage (takes no value)"},
-    {"dc-current", "single-ended: quiescent current through the primary, A [0]"},
-    {"gap", "total air gap along the magnetic path, mm [0]"},
-    {"b-max", "the flux density limit, T [the material's; 1,5 with --mu-r]"},
-    {"temperature", "winding temperature, degC [20]"},
-    {"bobbin-wall", "bobbin wall, mm [1,5]"},
-    {"cheek", "bobbin cheek, mm [1,5]"},
-    {"clearance", "clearance to the outer leg, mm [1]"},
-    {"interlayer", "insulation between layers, mm [0,05]"},
-    {"between-windings", "insulation between windings, mm [0,2]"},
-    {"wrap", "outer wrap, mm [0,3]"},
-    {"permittivity", "relative permittivity of the insulation [3]"},
-    {"taps", "secondary taps for other loads, Ohm, e.g. '4 8 16' [4 8 16]"},
-    {"ultralinear", "screen tap, % of each half-primary from the centre tap [none]"},
-    {"band", "the band wanted, 'FROM TO DB', e.g. '30 30000 1': met or by how much [none]"},
-    {"note", "a note kept in the design file"},
-}};
 
 namespace {
 
@@ -110,13 +68,15 @@ void PrintHelp() {
       "  --save FILE    write the design (fields after the run, choices) to FILE\n"
       "\n"
       "Core and circuit options (sheet, response, spice; numbers take '.' or ','):\n";
-  for (const SettingOption& setting : kSettingOptions) {
+  for (const design::ChoiceRow& row : design::ChoiceRows()) {
     char line[200];
-    std::snprintf(line, sizeof line, "  --%-17s %s\n", setting.name, setting.meaning);
+    std::snprintf(line, sizeof line, "  --%-17s %s\n", std::string(row.option).c_str(),
+                  std::string(row.help).c_str());
     help += line;
-    if (const design::InputRange* range = design::RangeOfOption(setting.name))
-      help += std::string(22, ' ') + design::RangeText(*range) + "\n";
+    if (row.kind == design::ChoiceKind::Figure)
+      help += std::string(22, ' ') + design::RangeText(row) + "\n";
   }
+  help += "  --note              a note kept in the design file\n";
   help +=
       "  --json            sheet, wires, cores: JSON for programs\n"
       "  --bench           spice: add a test bench (rp, the load, .ac dec 50 1 1Meg and the\n"
@@ -152,10 +112,8 @@ void PrintHelp() {
   out.Flush();
 }
 
-const SettingOption* FindSetting(std::string_view name) {
-  for (const SettingOption& setting : kSettingOptions)
-    if (name == setting.name) return &setting;
-  return nullptr;
+bool IsSetting(std::string_view name) {
+  return name == "note" || design::ChoiceOfOption(name) != nullptr;
 }
 
 }  // namespace
@@ -241,7 +199,7 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "max-temperature-rise" || name == "max-current-density") {
       once(name);
       options.limits.emplace_back(std::string(name), value());
-    } else if (FindSetting(name) != nullptr) {
+    } else if (IsSetting(name)) {
       once(name);
       options.settings.emplace_back(std::string(name), value());
     } else {

@@ -39,11 +39,4 @@ Options ParseOptions(int argc, char** argv);
 // status 2.
 [[noreturn]] void Refuse(const std::string& problem);
 
-// The circuit and core options kevris-cli takes, with what each means.
-struct SettingOption {
-  const char* name;
-  const char* meaning;
-};
-extern const std::array<SettingOption, 38> kSettingOptions;
-
 }  // namespace kevris::cli

@@ -15,7 +15,7 @@ namespace kevris::cli {
 int RunSheet(const Options& options) {
   DesignInput input = LoadDesignInput(options);
   design::DesignSheet sheet;
-  if (!MakeSheetOrReport(input, sheet)) return kExitCalculationFailed;
+  if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   Output& out = StandardOutput();
   out.Write(options.json ? design::SheetJson(sheet) : SheetText(sheet));
   out.Flush();
@@ -26,7 +26,7 @@ int RunSheet(const Options& options) {
 int RunResponse(const Options& options) {
   DesignInput input = LoadDesignInput(options);
   design::DesignSheet sheet;
-  if (!MakeSheetOrReport(input, sheet)) return kExitCalculationFailed;
+  if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   if (!sheet.circuit) Refuse("response needs the circuit, not estimated: " + sheet.circuitMissing);
   if (sheet.circuit->response.empty()) Refuse("response needs --plate-resistance");
   Output& out = StandardOutput();

@@ -32,7 +32,7 @@ std::string Today() {
 int RunSpice(const Options& options) {
   DesignInput input = LoadDesignInput(options);
   design::DesignSheet sheet;
-  if (!MakeSheetOrReport(input, sheet)) return kExitCalculationFailed;
+  if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   std::string model;
   try {
     model = design::SpiceModel(sheet, {.bench = options.bench, .date = Today()});

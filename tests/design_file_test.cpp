@@ -149,11 +149,11 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"duplicate top key", good.substr(0, good.rfind('}')) + ",\"choices\": {}}",
        "the key \"choices\" is given twice"},
       {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"), "unknown choice \"c\\0x\""},
-      {"core with NUL", CoreNamed(good, "EI-96\\u0000x"), "no core \"EI-96\\0x\" in the catalogue"},
+      {"core with NUL", CoreNamed(good, "EI-96\\u0000x"), "choice \"core\": no core 'EI-96\\0x' in the catalogue"},
       {"below the copper model", WithValue(good, "temperature_c", "-273.15"),
-       "choice \"temperature_c\" is out of range (from -60 to 250)"},
+       "choice \"temperature_c\" is out of range: '-273.15' (from -60 to 250)"},
       {"mu_r far too large", WithValue(good, "mu_r", "1e308"),
-       "choice \"mu_r\" is out of range (from 1 to 1000000)"},
+       "choice \"mu_r\" is out of range: '1e+308' (from 1 to 1000000)"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.name + ".kevris", c.text);

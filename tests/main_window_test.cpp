@@ -41,6 +41,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/inputs.h"
 #include "kevris/design/sheet.h"
@@ -560,10 +561,44 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   search->close();
 }
 
-// Every choice a front end writes, the others read back unchanged: a design with every figure
-// input at the end of its range (one file at the low ends, one at the high), a catalogue
-// lamination on a stack the catalogue does not list, a plan with shares, taps, the ultralinear
-// tap and a band, goes file -> kevris-cli -> file and file -> window -> file.
+// Every choice a front end writes, the others read back unchanged. Each row of the table of
+// choices is set at its low end in one design and its high end in another (figures and whole
+// numbers at their range's ends, each name of a list of names, the longest list of taps), with a
+// catalogue lamination on a stack the catalogue does not list and a material file's material;
+// each goes file -> kevris-cli -> file and file -> window -> file.
+kevris::design::ChoiceText EndOf(const kevris::design::ChoiceRow& row, bool high) {
+  using kevris::design::ChoiceKind;
+  const std::string key(row.key);
+  const auto figure = [](double value) { return kevris::design::FigureText(value, kevris::kDecimalPoint); };
+  if (key == "core") return {key, "EI-96"};
+  if (key == "stack_mm") return {key, "37.5"};
+  if (key == "plan") return {key, high ? "P S P:2 S P S P:3 S P" : "S P"};
+  if (key == "band") return {key, high ? "20 1000000 20" : "0.5 30000 0.001"};
+  if (key == "taps_ohm")
+    return {key, high ? "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 10000" : "0.001"};
+  if (key == "single_ended") return {key, high ? "true" : "false"};
+  if (key == "class") return {key, high ? "A" : "B"};
+  if (key == "dc_current_a" && !high) return {key, "0"};
+  if (key == "material") {
+    if (high) return {key, "M6"};
+    kevris::design::Material steel = *kevris::design::FindMaterial("M6");
+    steel.name = "the builder's own steel";
+    return {key, kevris::design::MaterialJson(steel, -1)};
+  }
+  switch (row.kind) {
+    case ChoiceKind::Figure:
+      return {key, figure(high ? row.most : row.leastExcluded ? row.least + 0.001 : row.least)};
+    case ChoiceKind::Whole:
+      return {key, std::to_string(static_cast<long long>(high ? row.most : row.least))};
+    case ChoiceKind::Enum: {
+      const auto names = kevris::design::NamesOf(row);
+      return {key, std::string(high ? names.back() : names.front())};
+    }
+    default:
+      return {key, ""};
+  }
+}
+
 TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
   using kevris::design::CircuitInputs;
   for (const bool high : {false, true}) {
@@ -577,36 +612,24 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
                                       {Field::Edit10, "5000"},
                                       {Field::Edit11, "8"}})
       design.fields[field] = text;
-    CircuitInputs& in = design.choices;
-    for (const kevris::design::InputRange& range : kevris::design::InputRanges()) {
-      if (!range.member) continue;
-      const double least = range.leastExcluded ? range.least + 0.001 : range.least;
-      in.*range.member = high ? range.most : least;
+    std::vector<kevris::design::ChoiceText> texts;
+    for (const kevris::design::ChoiceRow& row : kevris::design::ChoiceRows()) {
+      // A catalogue core has its own tongue, window and path.
+      if (row.key == "tongue_mm" || row.key.starts_with("window_") || row.key == "path_length_mm")
+        continue;
+      texts.push_back(EndOf(row, high));
     }
-    in.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
-    in.plan = kevris::design::ParsePlan("P S P:2 S P");
-    in.secondaryParallel = true;
-    in.grade = high ? 2 : 1;
-    in.materialName = high ? "M6" : "M400-50A";
-    in.jointGap_mm = high ? 10 : 0;
-    in.bMax_t = high ? 5 : 0.001;
-    in.plateResistance_ohm = high ? 1e8 : 0;
-    in.primaryTurns = high ? 3000 : 30;
-    in.secondaryTurns = high ? 150 : 3;
-    in.primaryWire_mm = high ? 10 : 0.05;
-    in.secondaryWire_mm = high ? 10 : 0.05;
-    in.primaryStrands = high ? 4 : 1;
-    in.secondaryStrands = high ? 4 : 1;
-    in.singleEnded = high;
-    if (!high) in.dcCurrent_a = 0;
-    in.coreLossResistance_ohm = high ? 1e9 : 0.001;
-    in.taps_ohm = {4, 8, 16};
-    in.ultralinear_percent = high ? 100 : 0.5;
-    in.band = CircuitInputs::Band{30, 30000, 1};
+    auto read = kevris::design::ReadChoiceTexts(texts, kevris::kDecimalPoint);
+    ASSERT_TRUE(std::holds_alternative<CircuitInputs>(read))
+        << kevris::design::ChoiceMessage(std::get<kevris::design::ChoiceError>(read),
+                                         kevris::design::ChoiceNaming::FileKey);
+    design.choices = std::get<CircuitInputs>(read);
+    ASSERT_EQ(design.choices.core->stack_mm, 37.5);
     design.note = "every choice";
     const std::string start = Path(high ? "high.kevris" : "low.kevris");
     ASSERT_NO_THROW(kevris::design::WriteDesignFile(start, design));
     const CircuitInputs written = kevris::design::ReadDesignFile(start).choices;
+    EXPECT_EQ(written, design.choices);
     // Through kevris-cli: read, the sheet made (or refused with a reason), written again.
     const std::string cli = Path("cli.kevris");
     setenv("KEVRIS_CLI", KEVRIS_CLI_PATH, 0);
@@ -782,7 +805,8 @@ TEST_F(MainWindow, ThePlateResistanceFieldSaysWhatItCannotTake) {
   EXPECT_EQ(rp->text(), "2000");  // read back as typed, never "2 000"
   EXPECT_EQ(problem->text(), "");
   for (const QString& bad :
-       {QStringLiteral("-500"), QStringLiteral("abc"), QStringLiteral("2.5")}) {
+       {QStringLiteral("-500"), QStringLiteral("abc"), QStringLiteral("2,5,0"),
+        QStringLiteral("1e9")}) {
     type(bad);
     EXPECT_NE(problem->text().indexOf(bad), -1) << bad.toStdString();
     EXPECT_EQ(window->Choices().plateResistance_ohm, 2000.0);  // the last good value stays

@@ -368,20 +368,20 @@ TEST(Sheet, BadAsBuiltInputIsRefused) {
   };
   const std::vector<Case> cases = {
       {{"--plan", "P X"},
-       "kevris-cli: --plan: the plan 'P X' has 'X' where a section P or S belongs\n"},
+       "kevris-cli: option --plan: the plan 'P X' has 'X' where a section P or S belongs\n"},
       {{"--plan", "S S"},
-       "kevris-cli: --plan: the plan 'S S' needs at least one P and one S section\n"},
+       "kevris-cli: option --plan: the plan 'S S' needs at least one P and one S section\n"},
       {{"--plan", "P S P S P S P S P S P S P S P S"}, "needs 2 to 15 sections"},
       {{"--plan", "P:0 S"}, "gives a share that is not a whole number from 1 to 99"},
       {{"--gap", "-1"}, "option --gap is out of range: '-1' (from 0 to 100)"},
-      {{"--dc-current", "0,1"}, "kevris-cli: a DC current goes with a single-ended stage\n"},
+      {{"--dc-current", "0,1"}, "kevris-cli: option --dc-current goes with --single-ended\n"},
       {{"--single-ended", "--class", "B"},
-       "kevris-cli: --class goes with push-pull, not --single-ended\n"},
+       "kevris-cli: option --class B is for push-pull, not --single-ended\n"},
       {{"--window-width", "20"},
-       "kevris-cli: --window-width goes with --tongue: a catalogue core has its own window and "
+       "kevris-cli: option --window-width goes with --tongue: a catalogue core has its own window and "
        "path\n"},
       {{"--primary-turns", "12,5"}, "option --primary-turns needs a whole number, not '12,5'"},
-      {{"--secondary-sections", "both"}, "--secondary-sections is series or parallel"},
+      {{"--secondary-sections", "both"}, "option --secondary-sections must be series or parallel, not 'both'"},
       {{"--plan", "P S", "--arrangement", "P-S-P"}, "give --plan or --arrangement, not both"},
   };
   for (const Case& c : cases) {

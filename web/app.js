@@ -52,6 +52,11 @@ kevrisModule.then((module) => {
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
   const version = module.cwrap("kevris_version", "string", [])();
   FIELDS = JSON.parse(module.cwrap("kevris_fields", "string", [])());
+  // The table of choices: each input's label and group, its English beside its Russian.
+  for (const row of JSON.parse(module.cwrap("kevris_choice_rows", "string", [])())) {
+    CHOICE_ROWS[row.key] = row;
+    KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
+  }
 
   // The design as the page holds it: the fields live in the form, the rest here.
   let choices = {};
@@ -107,64 +112,38 @@ kevrisModule.then((module) => {
     remember();
   });
 
-  // A list of figures separated by spaces ("4 8 16", "30 30000 1"), each read as one figure.
-  const figuresOf = (value) => value.trim().split(/\s+/).filter((p) => p).map(readFigure);
-
-  function choiceEdited(key, value) {
-    const input = CHOICE_INPUTS.find((i) => i.key === key);
-    let problem = "";
-    if (key === "taps_ohm") {
-      // Loads separated by spaces, or nothing for the standard ones.
-      const loads = figuresOf(value);
-      if (loads.length === 0) delete choices.taps_ohm;
-      else if (loads.length > 16 || loads.some((l) => l === null || Number.isNaN(l) || !(l > 0 && l <= 10000)))
-        problem = arg(tr("%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)"), tr(input.label), value);
-      else choices.taps_ohm = loads;
-    } else if (key === "band") {
-      // "FROM TO DB": three figures, or nothing for no band.
-      const parts = figuresOf(value);
-      if (value.trim() === "") delete choices.band;
-      else if (parts.length !== 3 || parts.some((p) => p === null || Number.isNaN(p)) ||
-               !(parts[0] > 0 && parts[0] < parts[1] && parts[1] <= 1e6 && parts[2] > 0 && parts[2] <= 20))
-        problem = arg(tr("%1: «%2» — не полоса (от и до в Гц, затем дБ)"), tr(input.label), value);
-      else choices.band = { from_hz: parts[0], to_hz: parts[1], db: parts[2] };
-    } else if (key === "material") {
-      // A grade by name, a constant mu_r (the mu_r box), the file's material kept, or a file.
-      if (value === "open") return materialFile.click();
-      if (value.startsWith("library:")) {
-        choices.material = value.slice(8);
-        delete choices.mu_r;
-      } else if (value === "constant") {
-        delete choices.material;
-        choices.mu_r = choices.mu_r ?? lastSheet?.circuit_inputs?.mu_r ?? 1000;
-      }
-    } else if (key === "core") {
-      for (const k of CORE_KEYS) delete choices[k];
+  // The texts an edit gives the design library's reader of choices (the one design files,
+  // kevris-cli and the window use): most inputs give their own text; a core, the material and
+  // the stage give the texts that go with them.
+  function choiceTexts(key, value) {
+    if (key === "material") {
+      // A grade by name, or the constant mu_r of the mu_r box instead of a material.
+      if (value.startsWith("library:")) return { material: value.slice(8) };
+      if (value === "constant") return { mu_r: String(choices.mu_r ?? 1000) };
+      return null;  // the file's material stays
+    }
+    if (key === "core") {
       if (value === "custom") {
         const core = lastSheet?.chosen_core;
-        choices.tongue_mm = core?.tongue_mm ?? 32;
-        choices.stack_mm = core?.stack_mm ?? 32;
-      } else if (value) {
-        const [name, stack] = value.split("|");
-        choices.core = name;
-        choices.stack_mm = Number(stack);
+        return { tongue_mm: String(core?.tongue_mm ?? 32), stack_mm: String(core?.stack_mm ?? 32) };
       }
-    } else if (input.kind !== "figure" && input.kind !== "whole") {
-      if (value === "") delete choices[key];
-      else choices[key] = value;
-    } else {
-      const number = readFigure(value);
-      const whole = input.kind === "whole";
-      if (number === null) delete choices[key];
-      else if (Number.isNaN(number) || (whole && !Number.isInteger(number)))
-        problem = arg(tr(whole ? "%1: «%2» не целое число больше нуля"
-                               : "%1: «%2» не число больше нуля"), tr(input.label), value);
-      else choices[key] = number;
-      // A permeability typed is the constant mu_r of the assembled core, instead of a material.
-      if (key === "mu_r" && number !== null && !Number.isNaN(number)) delete choices.material;
+      const [name, stack] = value.split("|");
+      return value ? { core: name, stack_mm: stack } : { core: "" };
     }
+    // A custom core's tongue goes with its stack.
+    if (key === "tongue_mm") return { tongue_mm: value, stack_mm: String(choices.stack_mm) };
     // A DC current belongs to a single-ended stage, a push-pull class to the other.
-    if (key === "single_ended") delete choices[value ? "class" : "dc_current_a"];
+    if (key === "single_ended")
+      return value ? { single_ended: "true", class: "" } : { single_ended: "false", dc_current_a: "" };
+    return { [key]: String(value) };
+  }
+
+  function choiceEdited(key, value) {
+    if (key === "material" && value === "open") return materialFile.click();
+    const texts = choiceTexts(key, value);
+    const answer = texts ? call("kevris_choices_read", { choices, texts, language }) : { choices };
+    const problem = answer.problem ?? answer.error ?? "";
+    if (!problem) choices = answer.choices;
     document.getElementById("choiceProblems").textContent = problem;
     // A text that is no number stays in its box for the user to mend; the design keeps the last.
     if (problem) return;

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kevris/calculations.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/core.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/material.h"
@@ -192,6 +194,59 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char
   } catch (const std::exception& error) {
     return Answer({{"error", error.what()}});
   }
+}
+
+// {"choices", "texts": {"key": "text", ...}, "language"} -> {"choices": the texts read onto the
+// choices by the reader design files, kevris-cli and the window use} or {"problem": what cannot
+// be read, in the page's language, "key"}. An empty text takes the choice back to its default.
+EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
+  try {
+    const Json in = Json::parse(request);
+    kevris::design::Design design = DesignOf({{"fields", Json::object()},
+                                              {"choices", in.value("choices", Json::object())}});
+    std::vector<kevris::design::ChoiceText> texts;
+    for (const auto& item : in.at("texts").items())
+      texts.push_back({item.key(), item.value().get<std::string>()});
+    const kevris::design::Language language = LanguageOf(in);
+    auto read = kevris::design::ReadChoiceTexts(texts, language.format, design.choices);
+    if (const auto* error = std::get_if<kevris::design::ChoiceError>(&read))
+      return Answer({{"problem", kevris::design::ChoiceProblemText(*error, language)},
+                     {"key", error->key}});
+    design.choices = std::get<kevris::design::CircuitInputs>(std::move(read));
+    // The page shows a choice it holds in its box and the others as placeholders: it keeps what
+    // it held, less what was taken back to its default, plus what differs from the default.
+    const Json every = PageDesign(design)["choices"];
+    const Json& held = in.value("choices", Json::object());
+    const auto differs = kevris::design::ChoiceTextsOf(design.choices, language.format);
+    Json kept = Json::object();
+    for (const auto& item : every.items()) {
+      bool keep = held.contains(item.key()) && !in["texts"].contains(item.key());
+      for (const kevris::design::ChoiceText& text : differs) keep = keep || text.key == item.key();
+      if (keep) kept[item.key()] = item.value();
+    }
+    return Answer({{"choices", kept}});
+  } catch (const std::exception& error) {
+    return Answer({{"error", error.what()}});
+  }
+}
+
+// The table of choices: [{"key", "kind", "label_ru", "label_en", "group", "names"}], in the
+// table's order.
+EMSCRIPTEN_KEEPALIVE const char* kevris_choice_rows() {
+  static constexpr const char* kKinds[] = {"figure", "whole", "enum", "text", "flag", "list"};
+  Json rows = Json::array();
+  for (const kevris::design::ChoiceRow& row : kevris::design::ChoiceRows()) {
+    Json names = Json::array();
+    for (std::string_view name : kevris::design::NamesOf(row)) names.push_back(name);
+    rows.push_back({{"key", row.key},
+                    {"kind", kKinds[static_cast<int>(row.kind)]},
+                    {"label_ru", row.labelRu},
+                    {"label_en", row.labelEn},
+                    {"group", row.group == kevris::design::ChoiceGroup::AsBuilt ? "as_built"
+                                                                                 : "assumption"},
+                    {"names", names}});
+  }
+  return Answer(rows);
 }
 
 // {"fields", "choices", "note", "language"} -> the design file's text, or {"error": message}.

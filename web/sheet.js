@@ -3,60 +3,51 @@
 // JSON key in data-key, so the page can be checked against the command line.
 "use strict";
 
-// The choices the panel edits, under the design file's keys, in the window's order and words.
+// The choices the panel edits, under the design file's keys, in the window's order; their labels
+// and groups are the design library's table of choices (CHOICE_ROWS, filled once the module is
+// loaded).
 const CHOICE_INPUTS = [
-  { key: "core", label: "Сердечник", kind: "core" },
-  { key: "tongue_mm", label: "Ширина керна, мм", kind: "figure", customOnly: true },
-  { key: "stack_mm", label: "Толщина набора, мм", kind: "figure" },
-  { key: "arrangement", label: "Порядок намотки", kind: "select",
-    options: [["P-S", "P-S"], ["P-S-P", "P-S-P"], ["P-S-P-S-P", "P-S-P-S-P"]], start: "P-S" },
-  { key: "grade", label: "Класс изоляции провода", kind: "select", options: [[1, "1"], [2, "2"]],
-    start: 2 },
-  { key: "material", label: "Материал сердечника", kind: "material" },
-  { key: "mu_r", label: "μr собранного сердечника", kind: "figure" },
-  { key: "plate_resistance_ohm", label: "Ri ламп (анод–анод), Ом", kind: "figure",
-    placeholder: "не задано" },
-  { key: "temperature_c", label: "Температура обмоток, °C", kind: "figure" },
-  { key: "bobbin_wall_mm", label: "Стенка каркаса, мм", kind: "figure" },
-  { key: "cheek_mm", label: "Щёчка каркаса, мм", kind: "figure" },
-  { key: "clearance_mm", label: "Зазор до крайнего керна, мм", kind: "figure" },
-  { key: "interlayer_mm", label: "Межслоевая изоляция, мм", kind: "figure" },
-  { key: "between_windings_mm", label: "Междуобмоточная изоляция, мм", kind: "figure" },
-  { key: "wrap_mm", label: "Наружная изоляция, мм", kind: "figure" },
-  { key: "permittivity", label: "Диэлектрическая проницаемость изоляции", kind: "figure" },
-  { key: "plan", label: "Секции от каркаса (P S P:2 …)", kind: "text",
-    placeholder: "по порядку намотки", asBuilt: true },
-  { key: "secondary_sections", label: "Секции вторичной", kind: "select", asBuilt: true,
-    options: [["series", "последовательно"], ["parallel", "параллельно"]], start: "series" },
-  { key: "primary_turns", label: "Витков первичной", kind: "whole", asBuilt: true },
-  { key: "secondary_turns", label: "Витков одной вторичной", kind: "whole", asBuilt: true },
-  { key: "primary_wire_mm", label: "Провод первичной, мм", kind: "figure", asBuilt: true },
-  { key: "secondary_wire_mm", label: "Провод вторичной, мм", kind: "figure", asBuilt: true },
-  { key: "primary_strands", label: "Жил первичной", kind: "whole", asBuilt: true },
-  { key: "secondary_strands", label: "Жил вторичной", kind: "whole", asBuilt: true },
-  { key: "window_width_mm", label: "Ширина окна, мм", kind: "figure", asBuilt: true,
-    customOnly: true, placeholder: "T/2" },
-  { key: "window_height_mm", label: "Высота окна, мм", kind: "figure", asBuilt: true,
-    customOnly: true, placeholder: "1,5 T" },
-  { key: "path_length_mm", label: "Средняя линия магнитопровода, мм", kind: "figure",
-    asBuilt: true, customOnly: true, placeholder: "6 T" },
-  { key: "single_ended", label: "Однотактный", kind: "check", asBuilt: true },
-  { key: "dc_current_a", label: "Ток покоя, А", kind: "figure", asBuilt: true },
-  { key: "gap_mm", label: "Немагнитный зазор, мм", kind: "figure", asBuilt: true },
-  { key: "joint_gap_mm", label: "Зазор стыков пакета, мм", kind: "figure", asBuilt: true,
-    placeholder: "по материалу" },
-  { key: "b_max_t", label: "Предельная индукция стали, Тл", kind: "figure", asBuilt: true,
-    placeholder: "по материалу" },
-  { key: "class", label: "Класс двухтактного каскада", kind: "select", asBuilt: true,
-    options: [["A", "A"], ["B", "B"]], start: "A" },
-  { key: "core_loss_resistance_ohm", label: "Сопротивление потерь в стали, Ом", kind: "figure",
-    asBuilt: true, placeholder: "не задано" },
-  { key: "band", label: "Нужная полоса: от, до (Гц), дБ", kind: "band", placeholder: "30 30000 1" },
-  { key: "taps_ohm", label: "Отводы вторичной, Ом", kind: "taps", asBuilt: true,
-    placeholder: "4 8 16 до нагрузки" },
-  { key: "ultralinear_percent", label: "Ультралинейный отвод, % половины", kind: "figure",
-    asBuilt: true, placeholder: "не задано" },
+  { key: "core", kind: "core" },
+  { key: "tongue_mm", kind: "figure", customOnly: true },
+  { key: "stack_mm", kind: "figure" },
+  { key: "arrangement", kind: "select", start: "P-S" },
+  { key: "grade", kind: "select", start: 2 },
+  { key: "material", kind: "material" },
+  { key: "mu_r", kind: "figure" },
+  { key: "plate_resistance_ohm", kind: "figure", placeholder: "не задано" },
+  { key: "temperature_c", kind: "figure" },
+  { key: "bobbin_wall_mm", kind: "figure" },
+  { key: "cheek_mm", kind: "figure" },
+  { key: "clearance_mm", kind: "figure" },
+  { key: "interlayer_mm", kind: "figure" },
+  { key: "between_windings_mm", kind: "figure" },
+  { key: "wrap_mm", kind: "figure" },
+  { key: "permittivity", kind: "figure" },
+  { key: "plan", kind: "text", placeholder: "по порядку намотки" },
+  { key: "secondary_sections", kind: "select", start: "series" },
+  { key: "primary_turns", kind: "whole" },
+  { key: "secondary_turns", kind: "whole" },
+  { key: "primary_wire_mm", kind: "figure" },
+  { key: "secondary_wire_mm", kind: "figure" },
+  { key: "primary_strands", kind: "whole" },
+  { key: "secondary_strands", kind: "whole" },
+  { key: "window_width_mm", kind: "figure", customOnly: true, placeholder: "T/2" },
+  { key: "window_height_mm", kind: "figure", customOnly: true, placeholder: "1,5 T" },
+  { key: "path_length_mm", kind: "figure", customOnly: true, placeholder: "6 T" },
+  { key: "single_ended", kind: "check" },
+  { key: "dc_current_a", kind: "figure" },
+  { key: "gap_mm", kind: "figure" },
+  { key: "joint_gap_mm", kind: "figure", placeholder: "по материалу" },
+  { key: "b_max_t", kind: "figure", placeholder: "по материалу" },
+  { key: "class", kind: "select", start: "A" },
+  { key: "core_loss_resistance_ohm", kind: "figure", placeholder: "не задано" },
+  { key: "band", kind: "band", placeholder: "30 30000 1" },
+  { key: "taps_ohm", kind: "taps", placeholder: "4 8 16 до нагрузки" },
+  { key: "ultralinear_percent", kind: "figure", placeholder: "не задано" },
 ];
+const CHOICE_ROWS = {};
+// The words a list of names shows where a name is no word of its own.
+const NAME_WORDS = { series: "последовательно", parallel: "параллельно" };
 const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
                   "primary_strands", "secondary_strands"];
 
@@ -87,7 +78,7 @@ function buildChoiceInputs(container, laminations, changed, materials) {
   for (const [title, asBuilt] of groups) {
     const fieldset = element("fieldset", { class: "choices" },
                              element("legend", { "data-tr": title }));
-    for (const input of CHOICE_INPUTS.filter((i) => !!i.asBuilt === asBuilt)) {
+    for (const input of CHOICE_INPUTS.filter((i) => (CHOICE_ROWS[i.key].group === "as_built") === asBuilt)) {
       const id = `choice_${input.key}`;
       let control;
       if (input.kind === "core") {
@@ -104,12 +95,9 @@ function buildChoiceInputs(container, laminations, changed, materials) {
         control.addEventListener("change", () => changed("material", control.value));
       } else if (input.kind === "select") {
         control = element("select", { id });
-        for (const [value, text] of input.options)
-          control.append(element("option", { value: String(value), "data-tr": text }));
-        control.addEventListener("change", () => {
-          const option = input.options.find(([v]) => String(v) === control.value);
-          changed(input.key, option[0]);
-        });
+        for (const name of CHOICE_ROWS[input.key].names)
+          control.append(element("option", { value: name, "data-tr": NAME_WORDS[name] ?? name }));
+        control.addEventListener("change", () => changed(input.key, control.value));
       } else if (input.kind === "band" || input.kind === "taps") {
         control = element("input", { id, type: "text", spellcheck: "false", autocomplete: "off" });
         control.addEventListener("change", () => changed(input.key, control.value));
@@ -122,7 +110,7 @@ function buildChoiceInputs(container, laminations, changed, materials) {
                                      spellcheck: "false", autocomplete: "off" });
         control.addEventListener("change", () => changed(input.key, control.value));
       }
-      fieldset.append(element("label", { for: id, "data-tr": input.label }), control);
+      fieldset.append(element("label", { for: id, "data-tr": CHOICE_ROWS[input.key].label_ru }), control);
     }
     container.append(fieldset);
   }
@@ -184,7 +172,7 @@ function showChoices(choices, inEffect) {
     // One valve on one winding in a single-ended stage: its plate resistance is the valve's own.
     if (input.key === "plate_resistance_ohm") {
       const label = document.querySelector(`label[for=${control.id}]`);
-      label.dataset.tr = choices.single_ended ? "Ri лампы, Ом" : input.label;
+      label.dataset.tr = choices.single_ended ? "Ri лампы, Ом" : CHOICE_ROWS[input.key].label_ru;
       label.textContent = tr(label.dataset.tr);
     }
   }

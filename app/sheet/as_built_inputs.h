@@ -4,8 +4,12 @@
 #pragma once
 
 #include <QWidget>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kevris/design/circuit.h"
+#include "kevris/design/fields.h"
 #include "kevris/number_text.h"
 
 class QCheckBox;
@@ -25,14 +29,15 @@ class AsBuiltInputs : public QWidget {
   void Show(const design::CircuitInputs& in, NumberFormat format);
   // The inputs read into `in`; a field that cannot be read keeps the value `in` had and is
   // named in the message shown under the fields.
-  void Read(design::CircuitInputs& in, NumberFormat format);
-  void Retranslate();
+  void Read(design::CircuitInputs& in, const design::Language& language);
+  void Retranslate(const design::Language& language);
 
  signals:
   void Edited();
 
  private:
   QFormLayout* form_;
+  std::vector<std::pair<std::string_view, QWidget*>> rows_;  // choice key, its field
   QLineEdit* plan_;
   QComboBox* secondarySections_;
   QLineEdit *primaryTurns_, *secondaryTurns_, *primaryWire_, *secondaryWire_, *primaryStrands_,

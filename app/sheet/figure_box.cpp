@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <cmath>
 
-#include "kevris/design/inputs.h"
+#include "kevris/design/choices.h"
 
 namespace kevris::app {
 namespace {
@@ -18,7 +18,7 @@ constexpr char kShown[] = "kevrisShownValue";
 }  // namespace
 
 QDoubleSpinBox* FigureBox(std::string_view key, int decimals) {
-  const design::InputRange& range = *design::RangeOfKey(key);
+  const design::ChoiceRow& range = *design::ChoiceOfKey(key);
   auto* box = new QDoubleSpinBox;
   box->setDecimals(decimals);
   box->setRange(range.leastExcluded ? range.least + std::pow(10.0, -decimals) : range.least,

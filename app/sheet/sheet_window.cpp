@@ -27,6 +27,7 @@
 #include "kevris/design/material.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "kevris/design/choices.h"
 #include "report.h"
 #include "response_chart.h"
 #include "table_support.h"
@@ -164,27 +165,17 @@ void SheetWindow::resizeEvent(QResizeEvent* event) {
 
 void SheetWindow::Retranslate() {
   setWindowTitle(tr("Лист проекта — Кеврис"));
-  static const char* const kLabels[] = {
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Сердечник"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Ширина керна, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Толщина набора, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Порядок намотки"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Класс изоляции провода"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Материал сердечника"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "μr собранного сердечника"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Ri ламп (анод–анод), Ом"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Температура обмоток, °C"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Стенка каркаса, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Щёчка каркаса, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Зазор до крайнего керна, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Межслоевая изоляция, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Междуобмоточная изоляция, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Наружная изоляция, мм"),
-      QT_TRANSLATE_NOOP("kevris::app::SheetWindow", "Диэлектрическая проницаемость изоляции"),
-  };
-  for (int row = 0; row < static_cast<int>(std::size(kLabels)); ++row) {
+  // The labels are the table of choices' own, in the window's language.
+  static constexpr std::string_view kKeys[] = {
+      "core",         "tongue_mm",      "stack_mm", "arrangement",   "grade",
+      "material",     "mu_r",           "plate_resistance_ohm",      "temperature_c",
+      "bobbin_wall_mm", "cheek_mm",     "clearance_mm", "interlayer_mm", "between_windings_mm",
+      "wrap_mm",      "permittivity"};
+  const design::Language language = host_->WindowLanguage();
+  for (int row = 0; row < static_cast<int>(std::size(kKeys)); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
-    label->setText(tr(kLabels[row]));
+    label->setText(QString::fromUtf8(design::LabelOf(
+        *design::ChoiceOfKey(kKeys[static_cast<std::size_t>(row)]), language)));
   }
   core_->setItemText(0, tr("не выбран"));
   core_->setItemText(1, tr("свой (ширина керна и набор)"));
@@ -193,7 +184,7 @@ void SheetWindow::Retranslate() {
   plateResistance_->setPlaceholderText(tr("не задано"));
   tabs_->setTabText(0, tr("Допущения"));
   tabs_->setTabText(1, tr("Как намотано"));
-  asBuilt_->Retranslate();
+  asBuilt_->Retranslate(language);
   refresh_->setText(tr("Обновить"));
   useCore_->setText(tr("Взять выбранный сердечник"));
   phase_->setText(tr("Показать фазу"));
@@ -239,7 +230,7 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   ShowMaterial(in);
   plateResistance_->setText(
       in.plateResistance_ohm
-          ? LocaleOf(host_->Fields().format).toString(*in.plateResistance_ohm, 'g', 10)
+          ? QString::fromStdString(design::FigureText(*in.plateResistance_ohm, host_->Fields().format))
           : QString());
   ShowValue(temperature_, in.temperature_c);
   ShowValue(wall_, in.bobbinWall_mm);
@@ -282,20 +273,15 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   TakeEdited(muR_, in.muR);
   // Empty means not given; anything else must be a resistance, or the window says why and the
   // last good value stays.
-  const QString typed = plateResistance_->text().trimmed();
-  bool ok = false;
-  const double rp = LocaleOf(host_->Fields().format).toDouble(typed, &ok);
-  if (typed.isEmpty()) {
-    in.plateResistance_ohm.reset();
-    plateProblem_->clear();
-  } else if (ok && rp >= 0 && rp <= 1e8) {
-    in.plateResistance_ohm = rp;
-    plateProblem_->clear();
-  } else {
+  const design::ChoiceText rp{"plate_resistance_ohm",
+                              plateResistance_->text().trimmed().toStdString()};
+  auto read = design::ReadChoiceTexts({&rp, 1}, host_->WindowLanguage().format, in);
+  if (const auto* error = std::get_if<design::ChoiceError>(&read)) {
     plateProblem_->setText(
-        tr("Ri ламп: «%1» — не сопротивление (число от 0 до 100 000 000 Ом, десятичный "
-           "разделитель «%2»)")
-            .arg(typed, QString(QChar(host_->Fields().format.decimalSeparator))));
+        QString::fromStdString(design::ChoiceProblemText(*error, host_->WindowLanguage())));
+  } else {
+    in = std::get<design::CircuitInputs>(std::move(read));
+    plateProblem_->clear();
   }
   TakeEdited(temperature_, in.temperature_c);
   TakeEdited(wall_, in.bobbinWall_mm);
@@ -305,7 +291,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
   TakeEdited(between_, in.betweenWindings_mm);
   TakeEdited(wrap_, in.wrap_mm);
   TakeEdited(permittivity_, in.permittivity);
-  asBuilt_->Read(in, host_->Fields().format);
+  asBuilt_->Read(in, host_->WindowLanguage());
   return in;
 }
 

@@ -1166,74 +1166,6 @@ MIT licence.</translation>
 <context>
     <name>kevris::app::AsBuiltInputs</name>
     <message>
-        <source>Секции от каркаса (P S P:2 …)</source>
-        <translation>Sections from the bobbin (P S P:2 …)</translation>
-    </message>
-    <message>
-        <source>Секции вторичной</source>
-        <translation>Secondary sections</translation>
-    </message>
-    <message>
-        <source>Витков первичной</source>
-        <translation>Primary turns</translation>
-    </message>
-    <message>
-        <source>Витков одной вторичной</source>
-        <translation>Turns of one secondary</translation>
-    </message>
-    <message>
-        <source>Провод первичной, мм</source>
-        <translation>Primary wire, mm</translation>
-    </message>
-    <message>
-        <source>Провод вторичной, мм</source>
-        <translation>Secondary wire, mm</translation>
-    </message>
-    <message>
-        <source>Жил первичной</source>
-        <translation>Primary strands</translation>
-    </message>
-    <message>
-        <source>Жил вторичной</source>
-        <translation>Secondary strands</translation>
-    </message>
-    <message>
-        <source>Ширина окна, мм</source>
-        <translation>Window width, mm</translation>
-    </message>
-    <message>
-        <source>Высота окна, мм</source>
-        <translation>Window height, mm</translation>
-    </message>
-    <message>
-        <source>Средняя линия магнитопровода, мм</source>
-        <translation>Mean magnetic path, mm</translation>
-    </message>
-    <message>
-        <source>Однотактный</source>
-        <translation>Single-ended</translation>
-    </message>
-    <message>
-        <source>Ток покоя, А</source>
-        <translation>Quiescent current, A</translation>
-    </message>
-    <message>
-        <source>Немагнитный зазор, мм</source>
-        <translation>Air gap, mm</translation>
-    </message>
-    <message>
-        <source>Предельная индукция стали, Тл</source>
-        <translation>Steel&apos;s flux limit, T</translation>
-    </message>
-    <message>
-        <source>Класс двухтактного каскада</source>
-        <translation>Push-pull class</translation>
-    </message>
-    <message>
-        <source>Сопротивление потерь в стали, Ом</source>
-        <translation>Core-loss resistance, Ω</translation>
-    </message>
-    <message>
         <source>последовательно</source>
         <translation>in series</translation>
     </message>
@@ -1262,56 +1194,16 @@ MIT licence.</translation>
         <translation>6 T</translation>
     </message>
     <message>
-        <source>%1: «%2» не число больше нуля</source>
-        <translation>%1: “%2” is not a number above zero</translation>
-    </message>
-    <message>
-        <source>%1: «%2» не целое число больше нуля</source>
-        <translation>%1: “%2” is not a whole number above zero</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>по материалу</source>
         <translation>the material&apos;s</translation>
-    </message>
-    <message>
-        <source>Зазор стыков пакета, мм</source>
-        <translation>Joints of the stack as a gap, mm</translation>
-    </message>
-    <message>
-        <source>%1: «%2» не число от 0 до 10</source>
-        <translation>%1: “%2” is no number from 0 to 10</translation>
-    </message>
-    <message>
-        <source>Нужная полоса: от, до (Гц), дБ</source>
-        <translation>Wanted band: from, to (Hz), dB</translation>
     </message>
     <message>
         <source>30 30000 1</source>
         <translation>30 30000 1</translation>
     </message>
     <message>
-        <source>%1: «%2» — не полоса (от и до в Гц, затем дБ)</source>
-        <translation>%1: “%2” is no band (from and to in Hz, then dB)</translation>
-    </message>
-    <message>
-        <source>Отводы вторичной, Ом</source>
-        <translation>Secondary taps, Ω</translation>
-    </message>
-    <message>
-        <source>Ультралинейный отвод, % половины</source>
-        <translation>Ultralinear tap, % of a half</translation>
-    </message>
-    <message>
         <source>4 8 16 до нагрузки</source>
         <translation>4 8 16 up to the load</translation>
-    </message>
-    <message>
-        <source>%1: «%2» — не нагрузки (до 16 чисел больше нуля через пробел)</source>
-        <translation>%1: “%2” are no loads (up to 16 numbers above 0, with spaces)</translation>
     </message>
     <message>
         <source>не задано</source>
@@ -1384,7 +1276,7 @@ MIT licence.</translation>
     </message>
     <message>
         <source>Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).</source>
-        <translation>Every catalogue core, plans from P-S to nine sections (the secondary's sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the limit, in steps of 1 %, IEC wire in 1–4 strands. The form's fields and the sheet's choices (material, the valves' plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: designs each heavier and wider in band (−1 dB) than the one before.</translation>
+        <translation>Every catalogue core, plans from P-S to nine sections (the secondary&apos;s sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the limit, in steps of 1 %, IEC wire in 1–4 strands. The form&apos;s fields and the sheet&apos;s choices (material, the valves&apos; plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: designs each heavier and wider in band (−1 dB) than the one before.</translation>
     </message>
     <message>
         <source>Наибольший перегрев катушки, °C</source>
@@ -1524,7 +1416,7 @@ MIT licence.</translation>
     </message>
     <message>
         <source>площадь провода</source>
-        <translation>the wire's area</translation>
+        <translation>the wire&apos;s area</translation>
     </message>
     <message>
         <source>толщина катушки</source>
@@ -1570,60 +1462,8 @@ MIT licence.</translation>
         <translation>Core</translation>
     </message>
     <message>
-        <source>Ширина керна, мм</source>
-        <translation>Tongue width, mm</translation>
-    </message>
-    <message>
-        <source>Толщина набора, мм</source>
-        <translation>Stack height, mm</translation>
-    </message>
-    <message>
-        <source>Порядок намотки</source>
-        <translation>Winding arrangement</translation>
-    </message>
-    <message>
-        <source>Класс изоляции провода</source>
-        <translation>Enamel grade of the wire</translation>
-    </message>
-    <message>
-        <source>μr собранного сердечника</source>
-        <translation>μr of the assembled core</translation>
-    </message>
-    <message>
         <source>Ri ламп (анод–анод), Ом</source>
         <translation>Plate resistance (plate to plate), Ω</translation>
-    </message>
-    <message>
-        <source>Температура обмоток, °C</source>
-        <translation>Winding temperature, °C</translation>
-    </message>
-    <message>
-        <source>Стенка каркаса, мм</source>
-        <translation>Bobbin wall, mm</translation>
-    </message>
-    <message>
-        <source>Щёчка каркаса, мм</source>
-        <translation>Bobbin cheek, mm</translation>
-    </message>
-    <message>
-        <source>Зазор до крайнего керна, мм</source>
-        <translation>Clearance to the outer leg, mm</translation>
-    </message>
-    <message>
-        <source>Межслоевая изоляция, мм</source>
-        <translation>Insulation between layers, mm</translation>
-    </message>
-    <message>
-        <source>Междуобмоточная изоляция, мм</source>
-        <translation>Insulation between windings, mm</translation>
-    </message>
-    <message>
-        <source>Наружная изоляция, мм</source>
-        <translation>Outer wrap, mm</translation>
-    </message>
-    <message>
-        <source>Диэлектрическая проницаемость изоляции</source>
-        <translation>Relative permittivity of the insulation</translation>
     </message>
     <message>
         <source>не выбран</source>
@@ -1672,10 +1512,6 @@ MIT licence.</translation>
     <message>
         <source>Как намотано</source>
         <translation>As built</translation>
-    </message>
-    <message>
-        <source>Ri ламп: «%1» — не сопротивление (число от 0 до 100 000 000 Ом, десятичный разделитель «%2»)</source>
-        <translation>Plate resistance: “%1” is not a resistance (a number from 0 to 100 000 000 Ω, decimal separator “%2”)</translation>
     </message>
     <message>
         <source>Показать фазу</source>

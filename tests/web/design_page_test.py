@@ -202,6 +202,11 @@ class DesignPage(PageCase):
         self.type("choice_ultralinear_percent", "43", Keys.TAB)
         self.type("choice_band", "30 30000 1", Keys.TAB)
         self.choose("choice_material", "M6")
+        # A text the design library's reader refuses: its words beside the inputs, the last
+        # value kept.
+        self.type("choice_bobbin_wall_mm", "300", Keys.TAB)
+        self.assertEqual(self.element("choiceProblems").text,
+                         "Стенка каркаса, мм: «300» вне пределов: от 0 до 100")
         self.type("note", "для 6П3С\nвторой ряд")
         self.driver.switch_to.active_element.send_keys(Keys.CONTROL, "s")  # as File -> Save
         saved = self.wait_for_file(os.path.join(downloads, "design.kevris"))
@@ -215,7 +220,7 @@ class DesignPage(PageCase):
                            ("plate_resistance_ohm", 1700), ("gap_mm", 0.1),
                            ("taps_ohm", [4, 8, 16]), ("ultralinear_percent", 43),
                            ("band", {"from_hz": 30, "to_hz": 30000, "db": 1}),
-                           ("material", "M6")):
+                           ("material", "M6"), ("bobbin_wall_mm", 1.5)):
             self.assertEqual(design["choices"][key], value, key)
 
         # The other way: a design kevris-cli made opens on the page with everything in it.

@@ -19,7 +19,7 @@ inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in)
     j["material"] = in.materialName;
   else if (in.materialKind == CircuitInputs::MaterialKind::File && in.materialFile)
     j["material"] = nlohmann::ordered_json::parse(MaterialJson(*in.materialFile, -1));
-  for (const InputRange& figure : InputRanges())
+  for (const ChoiceRow& figure : ChoiceRows())
     if (figure.member != nullptr) j[std::string(figure.key)] = in.*figure.member;
 }
 
@@ -33,9 +33,9 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
                               : nlohmann::ordered_json(PlanText(in.plan)));
   if (every || in.secondaryParallel)
     j["secondary_sections"] = in.secondaryParallel ? "parallel" : "series";
-  for (const WholeInput& whole : WholeInputs()) {
-    put(std::string(whole.key).c_str(), OrNull(in.*whole.member));
-  }
+  for (const ChoiceRow& whole : ChoiceRows())
+    if (whole.wholeMember != nullptr)
+      put(std::string(whole.key).c_str(), OrNull(in.*whole.wholeMember));
   if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
   if (in.band)
     j["band"] = {{"from_hz", in.band->from_hz}, {"to_hz", in.band->to_hz}, {"db", in.band->db}};
@@ -43,7 +43,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in,
     j["band"] = nullptr;
   for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
                           "ultralinear_percent", "b_max_t", "joint_gap_mm"}) {
-    put(key, OrNull(ValueOf(in, *RangeOfKey(key))));
+    put(key, OrNull(ValueOf(in, *ChoiceOfKey(key))));
   }
   if (every || in.singleEnded) j["single_ended"] = in.singleEnded;
   if (every || in.pushPullClass == PushPullClass::B)

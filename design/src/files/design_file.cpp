@@ -16,6 +16,7 @@
 #include "files/circuit_inputs_json.h"
 #include "files/file_io.h"
 #include "files/json_shape.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/core.h"
 #include "kevris/design/inputs.h"
 #include "kevris/failures.h"
@@ -29,180 +30,63 @@ using Json = nlohmann::ordered_json;
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
-// Reads the design's choices, checking each value's type and range.
-class ChoicesReader {
- public:
-  ChoicesReader(const Json& json, const std::string& file) : json_(json), file_(file) {}
-
-  [[noreturn]] void Fail(const std::string& problem) const {
-    throw DesignFileError(Quoted(file_) + ": " + problem);
+// A choice's JSON value as the text the choices' reader takes. A value of the wrong JSON type
+// is passed as its JSON text, which the reader refuses with the value quoted; only the texts'
+// own kinds (a name, a plan) are refused here.
+std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::string& file) {
+  const auto fail = [&](const std::string& problem) -> std::string {
+    throw DesignFileError(Quoted(file) + ": choice \"" + std::string(row.key) + "\" " + problem);
+  };
+  const auto figures = [](const std::vector<double>& list) {
+    std::string text;
+    for (double figure : list) text += (text.empty() ? "" : " ") + FigureText(figure, kDecimalPoint);
+    return text;
+  };
+  switch (row.kind) {
+    case ChoiceKind::Figure:
+      return value.is_number() ? FigureText(value.get<double>(), kDecimalPoint) : value.dump();
+    case ChoiceKind::Whole:
+      return value.dump();
+    case ChoiceKind::Enum:
+    case ChoiceKind::Flag:
+      return value.is_string() ? value.get<std::string>() : value.dump();
+    case ChoiceKind::Text:
+      if (row.key == "material" && value.is_object()) return value.dump();
+      if (!value.is_string())
+        return fail(row.key == "material" ? "must be a material's name or a material"
+                                          : "must be a text");
+      return value.get<std::string>();
+    case ChoiceKind::List:
+      if (row.key == "band" && value.is_object() && value.size() == 3 &&
+          value.contains("from_hz") && value.contains("to_hz") && value.contains("db") &&
+          value["from_hz"].is_number() && value["to_hz"].is_number() && value["db"].is_number())
+        return figures({value["from_hz"].get<double>(), value["to_hz"].get<double>(),
+                        value["db"].get<double>()});
+      if (row.key == "taps_ohm" && value.is_array()) {
+        std::vector<double> loads;
+        for (const Json& load : value) {
+          if (!load.is_number()) return value.dump();
+          loads.push_back(load.get<double>());
+        }
+        return figures(loads);
+      }
+      return value.dump();
   }
-  bool Has(const char* key) const { return json_.contains(key); }
-  // A figure in its input's range.
-  double Number(const char* key) const {
-    const Json& value = json_.at(key);
-    if (!value.is_number()) Fail(std::string("choice \"") + key + "\" must be a number");
-    const double number = value.get<double>();
-    const InputRange& range = *RangeOfKey(key);
-    if (!InRange(range, number))
-      Fail(std::string("choice \"") + key + "\" is out of range (" + RangeText(range) + ")");
-    return number;
-  }
-  std::string Text(const char* key) const {
-    const Json& value = json_.at(key);
-    if (!value.is_string()) Fail(std::string("choice \"") + key + "\" must be a text");
-    return value.get<std::string>();
-  }
-
- private:
-  const Json& json_;
-  const std::string& file_;
-};
+  return value.dump();
+}
 
 CircuitInputs ReadChoices(const Json& json, const std::string& file) {
-  ChoicesReader r(json, file);
-  if (!json.is_object()) r.Fail("\"choices\" must be an object");
-  static const char* const kOtherKeys[] = {
-      "core",         "arrangement", "grade", "plan", "secondary_sections", "single_ended",
-      "class",        "taps_ohm",    "material",  "band"};
+  if (!json.is_object())
+    throw DesignFileError(Quoted(file) + ": \"choices\" must be an object");
+  std::vector<ChoiceText> texts;
   for (const auto& item : json.items()) {
-    bool known = false;
-    for (const char* key : kOtherKeys) known = known || item.key() == key;
-    for (const InputRange& figure : InputRanges())
-      known = known || (item.key() == figure.key && figure.key != "tap_ohm");
-    for (const WholeInput& whole : WholeInputs()) known = known || item.key() == whole.key;
-    if (!known) r.Fail("unknown choice \"" + Printable(item.key()) + "\"");
+    const ChoiceRow* row = ChoiceOfKey(item.key());
+    texts.push_back({item.key(), row ? ChoiceTextOf(*row, item.value(), file) : ""});
   }
-  CircuitInputs in;
-  const bool window =
-      r.Has("window_width_mm") || r.Has("window_height_mm") || r.Has("path_length_mm");
-  if (r.Has("core") || r.Has("tongue_mm") || r.Has("stack_mm")) {
-    CoreChoice core;
-    if (r.Has("core")) {
-      if (r.Has("tongue_mm")) r.Fail("give \"core\" or \"tongue_mm\", not both");
-      if (window)
-        r.Fail("a catalogue core has its own window and path; they go with \"tongue_mm\"");
-      const Lamination* lamination = FindLamination(r.Text("core"));
-      if (lamination == nullptr)
-        r.Fail("no core \"" + Printable(r.Text("core")) + "\" in the catalogue");
-      core.lamination = lamination->name;
-      core.tongue_mm = lamination->tongue_mm;
-      core.stack_mm = r.Has("stack_mm") ? r.Number("stack_mm") : lamination->stacks_mm.front();
-    } else {
-      if (!r.Has("tongue_mm") || !r.Has("stack_mm"))
-        r.Fail("a custom core needs \"tongue_mm\" and \"stack_mm\"");
-      core.tongue_mm = r.Number("tongue_mm");
-      core.stack_mm = r.Number("stack_mm");
-      if (r.Has("window_width_mm")) core.windowWidth_mm = r.Number("window_width_mm");
-      if (r.Has("window_height_mm")) core.windowHeight_mm = r.Number("window_height_mm");
-      if (r.Has("path_length_mm")) core.pathLength_mm = r.Number("path_length_mm");
-    }
-    in.core = core;
-  } else if (window) {
-    r.Fail("a window and path go with a custom core's \"tongue_mm\"");
-  }
-  if (r.Has("arrangement")) {
-    const auto arrangement = ArrangementNamed(r.Text("arrangement"));
-    if (!arrangement) r.Fail("choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P");
-    in.arrangement = *arrangement;
-  }
-  if (r.Has("plan")) {
-    try {
-      in.plan = ParsePlan(r.Text("plan"));
-    } catch (const std::invalid_argument& reason) {
-      r.Fail(std::string("choice \"plan\": ") + Printable(reason.what()));
-    }
-  }
-  if (r.Has("grade")) {
-    const Json& grade = json.at("grade");
-    if (grade != 1 && grade != 2) r.Fail("choice \"grade\" must be 1 or 2");
-    in.grade = grade.get<int>();
-  }
-  for (const InputRange& figure : InputRanges()) {
-    const std::string key(figure.key);
-    if (figure.member != nullptr && r.Has(key.c_str())) in.*figure.member = r.Number(key.c_str());
-  }
-  if (r.Has("plate_resistance_ohm")) in.plateResistance_ohm = r.Number("plate_resistance_ohm");
-  if (r.Has("b_max_t")) in.bMax_t = r.Number("b_max_t");
-  if (r.Has("joint_gap_mm")) in.jointGap_mm = r.Number("joint_gap_mm");
-  // The material: by name from the library, a material file's content, or (a design written
-  // before materials, which names only mu_r) the constant mu_r it was computed with.
-  if (r.Has("material")) {
-    const Json& material = json.at("material");
-    if (material.is_string()) {
-      if (FindMaterial(material.get<std::string>()) == nullptr)
-        r.Fail("no material \"" + Printable(material.get<std::string>()) + "\" in the library");
-      in.materialName = material.get<std::string>();
-    } else if (material.is_object()) {
-      try {
-        in.materialKind = CircuitInputs::MaterialKind::File;
-        in.materialFile = MaterialFromJson(material.dump(), "material");
-      } catch (const MaterialError& error) {
-        r.Fail(std::string("choice ") + error.what());
-      }
-    } else {
-      r.Fail("choice \"material\" must be a material's name or a material");
-    }
-  } else if (r.Has("mu_r")) {
-    in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
-  }
-  if (r.Has("core_loss_resistance_ohm"))
-    in.coreLossResistance_ohm = r.Number("core_loss_resistance_ohm");
-  if (r.Has("primary_wire_mm")) in.primaryWire_mm = r.Number("primary_wire_mm");
-  if (r.Has("ultralinear_percent")) in.ultralinear_percent = r.Number("ultralinear_percent");
-  if (r.Has("taps_ohm")) {
-    const Json& taps = json.at("taps_ohm");
-    const InputRange& tap = *RangeOfKey("tap_ohm");
-    if (!taps.is_array() || taps.size() > 16)
-      r.Fail("choice \"taps_ohm\" must be a list of at most 16 loads");
-    for (const Json& load : taps) {
-      if (!load.is_number() || !InRange(tap, load.get<double>()))
-        r.Fail("choice \"taps_ohm\" holds a load out of range (" + RangeText(tap) + ")");
-      in.taps_ohm.push_back(load.get<double>());
-    }
-  }
-  if (r.Has("secondary_wire_mm")) in.secondaryWire_mm = r.Number("secondary_wire_mm");
-  if (r.Has("band")) {
-    const Json& band = json.at("band");
-    const auto part = [&](const char* key, double least, double most) {
-      if (!band.is_object() || !band.contains(key) || !band[key].is_number() ||
-          !(band[key].get<double>() > least && band[key].get<double>() <= most))
-        r.Fail("choice \"band\" must be {\"from_hz\", \"to_hz\", \"db\"}: 1 Hz to 1 MHz, "
-               "and decibels above 0, at most 20");
-      return band[key].get<double>();
-    };
-    CircuitInputs::Band wanted{part("from_hz", 0, 1e6), part("to_hz", 0, 1e6), part("db", 0, 20)};
-    if (band.size() != 3 || !(wanted.from_hz < wanted.to_hz))
-      r.Fail("choice \"band\" must run from a lower frequency to a higher one");
-    in.band = wanted;
-  }
-  for (const WholeInput& whole : WholeInputs()) {
-    const std::string key(whole.key);
-    if (!r.Has(key.c_str())) continue;
-    const Json& value = json.at(key);
-    if (!value.is_number_integer() || value < whole.least || value > whole.most)
-      r.Fail("choice \"" + key + "\" must be a whole number from " + std::to_string(whole.least) +
-             " to " + std::to_string(whole.most));
-    in.*whole.member = value.get<long long>();
-  }
-  if (r.Has("secondary_sections")) {
-    const std::string sections = r.Text("secondary_sections");
-    if (sections != "series" && sections != "parallel")
-      r.Fail("choice \"secondary_sections\" must be series or parallel");
-    in.secondaryParallel = sections == "parallel";
-  }
-  if (r.Has("single_ended")) {
-    if (!json.at("single_ended").is_boolean())
-      r.Fail("choice \"single_ended\" must be true or false");
-    in.singleEnded = json.at("single_ended").get<bool>();
-  }
-  if (r.Has("class")) {
-    const std::string kind = r.Text("class");
-    if (kind != "A" && kind != "B") r.Fail("choice \"class\" must be A or B");
-    in.pushPullClass = kind == "B" ? PushPullClass::B : PushPullClass::A;
-  }
-  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) r.Fail(problem);
-  return in;
+  auto read = ReadChoiceTexts(texts, kDecimalPoint);
+  if (const ChoiceError* error = std::get_if<ChoiceError>(&read))
+    throw DesignFileError(Quoted(file) + ": " + ChoiceMessage(*error, ChoiceNaming::FileKey));
+  return std::get<CircuitInputs>(std::move(read));
 }
 
 Json ChoicesJson(const CircuitInputs& in) {

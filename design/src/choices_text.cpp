@@ -1,0 +1,261 @@
+// The choices as texts (what ReadChoiceTexts reads back) and its problems in words.
+#include <string>
+
+#include "kevris/design/choices.h"
+#include "kevris/design/inputs.h"
+
+namespace kevris::design {
+namespace {
+
+std::string Figures(const std::vector<double>& figures, NumberFormat format) {
+  std::string text;
+  for (double figure : figures) text += (text.empty() ? "" : " ") + FigureText(figure, format);
+  return text;
+}
+
+// The text of `row` in `in`; empty where the choice holds its default.
+std::string TextOf(const ChoiceRow& row, const CircuitInputs& in, NumberFormat format) {
+  const CircuitInputs defaults;
+  const std::string_view key = row.key;
+  const bool custom = in.core && in.core->lamination.empty();
+  const auto figure = [&](const std::optional<double>& value) {
+    return value ? FigureText(*value, format) : std::string();
+  };
+  if (key == "core") return in.core && !custom ? in.core->lamination : "";
+  if (key == "tongue_mm") return custom ? FigureText(in.core->tongue_mm, format) : "";
+  if (key == "stack_mm") return in.core ? FigureText(in.core->stack_mm, format) : "";
+  if (key == "window_width_mm") return custom ? figure(in.core->windowWidth_mm) : "";
+  if (key == "window_height_mm") return custom ? figure(in.core->windowHeight_mm) : "";
+  if (key == "path_length_mm") return custom ? figure(in.core->pathLength_mm) : "";
+  if (key == "arrangement")
+    return in.arrangement == defaults.arrangement ? "" : ArrangementName(in.arrangement);
+  if (key == "plan") return in.plan.empty() ? "" : PlanText(in.plan);
+  if (key == "secondary_sections") return in.secondaryParallel ? "parallel" : "";
+  if (key == "grade") return in.grade == defaults.grade ? "" : std::to_string(in.grade);
+  if (key == "class") return in.pushPullClass == PushPullClass::B ? "B" : "";
+  if (key == "single_ended") return in.singleEnded ? "true" : "";
+  if (key == "band")
+    return in.band ? Figures({in.band->from_hz, in.band->to_hz, in.band->db}, format) : "";
+  if (key == "taps_ohm") return Figures(in.taps_ohm, format);
+  if (key == "material") {
+    // Named whenever mu_r is written too: mu_r alone reads as a constant permeability.
+    using Kind = CircuitInputs::MaterialKind;
+    if (in.materialKind == Kind::File && in.materialFile) return MaterialJson(*in.materialFile, -1);
+    if (in.materialKind == Kind::Library &&
+        (in.materialName != defaults.materialName || in.muR != defaults.muR))
+      return in.materialName;
+    return "";
+  }
+  if (key == "mu_r" && in.materialKind == CircuitInputs::MaterialKind::ConstantMu)
+    return FigureText(in.muR, format);
+  if (row.member != nullptr)
+    return in.*row.member == defaults.*row.member ? "" : FigureText(in.*row.member, format);
+  if (row.optionalMember != nullptr) return figure(in.*row.optionalMember);
+  if (row.wholeMember != nullptr) {
+    const std::optional<long long>& whole = in.*row.wholeMember;
+    return whole ? std::to_string(*whole) : "";
+  }
+  return "";
+}
+
+// "choice \"gap_mm\"" or "--gap": how a message names the choice `key`.
+std::string NameOf(std::string_view key, ChoiceNaming naming) {
+  const ChoiceRow* row = ChoiceOfKey(key);
+  if (naming == ChoiceNaming::FileKey || row == nullptr) return "\"" + Printable(key) + "\"";
+  return "--" + std::string(row->option);
+}
+
+std::string Alternatives(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  return text;
+}
+
+}  // namespace
+
+std::vector<ChoiceText> ChoiceTextsOf(const CircuitInputs& in, NumberFormat format) {
+  std::vector<ChoiceText> texts;
+  for (const ChoiceRow& row : ChoiceRows())
+    if (std::string text = TextOf(row, in, format); !text.empty())
+      texts.push_back({std::string(row.key), std::move(text)});
+  return texts;
+}
+
+std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
+  const ChoiceRow* row = ChoiceOfKey(error.key);
+  const std::string subject =
+      (naming == ChoiceNaming::FileKey ? "choice " : "option ") + NameOf(error.key, naming);
+  const std::string given = ", not '" + Printable(error.text) + "'";
+  switch (error.problem) {
+    case ChoiceProblem::Unknown:
+      return naming == ChoiceNaming::FileKey ? "unknown choice " + NameOf(error.key, naming)
+                                             : "unknown option '--" + Printable(error.key) + "'";
+    case ChoiceProblem::Repeated:
+      return subject + " given twice";
+    case ChoiceProblem::NotNumber:
+      return subject + " needs a number" + given;
+    case ChoiceProblem::OutOfRange:
+      return subject + " is out of range: '" + Printable(error.text) + "' (" + RangeText(*row) +
+             ")";
+    case ChoiceProblem::NotWhole:
+      return subject + " needs a whole number" + given;
+    case ChoiceProblem::WholeOutOfRange:
+      return subject + " must be from " + std::to_string(static_cast<long long>(row->least)) + " to " + std::to_string(static_cast<long long>(row->most)) + given;
+    case ChoiceProblem::NotOneOf:
+      return subject + " must be " +
+             (row->kind == ChoiceKind::Flag ? std::string("true or false")
+                                            : Alternatives(NamesOf(*row))) +
+             given;
+    case ChoiceProblem::NotList:
+      return subject + " needs " +
+             (row->key == "band"
+                  ? std::string("'FROM TO DB': 1 Hz to 1 MHz, FROM below TO, DB above 0 and at "
+                                "most 20")
+                  : "at most " + std::string(row->names) + " figures separated by spaces, each " +
+                        RangeText(*row)) +
+             given;
+    case ChoiceProblem::Invalid:
+      return subject + ": " + Printable(error.detail);
+    case ChoiceProblem::Conflict: {
+      std::string detail = error.detail;
+      for (std::size_t i = 0; i < error.with.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        if (const std::size_t at = detail.find(mark); at != std::string::npos)
+          detail.replace(at, mark.size(), NameOf(error.with[i], naming));
+      }
+      return subject + " " + detail;
+    }
+  }
+  return subject;
+}
+
+std::string_view LabelOf(const ChoiceRow& row, const Language& language) {
+  return language.words == ResultLanguage::English ? row.labelEn : row.labelRu;
+}
+
+namespace {
+
+// "%1" in `pattern` by `first`, "%2" by `second`, ...
+std::string Fill(std::string pattern, std::initializer_list<std::string> values) {
+  int number = 1;
+  for (const std::string& value : values) {
+    const std::string mark = "%" + std::to_string(number++);
+    if (const std::size_t at = pattern.find(mark); at != std::string::npos)
+      pattern.replace(at, mark.size(), value);
+  }
+  return pattern;
+}
+
+struct ProblemWords {
+  const char* notNumber;
+  const char* outOfRange;
+  const char* notWhole;
+  const char* wholeOutOfRange;
+  const char* notOneOf;
+  const char* notLoads;
+  const char* notBand;
+  const char* invalid;
+  const char* goesWith;
+  const char* notWith;
+  const char* unknown;
+  const char* repeated;
+  const char* from;      // "from %1 to %2"
+  const char* above;     // "above %1, at most %2"
+  const char* or_;
+  const char* quoted;  // a label inside a message
+};
+constexpr ProblemWords kRussianWords{
+    "%1: «%2» не число",
+    "%1: «%2» вне пределов: %3",
+    "%1: «%2» не целое число",
+    "%1: «%2» — целое число от %3 до %4",
+    "%1: «%2» не подходит: %3",
+    "%1: «%2» — не нагрузки (до 16 чисел через пробел, каждое %3)",
+    "%1: «%2» — не полоса (от и до в Гц, от 1 Гц до 1 МГц, затем дБ больше 0, не больше 20)",
+    "%1: %2",
+    "%1: «%2» — только вместе с %3",
+    "%1: «%2» не сочетается с %3",
+    "«%1»: нет такого выбора",
+    "%1: задано дважды",
+    "от %1 до %2",
+    "больше %1, не больше %2",
+    " или ",
+    "«%1»",
+};
+constexpr ProblemWords kEnglishWords{
+    "%1: “%2” is not a number",
+    "%1: “%2” is out of range: %3",
+    "%1: “%2” is not a whole number",
+    "%1: “%2” must be a whole number from %3 to %4",
+    "%1: “%2” must be %3",
+    "%1: “%2” are not loads (up to 16 figures separated by spaces, each %3)",
+    "%1: “%2” is not a band (from and to in Hz, 1 Hz to 1 MHz, then dB above 0, at most 20)",
+    "%1: %2",
+    "%1: “%2” goes only with %3",
+    "%1: “%2” does not go with %3",
+    "“%1”: no such choice",
+    "%1: given twice",
+    "from %1 to %2",
+    "above %1, at most %2",
+    " or ",
+    "“%1”",
+};
+
+}  // namespace
+
+std::string ChoiceProblemText(const ChoiceError& error, const Language& language) {
+  const ProblemWords& words =
+      language.words == ResultLanguage::English ? kEnglishWords : kRussianWords;
+  const ChoiceRow* row = ChoiceOfKey(error.key);
+  if (row == nullptr) return Fill(words.unknown, {Printable(error.key)});
+  const std::string label(LabelOf(*row, language));
+  const std::string text = Printable(error.text);
+  const std::string range =
+      Fill(row->leastExcluded ? words.above : words.from,
+           {FigureText(row->least, language.format), FigureText(row->most, language.format)});
+  const auto labelOf = [&](const std::string& key) {
+    const ChoiceRow* other = ChoiceOfKey(key);
+    return other ? std::string(LabelOf(*other, language)) : key;
+  };
+  switch (error.problem) {
+    case ChoiceProblem::Unknown:
+      return Fill(words.unknown, {Printable(error.key)});
+    case ChoiceProblem::Repeated:
+      return Fill(words.repeated, {label});
+    case ChoiceProblem::NotNumber:
+      return Fill(words.notNumber, {label, text});
+    case ChoiceProblem::OutOfRange:
+      return Fill(words.outOfRange, {label, text, range});
+    case ChoiceProblem::NotWhole:
+      return Fill(words.notWhole, {label, text});
+    case ChoiceProblem::WholeOutOfRange:
+      return Fill(words.wholeOutOfRange, {label, text,
+                                          std::to_string(static_cast<long long>(row->least)),
+                                          std::to_string(static_cast<long long>(row->most))});
+    case ChoiceProblem::NotOneOf: {
+      std::string names;
+      const std::vector<std::string_view> all =
+          row->kind == ChoiceKind::Flag ? std::vector<std::string_view>{"true", "false"}
+                                        : NamesOf(*row);
+      for (std::size_t i = 0; i < all.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == all.size() ? words.or_ : ", ") + std::string(all[i]);
+      return Fill(words.notOneOf, {label, text, names});
+    }
+    case ChoiceProblem::NotList:
+      return row->key == "band" ? Fill(words.notBand, {label, text})
+                                : Fill(words.notLoads, {label, text, range});
+    case ChoiceProblem::Invalid:
+      return Fill(words.invalid, {label, Printable(error.detail)});
+    case ChoiceProblem::Conflict: {
+      std::string others;
+      for (const std::string& key : error.with)
+        others += (others.empty() ? "" : words.or_) + Fill(words.quoted, {labelOf(key)});
+      const bool against = error.detail.find("not") != std::string::npos;
+      return Fill(against ? words.notWith : words.goesWith, {label, text, others});
+    }
+  }
+  return label;
+}
+
+}  // namespace kevris::design
