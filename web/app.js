@@ -2,18 +2,24 @@
 // they produce, a failure shows the modal box; the sheet panel follows every change; design files
 // open from the disk or a drop and save as a download; the design is kept in the browser's
 // storage as it changes, so a reload or a closed tab loses nothing.
-"use strict";
+import { arg, fixed, tr } from "./i18n.js";
+import { ABOUT_TEXT, REPORT_INPUTS, ask, failure, fitForm, setUpMenus, showFailure,
+         translatePage } from "./page.js";
+import { ResponsePlot } from "./plot.js";
+import { setUpSearch } from "./search.js";
+import { CHOICE_ROWS, buildChoiceInputs, element, figureRow, showChoices,
+         showSheet } from "./sheet.js";
+import { keptDesign, rememberDesign, rememberLanguage, state } from "./state.js";
+import { fillCores, fillWires } from "./tables.js";
+import { KEVRIS_TEXTS } from "./texts.js";
 
-// The fields' names and start texts, from the design library's table once the module is loaded.
-let FIELDS = [];
-const DESIGN_KEY = "kevris.design";
 // The choices that make the core, and so its Sc (Edit7) and So (Edit8).
 const CORE_KEYS = ["core", "tongue_mm", "stack_mm", "window_width_mm", "window_height_mm",
                    "path_length_mm"];
 
 function fieldTexts() {
   const fields = {};
-  for (const { name } of FIELDS) fields[name] = document.getElementById(name).value;
+  for (const { name } of state.fields) fields[name] = document.getElementById(name).value;
   return fields;
 }
 
@@ -25,7 +31,8 @@ function show(name, text) {
   edit.scrollLeft = 0;
 }
 
-kevrisModule.then((module) => {
+// The module's compilation started in the page's head (kevrisModule), before this script.
+globalThis.kevrisModule.then((module) => {
   const call = (name, ...args) => JSON.parse(
     module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
   const readDesignBytes = module.cwrap("kevris_design_read", "string",
@@ -42,7 +49,7 @@ kevrisModule.then((module) => {
     }
   };
   const readDesign = (name, bytes) =>
-    withBytes(bytes, (at, length) => readDesignBytes(name, at, length, language));
+    withBytes(bytes, (at, length) => readDesignBytes(name, at, length, state.language));
   const readMaterialBytes = module.cwrap("kevris_material_read", "string",
                                          ["string", "number", "number"]);
   const readMaterial = (name, bytes) =>
@@ -51,33 +58,21 @@ kevrisModule.then((module) => {
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
   const version = module.cwrap("kevris_version", "string", [])();
-  FIELDS = JSON.parse(module.cwrap("kevris_fields", "string", [])());
+  state.fields = JSON.parse(module.cwrap("kevris_fields", "string", [])());
   // The table of choices: each input's label and group, its English beside its Russian.
   for (const row of JSON.parse(module.cwrap("kevris_choice_rows", "string", [])())) {
     CHOICE_ROWS[row.key] = row;
     KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
   }
 
-  // The design as the page holds it: the fields live in the form, the rest here.
-  let choices = {};
-  let note = "";
-  let designName = "";
-  let modified = false;
-  let lastSheet = null;
 
-  const request = (extra = {}) => ({ fields: fieldTexts(), choices, note, language, ...extra });
+  const request = (extra = {}) => ({ fields: fieldTexts(), choices: state.choices, note: state.note,
+                                     language: state.language, ...extra });
 
-  function remember() {
-    try {
-      localStorage.setItem(DESIGN_KEY, JSON.stringify(
-        { fields: fieldTexts(), choices, note, name: designName, modified, language }));
-    } catch {
-      // Storage refused (private browsing, full): the page works on without it.
-    }
-  }
+  const remember = () => rememberDesign(fieldTexts());
 
   function changed() {
-    modified = true;
+    state.modified = true;
     remember();
     updateSheet();
   }
@@ -101,14 +96,14 @@ kevrisModule.then((module) => {
       showFailure(answer.error);
       return updateSheet();
     }
-    choices.material = answer.material;
-    delete choices.mu_r;
+    state.choices.material = answer.material;
+    delete state.choices.mu_r;
     changed();
   });
   const noteInput = document.getElementById("note");
   noteInput.addEventListener("input", () => {
-    note = noteInput.value;
-    modified = true;
+    state.note = noteInput.value;
+    state.modified = true;
     remember();
   });
 
@@ -119,19 +114,19 @@ kevrisModule.then((module) => {
     if (key === "material") {
       // A grade by name, or the constant mu_r of the mu_r box instead of a material.
       if (value.startsWith("library:")) return { material: value.slice(8) };
-      if (value === "constant") return { mu_r: String(choices.mu_r ?? 1000) };
+      if (value === "constant") return { mu_r: String(state.choices.mu_r ?? 1000) };
       return null;  // the file's material stays
     }
     if (key === "core") {
       if (value === "custom") {
-        const core = lastSheet?.chosen_core;
+        const core = state.lastSheet?.chosen_core;
         return { tongue_mm: String(core?.tongue_mm ?? 32), stack_mm: String(core?.stack_mm ?? 32) };
       }
       const [name, stack] = value.split("|");
       return value ? { core: name, stack_mm: stack } : { core: "" };
     }
     // A custom core's tongue goes with its stack.
-    if (key === "tongue_mm") return { tongue_mm: value, stack_mm: String(choices.stack_mm) };
+    if (key === "tongue_mm") return { tongue_mm: value, stack_mm: String(state.choices.stack_mm) };
     // A DC current belongs to a single-ended stage, a push-pull class to the other.
     if (key === "single_ended")
       return value ? { single_ended: "true", class: "" } : { single_ended: "false", dc_current_a: "" };
@@ -141,15 +136,17 @@ kevrisModule.then((module) => {
   function choiceEdited(key, value) {
     if (key === "material" && value === "open") return materialFile.click();
     const texts = choiceTexts(key, value);
-    const answer = texts ? call("kevris_choices_read", { choices, texts, language }) : { choices };
+    const answer = texts ? call("kevris_choices_read",
+                                { choices: state.choices, texts, language: state.language })
+                         : { choices: state.choices };
     const problem = answer.problem ?? answer.error ?? "";
-    if (!problem) choices = answer.choices;
+    if (!problem) state.choices = answer.choices;
     document.getElementById("choiceProblems").textContent = problem;
     // A text that is no number stays in its box for the user to mend; the design keeps the last.
     if (problem) return;
     changed();
     // A core chosen here is the form's too: its Sc and So go into Edit7 and Edit8.
-    const core = lastSheet?.chosen_core;
+    const core = state.lastSheet?.chosen_core;
     if (CORE_KEYS.includes(key) && core) {
       show("Edit7", core.sc_text);
       show("Edit8", core.so_text);
@@ -161,9 +158,9 @@ kevrisModule.then((module) => {
   // the form's results belong to it at once, as if both buttons were pressed (as the window
   // does); after a failing core calculation the windings are left for the user.
   function takeCore(core) {
-    for (const k of CORE_KEYS) delete choices[k];
-    choices.core = core.name;
-    choices.stack_mm = core.stack_mm;
+    for (const k of CORE_KEYS) delete state.choices[k];
+    state.choices.core = core.name;
+    state.choices.stack_mm = core.stack_mm;
     show("Edit7", core.sc_text);
     show("Edit8", core.so_text);
     if (run("core")) run("windings");
@@ -171,27 +168,28 @@ kevrisModule.then((module) => {
 
   const sheetBody = document.getElementById("sheetBody");
   const plot = document.getElementById("plot");
+  const responsePlot = new ResponsePlot(plot);
   const showPhase = document.getElementById("showPhase");
   showPhase.addEventListener("change", () => updateSheet());
   function updateSheet() {
     const started = performance.now();
     const answer = call("kevris_sheet", request());
-    lastSheet = answer.sheet ?? null;
+    state.lastSheet = answer.sheet ?? null;
     // The window's rule: the form keeps what the buttons wrote, and says when the fields have
     // moved on; the sheet, the plot and the printout follow the fields.
     const outOfDate = answer.results_follow === false;
     document.getElementById("outOfDate").hidden = !outOfDate;
     document.getElementById("reportOutOfDate").hidden = !outOfDate;
-    showChoices(choices, { ...defaultChoices, ...lastSheet?.circuit_inputs });
+    showChoices(state.choices, { ...defaultChoices, ...state.lastSheet?.circuit_inputs });
     if (answer.sheet) {
       const preview = answer.preview;
       showSheet(sheetBody, answer.sheet, takeCore, preview?.sheet);
       // The plot shows the preview's response where there is one, and says so.
       const shown = preview ?? answer;
       const s = shown.sheet;
-      showResponse(plot, shown.response, [s.f_low_hz, s.f_high_hz],
+      responsePlot.show(shown.response, [s.f_low_hz, s.f_high_hz],
                    s.circuit_missing !== null ? tr("Нет характеристики: выберите сердечник")
-                   : choices.single_ended ? tr("Нет характеристики: задайте Ri лампы")
+                   : state.choices.single_ended ? tr("Нет характеристики: задайте Ri лампы")
                    : tr("Нет характеристики: задайте Ri ламп (анод–анод)"),
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)
@@ -208,7 +206,7 @@ kevrisModule.then((module) => {
       sheetBody.replaceChildren(element("p", { class: "problem", "data-key": "failure",
         text: label ? arg(tr("Лист не построен: поле «%1»: %2"), tr(label), reason)
                     : arg(tr("Лист не построен: %1"), reason) }));
-      showResponse(plot, [], [], tr("Нет характеристики: лист не построен"));
+      responsePlot.show([], [], tr("Нет характеристики: лист не построен"));
     }
     showReportHeader();
     document.body.dataset.sheetMs = String(performance.now() - started);
@@ -216,24 +214,24 @@ kevrisModule.then((module) => {
 
   // The printed report's head: the design, the date, the core, and the inputs.
   function showReportHeader() {
-    const core = lastSheet?.chosen_core;
+    const core = state.lastSheet?.chosen_core;
     const coreText = !core ? tr("сердечник не выбран")
       : core.name === "custom" ? arg(tr("свой сердечник: керн %1 мм, набор %2 мм"),
                                      fixed(core.tongue_mm, 2), fixed(core.stack_mm, 2))
       : arg(tr("сердечник %1, набор %2 мм"), core.name, fixed(core.stack_mm, 2));
     document.getElementById("reportTitle").textContent = tr("Кеврис — лист проекта");
     document.getElementById("reportLine").textContent =
-      `${designName || tr("Без имени")} · ${new Date().toISOString().slice(0, 10)} · ${coreText}`;
+      `${state.designName || tr("Без имени")} · ${new Date().toISOString().slice(0, 10)} · ${coreText}`;
     const fields = fieldTexts();
     document.getElementById("reportInputs").replaceChildren(...REPORT_INPUTS.map(([name, label]) =>
       figureRow(`fields.${name}`, tr(label), fields[name])));
-    document.getElementById("reportNote").textContent = note;
+    document.getElementById("reportNote").textContent = state.note;
   }
 
   // ---- the form
   // One button: false when its calculation failed (the box is shown).
   function run(buttons) {
-    const answer = call("kevris_press", { buttons, fields: fieldTexts(), language });
+    const answer = call("kevris_press", { buttons, fields: fieldTexts(), language: state.language });
     for (const [name, text] of answer.written) show(name, text);
     changed();
     if (answer.failure !== null) showFailure(answer.failure);
@@ -241,17 +239,17 @@ kevrisModule.then((module) => {
   }
   document.getElementById("Button1").addEventListener("click", () => run("core"));
   document.getElementById("Button2").addEventListener("click", () => run("windings"));
-  for (const { name } of FIELDS) document.getElementById(name).addEventListener("input", changed);
+  for (const { name } of state.fields) document.getElementById(name).addEventListener("input", changed);
 
   // ---- design files
   function showDesign(design, name) {
     for (const [field, text] of Object.entries(design.fields)) show(field, text);
-    choices = design.choices;
-    note = design.note;
-    noteInput.value = note;
-    designName = name;
+    state.choices = design.choices;
+    state.note = design.note;
+    noteInput.value = state.note;
+    state.designName = name;
     document.getElementById("status").textContent = name;
-    modified = false;
+    state.modified = false;
     remember();
     updateSheet();
   }
@@ -281,7 +279,7 @@ kevrisModule.then((module) => {
   }
 
   function baseName() {
-    return (designName || "design.kevris").replace(/\.kevris$/i, "");
+    return (state.designName || "design.kevris").replace(/\.kevris$/i, "");
   }
 
   function save() {
@@ -291,7 +289,7 @@ kevrisModule.then((module) => {
       return false;
     }
     download(text, "application/json", `${baseName()}.kevris`);
-    modified = false;
+    state.modified = false;
     remember();
     return true;
   }
@@ -303,15 +301,15 @@ kevrisModule.then((module) => {
   }
 
   function startNew() {
-    for (const { name, start } of FIELDS) show(name, start);
-    showDesign({ fields: call("kevris_fields_in", { fields: fieldTexts(), from: "ru", language }),
+    for (const { name, start } of state.fields) show(name, start);
+    showDesign({ fields: call("kevris_fields_in", { fields: fieldTexts(), from: "ru", language: state.language }),
                  choices: {}, note: "" }, "");
   }
 
   async function newDesign() {
-    if (modified) {
+    if (state.modified) {
       const answer = await ask(arg(tr("Сохранить изменения в проекте «%1»?"),
-                                   designName || tr("Без имени")));
+                                   state.designName || tr("Без имени")));
       if (answer === "cancel" || (answer === "save" && !save())) return;
     }
     startNew();
@@ -336,15 +334,11 @@ kevrisModule.then((module) => {
 
   // ---- language
   function setLanguage(chosen) {
-    if (chosen === language) return;
-    const fields = call("kevris_fields_in", { fields: fieldTexts(), from: language,
+    if (chosen === state.language) return;
+    const fields = call("kevris_fields_in", { fields: fieldTexts(), from: state.language,
                                               language: chosen });
-    language = chosen;
-    try {
-      localStorage.setItem(LANGUAGE_KEY, language);
-    } catch {
-      // not remembered where storage is refused
-    }
+    state.language = chosen;
+    rememberLanguage();
     for (const [name, text] of Object.entries(fields)) show(name, text);
     translatePage();
     remember();
@@ -357,7 +351,7 @@ kevrisModule.then((module) => {
     const body = dialog.querySelector(".tableBody");
     if (id === "wires") fillWires(body, call("kevris_wires"));
     else {
-      const answer = call("kevris_cores", { fields: fieldTexts(), language });
+      const answer = call("kevris_cores", { fields: fieldTexts(), language: state.language });
       if (answer.cores) fillCores(body, answer.cores, (core) => {
         takeCore(core);
         dialog.close();
@@ -370,7 +364,7 @@ kevrisModule.then((module) => {
   // ---- design for me: a design taken from the search fills the choices and the core, and
   // both buttons are pressed, as the window does
   const openSearch = setUpSearch(request, (design) => {
-    choices = design.choices;
+    state.choices = design.choices;
     show("Edit7", design.core.sc_text);
     show("Edit8", design.core.so_text);
     if (run("core")) run("windings");
@@ -390,7 +384,7 @@ kevrisModule.then((module) => {
       sheet.focus({ preventScroll: true });
     },
     menuWires: () => showTable("wires"), menuCores: () => showTable("cores"),
-    menuSearch: () => openSearch(choices.band),
+    menuSearch: () => openSearch(state.choices.band),
     languageRu: () => setLanguage("ru"), languageEn: () => setLanguage("en"),
     menuAbout: showAbout,
     OpenDesign: chooseFile, SaveDesign: save, ExportSpice: exportSpice,
@@ -413,18 +407,19 @@ kevrisModule.then((module) => {
   translatePage();
   const restored = (() => {
     try {
-      const kept = JSON.parse(localStorage.getItem(DESIGN_KEY));
+      const kept = keptDesign();
       if (!kept || typeof kept.fields !== "object" || typeof kept.choices !== "object") return false;
       const fields = call("kevris_fields_in", { fields: kept.fields,
                                                 from: kept.language === "en" ? "en" : "ru",
-                                                language });
+                                                language: state.language });
       if (fields.error !== undefined) return false;
-      const note = String(kept.note ?? "");
+      const keptNote = String(kept.note ?? "");
       // Choices the design rules refuse are dropped, not carried into every sheet and save.
-      const checked = writeDesign(JSON.stringify({ fields, choices: kept.choices, note, language }));
-      const choices = checked.startsWith('{"error"') ? {} : kept.choices;
-      showDesign({ fields, choices, note }, String(kept.name ?? ""));
-      modified = !!kept.modified;
+      const checked = writeDesign(JSON.stringify({ fields, choices: kept.choices, note: keptNote,
+                                                   language: state.language }));
+      const keptChoices = checked.startsWith('{"error"') ? {} : kept.choices;
+      showDesign({ fields, choices: keptChoices, note: keptNote }, String(kept.name ?? ""));
+      state.modified = !!kept.modified;
       remember();
       return true;
     } catch {
@@ -434,7 +429,7 @@ kevrisModule.then((module) => {
   if (!restored) startNew();
   window.addEventListener("resize", () => {
     fitForm();
-    resizeResponse(plot);
+    responsePlot.resize();
   });
   fitForm();
   document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark

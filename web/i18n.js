@@ -1,28 +1,20 @@
 // The page's language: Russian is the source, English comes from the window's translations
 // (texts.js, generated from app/translations), and numbers follow the language as on the desktop:
 // a decimal comma in Russian, a point in English. The choice is remembered.
-"use strict";
+import { state } from "./state.js";
+import { KEVRIS_TEXTS } from "./texts.js";
 
-const LANGUAGE_KEY = "kevris.language";
-let language = (() => {
-  try {
-    return localStorage.getItem(LANGUAGE_KEY) === "en" ? "en" : "ru";
-  } catch {
-    return "ru";  // storage refused: the page opens in Russian
-  }
-})();
-
-function tr(text) {
-  return language === "en" ? KEVRIS_TEXTS.en[text] ?? text : text;
+export function tr(text) {
+  return state.language === "en" ? KEVRIS_TEXTS.en[text] ?? text : text;
 }
 
 // A count with its noun in the number's form: Qt's %n forms (Russian: one, few, many).
-function trn(text, n) {
-  const forms = language === "en" ? KEVRIS_TEXTS.en[text] : KEVRIS_TEXTS.ruCounts[text];
+export function trn(text, n) {
+  const forms = state.language === "en" ? KEVRIS_TEXTS.en[text] : KEVRIS_TEXTS.ruCounts[text];
   let form = text;
   if (Array.isArray(forms)) {
-    const kind = new Intl.PluralRules(language).select(n);
-    const index = language === "en" ? (kind === "one" ? 0 : 1)
+    const kind = new Intl.PluralRules(state.language).select(n);
+    const index = state.language === "en" ? (kind === "one" ? 0 : 1)
                                     : { one: 0, few: 1 }[kind] ?? 2;
     form = forms[Math.min(index, forms.length - 1)];
   }
@@ -30,16 +22,16 @@ function trn(text, n) {
 }
 
 // Qt's %1 %2 ... arguments, each replaced once, lowest first.
-function arg(text, ...values) {
+export function arg(text, ...values) {
   return text.replace(/%(\d+)/g, (whole, n) => (n - 1 < values.length ? values[n - 1] : whole));
 }
 
-function separated(text) {
-  return language === "ru" ? text.replace(".", ",") : text;
+export function separated(text) {
+  return state.language === "ru" ? text.replace(".", ",") : text;
 }
 
 // As the window writes figures: %g with `digits` significant digits, a dash where there is none.
-function figure(value, digits = 4) {
+export function figure(value, digits = 4) {
   if (value === null || value === undefined || !Number.isFinite(value)) return "—";
   if (value === 0) return "0";
   const exponent = Number(value.toExponential(digits - 1).split("e")[1]);
@@ -52,14 +44,14 @@ function figure(value, digits = 4) {
   return separated(String(Number(value.toPrecision(digits))));
 }
 
-function fixed(value, decimals) {
+export function fixed(value, decimals) {
   return Number.isFinite(value) ? separated(value.toFixed(decimals)) : "—";
 }
 
 // Engineering notation with an SI prefix, the window's words: 0.00031 H -> "310 мГн".
-const SI_PREFIXES = [[1e9, "Г"], [1e6, "М"], [1e3, "к"], [1, ""], [1e-3, "м"], [1e-6, "мк"],
+export const SI_PREFIXES = [[1e9, "Г"], [1e6, "М"], [1e3, "к"], [1, ""], [1e-3, "м"], [1e-6, "мк"],
                      [1e-9, "н"], [1e-12, "п"]];
-function si(value, unit) {
+export function si(value, unit) {
   if (value === null || value === undefined || !Number.isFinite(value)) return "—";
   const index = SI_PREFIXES.findIndex(([scale]) => Math.abs(value) >= scale);
   const [scale, prefix] = SI_PREFIXES[index < 0 ? SI_PREFIXES.length - 1 : index];
@@ -68,7 +60,7 @@ function si(value, unit) {
 
 // A number the user typed in the sheet's inputs, with either separator; null for an empty text,
 // NaN for one that is not a number.
-function readFigure(text) {
+export function readFigure(text) {
   const trimmed = text.trim();
   if (trimmed === "") return null;
   if (!/^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/.test(trimmed)) return NaN;
@@ -77,8 +69,8 @@ function readFigure(text) {
 
 // A message of the design library in the page's language: in Russian by the window's table of
 // the library's messages (texts.js); in English the library's own words, as the window has them.
-function libraryMessage(text) {
-  if (language === "en") return text;
+export function libraryMessage(text) {
+  if (state.language === "en") return text;
   for (const [pattern, words] of KEVRIS_TEXTS.libraryMessages) {
     const match = new RegExp(pattern).exec(text);
     if (match)

@@ -1,12 +1,13 @@
 // The page around the form: the failure box, the question before discarding a design, the
 // menus (keyboard: arrows, Enter, Escape), the static texts in the chosen language, and the form
 // scaled to fit a narrow screen.
-"use strict";
+import { tr } from "./i18n.js";
+import { state } from "./state.js";
 
-const ABOUT_TEXT = "Кеврис %1\n\nРасчёт выходного трансформатора лампового усилителя: требуемая и реальная мощность сердечника, плотность тока, витки и диаметры проводов; стандартные провода и сердечники, сборка катушки, потери, индуктивности и частотная характеристика.\n\nЛицензия MIT.";
+export const ABOUT_TEXT = "Кеврис %1\n\nРасчёт выходного трансформатора лампового усилителя: требуемая и реальная мощность сердечника, плотность тока, витки и диаметры проводов; стандартные провода и сердечники, сборка катушки, потери, индуктивности и частотная характеристика.\n\nЛицензия MIT.";
 
 // The inputs the printed report lists, in the window's report's words.
-const REPORT_INPUTS = [["Edit1", "Выходная мощность, Вт"], ["Edit2", "Нижняя рабочая частота, Гц"],
+export const REPORT_INPUTS = [["Edit1", "Выходная мощность, Вт"], ["Edit2", "Нижняя рабочая частота, Гц"],
                        ["Edit3", "Коэффициент заполнения сталью"],
                        ["Edit4", "Коэффициент заполнения окна медью"], ["Edit5", "Индукция, Тл"],
                        ["Edit7", "Площадь сечения, см²"], ["Edit8", "Площадь окна, см²"],
@@ -14,12 +15,12 @@ const REPORT_INPUTS = [["Edit1", "Выходная мощность, Вт"], ["E
                        ["Edit11", "Сопротивление нагрузки, Ом"], ["Edit12", "Параллельных обмоток"]];
 
 // ---- the failure box: modal, one button, Enter or Escape closes it
-const failure = document.getElementById("failure");
+export const failure = document.getElementById("failure");
 const failureOk = document.getElementById("failureOk");
 const MODAL_OUTSIDE = ["Form1", "toolbar", "menubar", "sheet"];
 let focusBefore = null;
 
-function showFailure(message) {
+export function showFailure(message) {
   document.getElementById("failureMessage").textContent = message;  // plain text, always
   focusBefore = document.activeElement;
   failure.classList.add("shown");
@@ -27,7 +28,7 @@ function showFailure(message) {
   failureOk.focus();
 }
 
-function closeFailure() {
+export function closeFailure() {
   failure.classList.remove("shown");
   for (const id of MODAL_OUTSIDE) document.getElementById(id).inert = false;
   if (focusBefore) focusBefore.focus();
@@ -44,7 +45,7 @@ failure.addEventListener("keydown", (event) => {
 });
 
 // ---- the question before a design is discarded: "save", "discard" or "cancel"
-function ask(question) {
+export function ask(question) {
   const dialog = document.getElementById("askSave");
   document.getElementById("askText").textContent = question;
   dialog.returnValue = "cancel";
@@ -59,7 +60,7 @@ for (const dialog of document.querySelectorAll("dialog"))
     button.addEventListener("click", () => dialog.close(button.value));
 
 // ---- menus: a title opens its list; arrows move, Enter chooses, Escape closes
-function setUpMenus() {
+export function setUpMenus() {
   const menus = [...document.querySelectorAll("#menubar .menu")];
   const titles = menus.map((m) => m.querySelector(".menuTitle"));
   const items = (menu) => [...menu.querySelectorAll("[role^=menuitem]:not(.menuTitle)")];
@@ -120,8 +121,8 @@ function setUpMenus() {
 
 // ---- static texts in the chosen language: data-tr holds the Russian source; "&" marks the
 // window's mnemonic, which the page has no use for
-function translatePage() {
-  document.documentElement.lang = language;
+export function translatePage() {
+  document.documentElement.lang = state.language;
   for (const node of document.querySelectorAll("[data-tr]"))
     node.textContent = tr(node.dataset.tr).replace(/&(.)/g, "$1");
   const form = document.getElementById("Form1");
@@ -141,13 +142,13 @@ function translatePage() {
   title.dataset.source ??= title.textContent;
   document.title = tr(title.dataset.source);
   form.setAttribute("aria-label", document.title);
-  for (const item of document.querySelectorAll("#language [role=menuitemradio]"))
-    item.setAttribute("aria-checked", String(item.lang === language));
+  for (const item of document.querySelectorAll("#state.language [role=menuitemradio]"))
+    item.setAttribute("aria-checked", String(item.lang === state.language));
 }
 
 // ---- the form keeps its geometry and scales to fit a screen narrower than it; on a phone
 // (page.css) it flows into one column instead and is not scaled
-function fitForm() {
+export function fitForm() {
   const frame = document.getElementById("formFrame");
   const width = document.documentElement.clientWidth;
   const column = window.matchMedia("(max-width: 600px)").matches;

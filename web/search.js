@@ -1,7 +1,8 @@
 // «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
 // its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
-"use strict";
+import { arg, figure, fixed, libraryMessage, readFigure, si, tr } from "./i18n.js";
+import { element } from "./sheet.js";
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
@@ -43,7 +44,7 @@ function missesText(misses) {
 }
 
 // The search dialog; `request()` gives the design as the module takes it, `take(design)` takes one.
-function setUpSearch(request, take) {
+export function setUpSearch(request, take) {
   const dialog = document.getElementById("search");
   const start = document.getElementById("searchStart");
   const cancel = document.getElementById("searchCancel");

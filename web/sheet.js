@@ -1,7 +1,8 @@
 // The sheet panel: the circuit and as-built inputs, and the design sheet the module computes
 // (the keys of kevris-cli sheet --json) drawn in the window's words. Every figure row carries its
 // JSON key in data-key, so the page can be checked against the command line.
-"use strict";
+import { arg, figure, fixed, libraryMessage, separated, si, tr, trn } from "./i18n.js";
+import { state } from "./state.js";
 
 // The choices the panel edits, under the design file's keys, in the window's order; their labels
 // and groups are the design library's table of choices (CHOICE_ROWS, filled once the module is
@@ -45,13 +46,13 @@ const CHOICE_INPUTS = [
   { key: "taps_ohm", kind: "taps", placeholder: "4 8 16 до нагрузки" },
   { key: "ultralinear_percent", kind: "figure", placeholder: "не задано" },
 ];
-const CHOICE_ROWS = {};
+export const CHOICE_ROWS = {};
 // The words a list of names shows where a name is no word of its own.
 const NAME_WORDS = { series: "последовательно", parallel: "параллельно" };
 const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
                   "primary_strands", "secondary_strands"];
 
-function element(tag, attributes = {}, ...children) {
+export function element(tag, attributes = {}, ...children) {
   const made = document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) {
     if (name === "text") made.textContent = value;
@@ -72,7 +73,7 @@ function materialOptions(control, materials, file) {
 }
 
 // The inputs, built once; `changed(key, value)` is told of every edit (value null: not given).
-function buildChoiceInputs(container, laminations, changed, materials) {
+export function buildChoiceInputs(container, laminations, changed, materials) {
   container.replaceChildren();
   const groups = [["Допущения", false], ["Как намотано", true]];
   for (const [title, asBuilt] of groups) {
@@ -119,7 +120,7 @@ function buildChoiceInputs(container, laminations, changed, materials) {
 
 // The inputs showing `choices` (the design file's keys); empty where the default holds, with the
 // value in effect (the sheet's circuit inputs) as the placeholder.
-function showChoices(choices, inEffect) {
+export function showChoices(choices, inEffect) {
   const custom = choices.tongue_mm !== undefined;
   for (const input of CHOICE_INPUTS) {
     const control = document.getElementById(`choice_${input.key}`);
@@ -133,8 +134,8 @@ function showChoices(choices, inEffect) {
                                            "data-stack": choices.stack_mm }));
         control.dataset.language = "";
       }
-      if (control.dataset.language !== language) {
-        control.dataset.language = language;
+      if (control.dataset.language !== state.language) {
+        control.dataset.language = state.language;
         for (const option of control.options)
           if (option.dataset.core)
             option.textContent = arg(tr("%1, набор %2 мм"), option.dataset.core,
@@ -178,7 +179,7 @@ function showChoices(choices, inEffect) {
   }
 }
 
-function figureRow(key, label, value, raw) {
+export function figureRow(key, label, value, raw) {
   const attributes = { "data-key": key };
   if (typeof raw === "number") attributes["data-value"] = String(raw);
   return element("tr", attributes, element("th", { scope: "row", text: label }),
@@ -422,7 +423,7 @@ function windingSchedule(sheet) {
 
 // The whole sheet in `container`; `take(core)` is called by a candidate's button. With no core
 // chosen, `preview` is the sheet on the smallest candidate, shown after it as the window does.
-function showSheet(container, sheet, take, preview) {
+export function showSheet(container, sheet, take, preview) {
   const results = table("figures", ...RESULT_ROWS.map(([name, label]) =>
     figureRow(`fields.${name}`, tr(label), sheet.fields[name])));
   const verdict = arg(tr("Требуемая мощность %1, реальная %2: %3"),

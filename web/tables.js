@@ -1,6 +1,7 @@
 // The wire and core tables (Design menu), from the module's JSON: the same figures kevris-cli
 // wires --json and cores --json print.
-"use strict";
+import { figure, fixed, tr } from "./i18n.js";
+import { element } from "./sheet.js";
 
 function gridTable(headings, rows) {
   return element("table", { class: "grid" },
@@ -12,7 +13,7 @@ function cells(...texts) {
   return texts.map((text) => element("td", { text }));
 }
 
-function fillWires(container, wires) {
+export function fillWires(container, wires) {
   container.replaceChildren(
     element("p", { text: tr("Эмалированный медный провод по МЭК 60317-0-1 (наибольший диаметр в изоляции) и AWG по определяющей формуле; сопротивление отожжённой меди по МЭК 60028 при 20 °C.") }),
     gridTable(["Номинал, мм", "Класс 1, мм", "Класс 2, мм", "Ряд", "Сечение, мм²",
@@ -26,7 +27,7 @@ function fillWires(container, wires) {
 }
 
 // `take(core)` is called by a row's button: the core goes into the form and the sheet.
-function fillCores(container, cores, take) {
+export function fillCores(container, cores, take) {
   const rows = cores.map((core) => {
     const button = element("button", { type: "button", class: "take",
                                        text: tr("Взять этот сердечник") });

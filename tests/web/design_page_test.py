@@ -102,7 +102,8 @@ class DesignPage(PageCase):
             return [...document.querySelectorAll('#plot .edge')].map(e => [Number(e.dataset.hz),
                 parseFloat(e.style.left) - over.offsetLeft, over.clientWidth, e.textContent]);""")
         low, high = self.driver.execute_script(
-            "return [responsePlot.scales.x.min, responsePlot.scales.x.max]")
+            "const chart = document.querySelector('#plot .plotArea').chart;"
+            "return [chart.scales.x.min, chart.scales.x.max]")
         decade = lambda f, rounding: 10 ** rounding(math.log10(f))  # noqa: E731
         self.assertEqual((low, high),
                          (max(1, decade(min(10, expected["f_low_hz"] / 10), math.floor)),
@@ -121,7 +122,8 @@ class DesignPage(PageCase):
             self.assertTrue(math.isclose(hz, expected[edge], rel_tol=1e-12))
         # The phase on its own axis, when asked for.
         self.element("showPhase").click()
-        labels = self.driver.execute_script("return responsePlot.series.map(s => s.label ?? '')")
+        labels = self.driver.execute_script(
+            "return document.querySelector('#plot .plotArea').chart.series.map(s => s.label ?? '')")
         # At 1 W, and at full power where the core does not saturate there.
         self.assertIn(labels[1], ("Усиление, дБ", "при 1 Вт"))
         self.assertEqual((labels[0], labels[-1]), ("Частота, Гц", "Фаза, °"))
