@@ -79,8 +79,9 @@ globalThis.kevrisModule.then((module) => {
 
   // ---- the sheet panel
   // The circuit inputs' defaults, shown until a sheet gives the values in effect.
-  const defaultChoices =
-    JSON.parse(writeDesign(JSON.stringify({ fields: {}, choices: {}, language: "ru" }))).choices;
+  let defaultChoices = null;
+  const defaults = () => (defaultChoices ??=
+    JSON.parse(writeDesign(JSON.stringify({ fields: {}, choices: {}, language: "ru" }))).choices);
   buildChoiceInputs(document.getElementById("sheetInputs"), call("kevris_laminations"),
                     choiceEdited, call("kevris_materials"));
   // A material of one's own, from a file: kept whole in the design.
@@ -171,7 +172,10 @@ globalThis.kevrisModule.then((module) => {
   const responsePlot = new ResponsePlot(plot);
   const showPhase = document.getElementById("showPhase");
   showPhase.addEventListener("change", () => updateSheet());
+  // The sheet panel is drawn once the page is ready: the form and its buttons come first.
+  let sheetShown = false;
   function updateSheet() {
+    if (!sheetShown) return;
     const started = performance.now();
     const answer = call("kevris_sheet", request());
     state.lastSheet = answer.sheet ?? null;
@@ -180,7 +184,7 @@ globalThis.kevrisModule.then((module) => {
     const outOfDate = answer.results_follow === false;
     document.getElementById("outOfDate").hidden = !outOfDate;
     document.getElementById("reportOutOfDate").hidden = !outOfDate;
-    showChoices(state.choices, { ...defaultChoices, ...state.lastSheet?.circuit_inputs });
+    showChoices(state.choices, { ...defaults(), ...state.lastSheet?.circuit_inputs });
     if (answer.sheet) {
       const preview = answer.preview;
       showSheet(sheetBody, answer.sheet, takeCore, preview?.sheet);
@@ -434,6 +438,10 @@ globalThis.kevrisModule.then((module) => {
   fitForm();
   document.body.dataset.readyMs = String(performance.now());  // for the start-up benchmark
   document.body.dataset.ready = "true";  // the calculations are loaded
+  setTimeout(() => {
+    sheetShown = true;
+    updateSheet();
+  });
   // The service worker keeps the page for offline use; it fetches every file, so it starts
   // once the page is ready rather than compete with it.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
