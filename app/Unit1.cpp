@@ -44,6 +44,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     controlFont.setPixelSize(pixels.toInt());
     control->setFont(controlFont);
   }
+  for (QLabel* label : findChildren<QLabel*>()) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FitLabels();
   for (const kevris::design::FieldInfo& info : kevris::design::FieldTable()) {
     // An edit field takes any length of text: a long paste must not be cut to another text.
@@ -66,13 +67,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::FitLabels() {
+  // Before the window is first shown the fit waits for its first frame: measuring the labels
+  // loads the bold faces, which the first paint loads anyway once the window is on the screen.
+  if (isVisible()) {
+    WidenLabels();
+  } else if (!fitWaiting_) {
+    fitWaiting_ = true;
+    kevris::toolkit::AfterFirstFrame(this, [this] {
+      fitWaiting_ = false;
+      WidenLabels();
+    });
+  }
+}
+
+void TForm1::WidenLabels() {
   // Labels draw their text from the top left and size themselves to it: widen one where this
   // machine's font (or the language) runs wider than the layout allows.
-  for (QLabel* label : findChildren<QLabel*>()) {
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  for (QLabel* label : findChildren<QLabel*>())
     if (label->sizeHint().width() > label->width())
       label->resize(label->sizeHint().width(), label->height());
-  }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

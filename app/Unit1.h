@@ -44,7 +44,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Widens the labels whose text runs wider than the layout (at once once shown, else after the
+  // first frame).
   void FitLabels();
+  void WidenLabels();
+  bool fitWaiting_ = false;
   kevris::NumberFormat format_ = kevris::kDecimalComma;
   kevris::design::ResultLanguage words_ = kevris::design::ResultLanguage::Russian;
 };

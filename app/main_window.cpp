@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPalette>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
@@ -71,7 +72,12 @@ TMainWindow::~TMainWindow() = default;
 void TMainWindow::BuildMenus() {
   outOfDate_ = new QLabel(this);
   outOfDate_->setObjectName(QStringLiteral("outOfDate"));
-  outOfDate_->setStyleSheet(QStringLiteral("color: #b00020; padding: 0 6px"));
+  // Red by its palette, not a style sheet: a style sheet anywhere wraps the whole style in
+  // Qt's style sheet engine before the first frame.
+  QPalette red = outOfDate_->palette();
+  red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+  outOfDate_->setPalette(red);
+  outOfDate_->setContentsMargins(6, 0, 6, 0);
   outOfDate_->hide();
   menuBar()->setCornerWidget(outOfDate_, Qt::TopRightCorner);
   // The usual shortcuts, spelled out: a desktop without a platform theme defines none for some.
@@ -268,7 +274,7 @@ void TMainWindow::SetLanguage(const QString& language) {
       if (isVisible())
         russianQt();
       else
-        QTimer::singleShot(0, this, russianQt);
+        kevris::toolkit::AfterFirstFrame(this, russianQt);
     }
   }
   // The language changes only here, so the texts are set here, once (the LanguageChange events

@@ -1,12 +1,19 @@
 #include "toolkit.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QPointer>
+#include <utility>
+#include <vector>
 #include <algorithm>
 #include <clocale>
 
@@ -17,6 +24,45 @@ namespace kevris::toolkit {
 
 namespace {
 Application* instance = nullptr;
+
+// The work waiting for the main window's first frame, and whether it has been shown.
+struct FirstFrame : QObject {
+  bool expected = false;  // a main window is made, to be shown by Run
+  bool shown = false;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+  void RunWaiting() {
+    shown = true;
+    for (auto& [context, work] : std::exchange(waiting, {}))
+      if (context) work();
+  }
+  // The window's first expose is painted at once, before the next turn of the event loop.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] { RunWaiting(); });
+    }
+    return false;
+  }
+};
+FirstFrame* firstFrame = nullptr;
+
+// The icon from its PNG by Qt's own PNG reader: naming the format, and not letting it guess,
+// keeps the image plugins (GIF, JPEG, ...) from being loaded to look at the file.
+QIcon LoadIcon() {
+  QImageReader reader(QStringLiteral(":/kevris/kevris.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+}  // namespace
+
+void AfterFirstFrame(QObject* context, std::function<void()> work) {
+  if (firstFrame == nullptr || !firstFrame->expected || firstFrame->shown) {
+    QTimer::singleShot(0, context, std::move(work));
+    return;
+  }
+  firstFrame->waiting.emplace_back(context, std::move(work));
 }
 
 QString ApplicationTitle(const QString& executablePath) {
@@ -102,11 +148,20 @@ Application::Application(int& argc, char** argv)
       // The name the program was started by (a symbolic link keeps its own name), not the
       // file the link points to.
       title_(ApplicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0])
-                                       : QApplication::applicationFilePath())),
-      icon_(QStringLiteral(":/kevris/kevris.png")) {
+                                       : QApplication::applicationFilePath())) {
   instance = this;
+  firstFrame = new FirstFrame;
+  firstFrame->setParent(&qt_);
+  // The form's family for every window and menu, at the desktop's size: one face on the first
+  // frame, not the form's and a second for the menus.
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("Arial")});
+  QApplication::setFont(font);
   // The icon decodes a PNG; the first frame does not wait for it.
-  QTimer::singleShot(0, &qt_, [this] { QApplication::setWindowIcon(icon_); });
+  AfterFirstFrame(&qt_, [this] {
+    icon_ = LoadIcon();
+    QApplication::setWindowIcon(icon_);
+  });
   // QApplication takes the environment's locale for the C library too; in ru_RU printf and
   // strtod would then write and read a decimal comma, and the design library (option ranges,
   // design files, SPICE models) must always use a point. The window's own number format is a
@@ -117,14 +172,24 @@ Application::Application(int& argc, char** argv)
 Application::~Application() {
   mainForm_.reset();
   instance = nullptr;
+  firstFrame = nullptr;
 }
 
 Application& Application::Instance() { return *instance; }
 
 void Application::Initialize() {}
 
+void Application::ExpectMainWindow() {
+  if (!mainForm_) firstFrame->expected = true;
+}
+
 int Application::Run() {
-  if (mainForm_) mainForm_->show();
+  if (mainForm_) {
+    mainForm_->show();
+    mainForm_->windowHandle()->installEventFilter(firstFrame);
+  } else {
+    firstFrame->RunWaiting();
+  }
   return QApplication::exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace kevris::toolkit {
@@ -26,6 +27,11 @@ void ShowFailure(const QString& title, const std::exception& failure);
 // The same box for a message already in the window's words.
 void ShowFailure(const QString& title, const QString& message);
 
+// Runs `work` (while `context` lives) once the main window's first frame is on the screen: what
+// the first frame does not need waits for it. Without a main window that is shown (a report, a
+// test), it runs from the event loop's next turn.
+void AfterFirstFrame(QObject* context, std::function<void()> work);
+
 class Application {
  public:
   Application(int& argc, char** argv);
@@ -42,9 +48,10 @@ class Application {
   // Creates a window; the first one created is the main window, shown when Run starts.
   template <class Form>
   void CreateForm(Form*& form) {
+    ExpectMainWindow();
     form = new Form();
     // After the first frame, like the application's icon.
-    QTimer::singleShot(0, form, [form, this] { form->setWindowIcon(icon_); });
+    AfterFirstFrame(form, [form, this] { form->setWindowIcon(icon_); });
     if (!mainForm_) mainForm_.reset(form);
   }
   int Run();
@@ -53,6 +60,9 @@ class Application {
   void HandleException() const;
 
  private:
+  // The first form made is the main window: work for after its first frame waits for it.
+  void ExpectMainWindow();
+
   QApplication qt_;
   QString title_;
   QIcon icon_;

@@ -25,10 +25,11 @@ for design in el34 300b; do
   pages=$(pdfinfo "$work/$design.pdf" | awk '/^Pages:/ {print $2}')
   check "$design: at most 2 pages" yes "$( ((pages <= 2)) && echo yes || echo "no ($pages)")"
   check "$design: title" "$design.kevris" "$(pdfinfo "$work/$design.pdf" | sed -n 's/^Title: *//p')"
-  text=$(pdftotext "$work/$design.pdf" - | tr '\n' ' ')
-  first=$([[ $design == el34 ]] && echo "A1 1/1/0" || echo "A 1/1/0")
+  # Without spaces and line ends, so that where a line wraps does not matter.
+  text=$(pdftotext "$work/$design.pdf" - | tr -d ' \n')
+  first=$([[ $design == el34 ]] && echo "A11/1/0" || echo "A1/1/0")
   check "$design: the terminal list" yes \
-    "$([[ $text == *"Выводы (секция/слой/виток в слое): $first"* ]] && echo yes || echo no)"
+    "$([[ $text == *"Выводы(секция/слой/витоквслое):$first"* ]] && echo yes || echo no)"
 done
 status=0
 env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/none.pdf" "$work/none.kevris" \
