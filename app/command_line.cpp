@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "kevris/design/design_file.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "main_window.h"
 
 namespace kevris::app {

@@ -288,7 +288,7 @@ QString TMainWindow::DesignName() const {
   return filePath_.isEmpty() ? tr("Без имени") : QFileInfo(filePath_).fileName();
 }
 
-void TMainWindow::SetChoices(const kevris::design::CircuitInputs& choices) {
+void TMainWindow::SetChoices(const kevris::design::DesignChoices& choices) {
   choices_ = choices;
   UpdateModified();
 }

@@ -47,8 +47,8 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   kevris::design::Language WindowLanguage() const override {
     return kevris::design::LanguageOfCode(language_.toStdString());
   }
-  kevris::design::CircuitInputs Choices() const override { return choices_; }
-  void SetChoices(const kevris::design::CircuitInputs& choices) override;
+  kevris::design::DesignChoices Choices() const override { return choices_; }
+  void SetChoices(const kevris::design::DesignChoices& choices) override;
   void UseCore(const kevris::design::CoreChoice& core) override;
   QString DesignName() const override;
   QWidget* MainWidget() override { return this; }
@@ -80,7 +80,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   TForm1* form_;
   QString filePath_;
   kevris::design::Design savedDesign_;  // as last made new, opened or saved
-  kevris::design::CircuitInputs choices_;
+  kevris::design::DesignChoices choices_;
   QString note_;
   QString language_;              // none until the first SetLanguage
   QTranslator translator_;        // kevris in English

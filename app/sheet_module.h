@@ -19,8 +19,8 @@ class DesignHost {
   virtual design::FieldTexts Fields() const = 0;
   // The window's language: its numbers' separator and its results' words.
   virtual design::Language WindowLanguage() const = 0;
-  virtual design::CircuitInputs Choices() const = 0;
-  virtual void SetChoices(const design::CircuitInputs& choices) = 0;
+  virtual design::DesignChoices Choices() const = 0;
+  virtual void SetChoices(const design::DesignChoices& choices) = 0;
   // Puts a core's Sc and So texts into Edit7 and Edit8 and makes it the sheet's core.
   virtual void UseCore(const design::CoreChoice& core) = 0;
   virtual QWidget* MainWidget() = 0;

@@ -14,7 +14,7 @@ QString SpiceFilePath(const QString& chosen) {
   return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".cir") : chosen;
 }
 
-void ExportSpice(const design::FieldTexts& fields, const design::CircuitInputs& choices,
+void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& choices,
                  const QString& path) {
   const design::DesignSheet sheet = design::MakeSheet(fields, choices);
   if (sheet.badInput) throw design::BadInput(sheet.circuitMissing);

@@ -24,10 +24,10 @@ FieldTexts Example() {
 
 void BM_SheetWithResponse(benchmark::State& state) {
   const FieldTexts fields = Example();
-  CircuitInputs in;
+  DesignChoices in;
   in.core = CoreChoice{"", 32, 37.5};
   in.plateResistance_ohm = 2000;
-  in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
+  in.materialKind = DesignChoices::MaterialKind::ConstantMu;
   in.muR = 2000;
   for (auto _ : state) benchmark::DoNotOptimize(MakeSheet(fields, in));
 }
@@ -37,7 +37,7 @@ BENCHMARK(BM_SheetWithResponse)->Unit(benchmark::kMicrosecond);
 // smallest gap, loss, heat, and the distortion at full power and at 1 W. Kept under 1 ms.
 void BM_SheetWithMaterialAndThd(benchmark::State& state) {
   const FieldTexts fields = Example();
-  CircuitInputs in;
+  DesignChoices in;
   in.core = CoreChoice{"EI-120", 40, 60};
   in.materialName = "27ZH100";
   in.singleEnded = true;
@@ -52,7 +52,7 @@ BENCHMARK(BM_SheetWithMaterialAndThd)->Unit(benchmark::kMicrosecond);
 // shunt, a response with its peak search. Kept under 1 ms.
 void BM_SheetAsBuiltSevenSections(benchmark::State& state) {
   const FieldTexts fields = Example();
-  CircuitInputs in;
+  DesignChoices in;
   in.core = CoreChoice{"", 44, 62};
   in.plan = ParsePlan("P S P S P S P");
   in.pushPullClass = PushPullClass::B;
@@ -65,7 +65,7 @@ void BM_SheetAsBuiltSevenSections(benchmark::State& state) {
 BENCHMARK(BM_SheetAsBuiltSevenSections)->Unit(benchmark::kMicrosecond);
 
 void BM_SheetJson(benchmark::State& state) {
-  CircuitInputs in;
+  DesignChoices in;
   in.core = CoreChoice{"", 32, 37.5};
   in.plateResistance_ohm = 2000;
   const DesignSheet sheet = MakeSheet(Example(), in);

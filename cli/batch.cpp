@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "io.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::cli {
 namespace {
@@ -116,7 +116,7 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
   std::vector<Field> columnFields;
   long lineNumber = 0;
   if (reader.NextLine(ColumnReader::kKeepAll, [&](std::size_t, const std::string& name) {
-        const InputField* input = FindColumn(name);
+        const TypedField* input = FindColumn(name);
         if (input == nullptr) BatchError(1, "unknown column '" + design::Printable(name) + "'");
         for (Field seen : columnFields)
           if (seen == input->field)

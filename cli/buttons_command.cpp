@@ -3,7 +3,7 @@
 
 #include "batch.h"
 #include "commands.h"
-#include "design_input.h"
+#include "loaded_design.h"
 #include "io.h"
 
 namespace kevris::cli {
@@ -12,7 +12,7 @@ int RunButtons(const Options& options) {
   const Buttons buttons = options.command == Command::Core       ? Buttons::Core
                           : options.command == Command::Windings ? Buttons::Windings
                                                                  : Buttons::Both;
-  DesignInput input = LoadDesignInput(options);
+  LoadedDesign input = LoadDesign(options);
   if (options.batch) return RunBatch(buttons, input.design.fields);
 
   Outcome outcome;

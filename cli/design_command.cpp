@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commands.h"
-#include "design_input.h"
+#include "loaded_design.h"
 #include "io.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/search.h"
 #include "kevris/failures.h"
 #include "text_format.h"
@@ -72,7 +72,7 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
     args.push_back("--" + std::string(info.alias.empty() ? info.option : info.alias));
     args.push_back(text);
   }
-  const design::CircuitInputs& in = found.inputs;
+  const design::DesignChoices& in = found.inputs;
   for (const auto& [name, value] : options.settings) {
     if (kSearched.count(name) || (name == "gap" && in.singleEnded)) continue;
     args.push_back("--" + name);
@@ -114,7 +114,7 @@ std::string ShellWord(const std::string& word) {
 }
 
 std::string Text(const Options& options, const design::SearchResult& result,
-                 const design::CircuitInputs::Band& band) {
+                 const design::DesignChoices::Band& band) {
   std::string text = PrintfText(
       "%zu designs on the front of mass against band width, the band %g Hz "
       "to %g Hz within %g dB (%lld evaluated, %lld ruled out unevaluated)\n",
@@ -122,7 +122,7 @@ std::string Text(const Options& options, const design::SearchResult& result,
   int number = 0;
   for (const design::FoundDesign& d : result.front) {
     const design::Circuit& c = d.circuit;
-    const design::CircuitInputs& in = d.inputs;
+    const design::DesignChoices& in = d.inputs;
     text += PrintfText(
         "\n%d. %.3f kg (core %.3f, copper %.3f): %s, stack %g mm, %s%s, %lld:%lld turns, "
         "primary %lld x %g mm, secondary %lld x %g mm%s\n",
@@ -150,7 +150,7 @@ std::string Text(const Options& options, const design::SearchResult& result,
 }  // namespace
 
 int RunDesign(const Options& options) {
-  const DesignInput input = LoadDesignInput(options);
+  const LoadedDesign input = LoadDesign(options);
   design::SearchRequest request;
   request.fields = input.design.fields;
   request.fixed = input.design.choices;

@@ -4,26 +4,26 @@
 
 namespace kevris::cli {
 
-std::vector<const InputField*> InputFields() {
-  std::vector<const InputField*> inputs;
-  for (const InputField& info : design::FieldTable())
+std::vector<const TypedField*> TypedFields() {
+  std::vector<const TypedField*> inputs;
+  for (const TypedField& info : design::FieldTable())
     if (info.input) inputs.push_back(&info);
   return inputs;
 }
 
-const InputField* FindInput(std::string_view name) {
-  for (const InputField* input : InputFields())
+const TypedField* FindTypedField(std::string_view name) {
+  for (const TypedField* input : TypedFields())
     if (name == input->option || name == input->alias) return input;
   return nullptr;
 }
 
-const InputField* FindColumn(std::string_view name) {
+const TypedField* FindColumn(std::string_view name) {
   if (name.size() > 4 && (name.substr(0, 4) == "Edit" || name.substr(0, 4) == "edit")) {
     std::string lowered = "edit";
     lowered += name.substr(4);
-    return FindInput(lowered);
+    return FindTypedField(lowered);
   }
-  for (const InputField* input : InputFields())
+  for (const TypedField* input : TypedFields())
     if (name == input->alias) return input;
   return nullptr;
 }

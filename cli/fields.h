@@ -15,14 +15,14 @@ namespace kevris::cli {
 using design::FieldTexts;
 
 // An input field as kevris-cli names it: a row of the design library's field table.
-using InputField = design::FieldInfo;
+using TypedField = design::FieldInfo;
 
 // The fields a button reads, in the table's order.
-std::vector<const InputField*> InputFields();
+std::vector<const TypedField*> TypedFields();
 // --editN or an alias.
-const InputField* FindInput(std::string_view name);
+const TypedField* FindTypedField(std::string_view name);
 // A column name of a batch header: EditN (any case of "edit") or an alias.
-const InputField* FindColumn(std::string_view name);
+const TypedField* FindColumn(std::string_view name);
 
 enum class Buttons { Core, Windings, Both };
 

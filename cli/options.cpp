@@ -5,7 +5,7 @@
 
 #include "io.h"
 #include "kevris/design/choices.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::cli {
 
@@ -51,7 +51,7 @@ void PrintHelp() {
       "             material file format)\n"
       "\n"
       "Fields (--editN TEXT or --editN=TEXT; TEXT is taken byte for byte):\n";
-  for (const InputField* input : InputFields()) {
+  for (const TypedField* input : TypedFields()) {
     const std::string option(input->option), alias(input->alias), start(input->startText);
     char line[200];
     std::snprintf(line, sizeof line, "  --%-7s --%-16s %s%s%s%s\n", option.c_str(), alias.c_str(),
@@ -191,7 +191,7 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "save") {
       once(name);
       options.savePath = value();
-    } else if (const InputField* input = FindInput(name)) {
+    } else if (const TypedField* input = FindTypedField(name)) {
       bool& seen = fieldGiven[static_cast<std::size_t>(input->field)];
       if (seen) UsageError("field " + design::FieldName(input->field) + " given twice");
       seen = true;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands.h"
-#include "design_input.h"
+#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/sheet.h"
 #include "sheet_text.h"
@@ -13,7 +13,7 @@
 namespace kevris::cli {
 
 int RunSheet(const Options& options) {
-  DesignInput input = LoadDesignInput(options);
+  LoadedDesign input = LoadDesign(options);
   design::DesignSheet sheet;
   if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   Output& out = StandardOutput();
@@ -24,7 +24,7 @@ int RunSheet(const Options& options) {
 }
 
 int RunResponse(const Options& options) {
-  DesignInput input = LoadDesignInput(options);
+  LoadedDesign input = LoadDesign(options);
   design::DesignSheet sheet;
   if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   if (!sheet.circuit) Refuse("response needs the circuit, not estimated: " + sheet.circuitMissing);

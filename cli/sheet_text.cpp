@@ -93,7 +93,7 @@ std::string MagneticsBlock(const design::Circuit& c) {
 }
 
 std::string CircuitBlock(const design::DesignSheet& sheet) {
-  const design::CircuitInputs& in = sheet.circuitInputs;
+  const design::DesignChoices& in = sheet.circuitInputs;
   if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
   const design::Circuit& c = *sheet.circuit;
   std::string text = PrintfText(
@@ -227,7 +227,7 @@ std::string SheetText(const design::DesignSheet& sheet) {
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";
   for (const design::CoreFigures& core : sheet.candidates) {
     text += PrintfText("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n",
-                   core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offered,
+                   core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offeredPower,
                    std::isfinite(core.steelMass_kg) ? PrintfText("%.2f kg", core.steelMass_kg).c_str()
                                                     : "mass not estimated");
   }

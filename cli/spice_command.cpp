@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands.h"
-#include "design_input.h"
+#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/spice.h"
 
@@ -30,7 +30,7 @@ std::string Today() {
 }  // namespace
 
 int RunSpice(const Options& options) {
-  DesignInput input = LoadDesignInput(options);
+  LoadedDesign input = LoadDesign(options);
   design::DesignSheet sheet;
   if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   std::string model;

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "commands.h"
-#include "design_input.h"
+#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/core.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
@@ -49,7 +49,7 @@ int RunWires(const Options& options) {
 }
 
 int RunCores(const Options& options) {
-  const DesignInput input = LoadDesignInput(options);
+  const LoadedDesign input = LoadDesign(options);
   // Edit3 weighs the cores when it holds a steel fill; any other number would give masses that
   // are not (negative, or beyond any stack).
   const std::string& edit3 = input.design.fields[Field::Edit3];
@@ -78,7 +78,7 @@ int RunCores(const Options& options) {
              steelFill));
   for (const design::CoreFigures& core : cores) {
     out.Write(PrintfText("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
-                     core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offered,
+                     core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offeredPower,
                      core.steelMass_kg));
   }
   out.Flush();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/sheet.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kevris::design::FieldTexts fields;
   for (int n = 1; n <= 17; ++n) fields[kevris::design::FieldAt(n)] = parts[n - 1];
 
-  kevris::design::CircuitInputs in;
+  kevris::design::DesignChoices in;
   const auto figure = [&](int index) { return kevris::design::ReadFigure(parts[17 + index]); };
   if (const auto tongue = figure(0), stack = figure(1); tongue && stack)
     in.core = kevris::design::CoreChoice{"", *tongue, *stack};

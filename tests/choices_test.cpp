@@ -18,16 +18,16 @@ using kevris::kDecimalComma;
 using kevris::kDecimalPoint;
 using namespace kevris::design;
 
-std::variant<CircuitInputs, ChoiceError> Read(std::vector<ChoiceText> texts,
+std::variant<DesignChoices, ChoiceError> Read(std::vector<ChoiceText> texts,
                                               kevris::NumberFormat format = kDecimalComma,
-                                              const CircuitInputs& base = {}) {
+                                              const DesignChoices& base = {}) {
   return ReadChoiceTexts(texts, format, base);
 }
 
 TEST(Choices, HeaderExamples) {
   const auto read = Read({{"core", "EI-96"}, {"stack_mm", "37,5"}});
-  ASSERT_TRUE(std::holds_alternative<CircuitInputs>(read));
-  EXPECT_EQ(std::get<CircuitInputs>(read).core, (CoreChoice{"EI-96", 32, 37.5}));
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(read));
+  EXPECT_EQ(std::get<DesignChoices>(read).core, (CoreChoice{"EI-96", 32, 37.5}));
   const auto grade = Read({{"grade", "3"}});
   ASSERT_TRUE(std::holds_alternative<ChoiceError>(grade));
   EXPECT_EQ(ChoiceMessage(std::get<ChoiceError>(grade), ChoiceNaming::FileKey),
@@ -105,27 +105,27 @@ TEST(Choices, FiguresFollowTheFormat) {
 
 // Texts read onto a design change only what they name; an empty text is the default again.
 TEST(Choices, TextsChangeOnlyWhatTheyName) {
-  CircuitInputs base;
+  DesignChoices base;
   base.core = CoreChoice{"", 30, 40};
   base.core->windowWidth_mm = 18;
   base.primaryTurns = 2000;
   base.taps_ohm = {4, 8};
-  base.materialKind = CircuitInputs::MaterialKind::ConstantMu;
+  base.materialKind = DesignChoices::MaterialKind::ConstantMu;
   base.muR = 2500;
   const auto read =
       Read({{"stack_mm", "45"}, {"primary_turns", ""}, {"taps_ohm", ""}, {"window_height_mm", "50"}},
            kDecimalComma, base);
-  ASSERT_TRUE(std::holds_alternative<CircuitInputs>(read));
-  CircuitInputs expected = base;
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(read));
+  DesignChoices expected = base;
   expected.core->stack_mm = 45;
   expected.core->windowHeight_mm = 50;
   expected.primaryTurns.reset();
   expected.taps_ohm.clear();
-  EXPECT_EQ(std::get<CircuitInputs>(read), expected);
+  EXPECT_EQ(std::get<DesignChoices>(read), expected);
   // And the texts of a design read back to the design.
   const auto again = Read(ChoiceTextsOf(expected, kDecimalComma));
-  ASSERT_TRUE(std::holds_alternative<CircuitInputs>(again));
-  EXPECT_EQ(std::get<CircuitInputs>(again), expected);
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(again));
+  EXPECT_EQ(std::get<DesignChoices>(again), expected);
 }
 
 // Every row as kevris-cli's option (its texts as ChoiceTextsOf writes them) comes back from
@@ -156,9 +156,9 @@ TEST(Choices, EveryRowThroughTheCommandLine) {
     texts.push_back({std::string(row.key), text});
   }
   const auto read = Read(texts);
-  ASSERT_TRUE(std::holds_alternative<CircuitInputs>(read))
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(read))
       << ChoiceMessage(std::get<ChoiceError>(read), ChoiceNaming::Option);
-  const CircuitInputs& expected = std::get<CircuitInputs>(read);
+  const DesignChoices& expected = std::get<DesignChoices>(read);
   std::vector<std::string> args = {"sheet", "--power", "100", "--frequency", "50", "--valve-load",
                                    "5000", "--load", "8"};
   for (const ChoiceText& given : ChoiceTextsOf(expected, kDecimalComma)) {

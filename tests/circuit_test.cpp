@@ -34,10 +34,10 @@ WindingData HandCoil() {
 }
 
 // A core of constant mu_r 1000, so that L1 is worked by hand too.
-CircuitInputs HandInputs() {
-  CircuitInputs in;
+DesignChoices HandInputs() {
+  DesignChoices in;
   in.core = CoreChoice{"", 30, 30};
-  in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
+  in.materialKind = DesignChoices::MaterialKind::ConstantMu;
   return in;
 }
 
@@ -80,7 +80,7 @@ TEST(Circuit, CoilWorkedByHand) {
 }
 
 TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   const double ps = EvaluateCircuit(in, HandCoil()).leakage_h;
   in.arrangement = Arrangement::PSP;
   const Circuit psp = EvaluateCircuit(in, HandCoil());
@@ -104,7 +104,7 @@ TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
 }
 
 TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.plateResistance_ohm = 2000;
   const Circuit c = EvaluateCircuit(in, HandCoil());
   ASSERT_TRUE(c.fLow_hz && c.fHigh_hz);
@@ -123,49 +123,49 @@ TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
 TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
   struct Case {
     const char* what;
-    void (*change)(CircuitInputs&, WindingData&);
+    void (*change)(DesignChoices&, WindingData&);
     const char* reason;
   };
   const Case cases[] = {
-      {"no core", [](CircuitInputs& in, WindingData&) { in.core.reset(); }, "no core chosen"},
-      {"no secondary turns", [](CircuitInputs&, WindingData& w) { w.secondaryTurns = 0.2; },
+      {"no core", [](DesignChoices& in, WindingData&) { in.core.reset(); }, "no core chosen"},
+      {"no secondary turns", [](DesignChoices&, WindingData& w) { w.secondaryTurns = 0.2; },
        "a winding has no turns"},
       {"wire wider than the bobbin",
-       [](CircuitInputs&, WindingData& w) { w.primaryOverall_mm = 50; },
+       [](DesignChoices&, WindingData& w) { w.primaryOverall_mm = 50; },
        "the primary's wire, 1 side by side, is wider than the winding width"},
       {"a thousand windings side by side",
-       [](CircuitInputs&, WindingData& w) { w.parallel = 1000; },
+       [](DesignChoices&, WindingData& w) { w.parallel = 1000; },
        "the secondary's wire, 1000 side by side, is wider than the winding width"},
-      {"cheeks wider than the window", [](CircuitInputs& in, WindingData&) { in.cheek_mm = 30; },
+      {"cheeks wider than the window", [](DesignChoices& in, WindingData&) { in.cheek_mm = 30; },
        "the bobbin's cheeks leave no winding width on this core"},
-      {"a huge cheek", [](CircuitInputs& in, WindingData&) { in.cheek_mm = 1e30; },
+      {"a huge cheek", [](DesignChoices& in, WindingData&) { in.cheek_mm = 1e30; },
        "cheek_mm must be from 0 to 100 (a bobbin cheek), not 1e+30"},
       {"a 1 mm core",
-       [](CircuitInputs& in, WindingData&) {
+       [](DesignChoices& in, WindingData&) {
          in.core = CoreChoice{"", 1, 1};
        },
        "the bobbin's cheeks leave no winding width on this core"},
       {"a huge core",
-       [](CircuitInputs& in, WindingData&) {
+       [](DesignChoices& in, WindingData&) {
          in.core = CoreChoice{"", 1e200, 1e200};
        },
        "tongue_mm must be above 0, at most 1000 (a lamination's tongue), not 1e+200"},
       {"wall and clearance fill the window",
-       [](CircuitInputs& in, WindingData&) { in.bobbinWall_mm = 14; },
+       [](DesignChoices& in, WindingData&) { in.bobbinWall_mm = 14; },
        "the bobbin wall and the clearance leave no room for a winding on this core"},
       {"below the copper model",
-       [](CircuitInputs& in, WindingData&) { in.temperature_c = -273.15; },
+       [](DesignChoices& in, WindingData&) { in.temperature_c = -273.15; },
        "temperature_c must be from -60 to 250 (the copper model), not -273.15"},
-      {"mu_r beyond steel", [](CircuitInputs& in, WindingData&) { in.muR = 1e308; },
+      {"mu_r beyond steel", [](DesignChoices& in, WindingData&) { in.muR = 1e308; },
        "mu_r must be from 1 to 1000000 (an assembled core's relative permeability), not 1e+308"},
-      {"interlayer of a metre", [](CircuitInputs& in, WindingData&) { in.interlayer_mm = 1e308; },
+      {"interlayer of a metre", [](DesignChoices& in, WindingData&) { in.interlayer_mm = 1e308; },
        "interlayer_mm must be from 0 to 10 (insulation between layers), not 1e+308"},
-      {"turns beyond any coil", [](CircuitInputs&, WindingData& w) { w.primaryTurns = 1e300; },
+      {"turns beyond any coil", [](DesignChoices&, WindingData& w) { w.primaryTurns = 1e300; },
        "no coil can be wound with that many primary turns"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CircuitInputs in = HandInputs();
+    DesignChoices in = HandInputs();
     in.plateResistance_ohm = 2000;
     WindingData w = HandCoil();
     c.change(in, w);
@@ -200,7 +200,7 @@ TEST(WindingPlan, TextsSharesAndTurns) {
     }
   }
   // Default shares: each interface carries the same ampere-turns.
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.plan = ParsePlan("S P S P S");
   const Circuit c = EvaluateCircuit(in, HandCoil());
   const long long turns[] = {13, 500, 25, 500, 12};  // 50 as 1/4 1/2 1/4, 1000 as 1/2 1/2
@@ -220,7 +220,7 @@ TEST(WindingPlan, TextsSharesAndTurns) {
 // (4/3) C0 (L - 1) / L^2 and two equal sections the series combination of theirs. On the
 // largest bobbin the ranges allow, the pairs' MLT differ by under 1 %.
 TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
-  CircuitInputs in;
+  DesignChoices in;
   in.core = CoreChoice{"", 900, 900};
   in.bobbinWall_mm = 0;
   in.cheek_mm = 0;
@@ -244,7 +244,7 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
 }
 
 TEST(Leakage, HalvesOfAPushPullPrimary) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   const Circuit ps = EvaluateCircuit(in, HandCoil());
   ASSERT_TRUE(ps.leakageHalfA_h && ps.leakageHalfB_h);
   // P-S: half A is the inner half, farther from the secondary.
@@ -262,7 +262,7 @@ TEST(Leakage, HalvesOfAPushPullPrimary) {
 }
 
 TEST(SingleEnded, GapFluxAndTheSmallestGap) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.singleEnded = true;
   in.dcCurrent_a = 0.2;
   in.gap_mm = 0.2;
@@ -295,7 +295,7 @@ TEST(SingleEnded, GapFluxAndTheSmallestGap) {
 }
 
 TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.plateResistance_ohm = 2000;
   in.ultralinear_percent = 43;
   WindingData w = HandCoil();
@@ -329,7 +329,7 @@ TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
 // series, its last turns carrying no load current (no share in R2, none in the leakage's
 // ampere-turns); every tap says where it lands.
 TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.plan = ParsePlan("S P S");
   in.taps_ohm = {4, 8, 16};
   WindingData w = HandCoil();
@@ -363,7 +363,7 @@ TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
 }
 
 TEST(AsBuilt, ConflictingInputsAreRefused) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.dcCurrent_a = 0.05;
   EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
   in.dcCurrent_a = 0;
@@ -389,7 +389,7 @@ double DowellWinding(double delta, int m) {
 }
 
 TEST(BuilderFigures, ResistanceAt20kHzIsDowellsAndTheHalvesLeakToEachOther) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   WindingData w = HandCoil();
   w.primaryTurns = 14 * 74;  // fourteen full layers of 74 turns
   const Circuit c = EvaluateCircuit(in, w);
@@ -409,9 +409,9 @@ TEST(BuilderFigures, ResistanceAt20kHzIsDowellsAndTheHalvesLeakToEachOther) {
 }
 
 TEST(Circuit, TheMinusOneDecibelPointsAndAWantedBand) {
-  CircuitInputs in = HandInputs();
+  DesignChoices in = HandInputs();
   in.plateResistance_ohm = 2000;
-  in.band = CircuitInputs::Band{30, 20000, 1};
+  in.band = DesignChoices::Band{30, 20000, 1};
   const Circuit c = EvaluateCircuit(in, HandCoil());
   ASSERT_TRUE(c.fLow1dB_hz && c.fHigh1dB_hz);
   const double oneDb = std::pow(10.0, -1.0 / 20);
@@ -423,7 +423,7 @@ TEST(Circuit, TheMinusOneDecibelPointsAndAWantedBand) {
   ASSERT_TRUE(c.bandMet && c.bandWorst_db);
   EXPECT_EQ(*c.bandMet, *c.fLow1dB_hz <= 30 && *c.fHigh1dB_hz >= 20000 && !c.peak_db);
   // A band past the response's edge is not met, by the gain there.
-  in.band = CircuitInputs::Band{1, 1e6, 1};
+  in.band = DesignChoices::Band{1, 1e6, 1};
   const Circuit wide = EvaluateCircuit(in, HandCoil());
   EXPECT_FALSE(*wide.bandMet);
   EXPECT_LT(*wide.bandWorst_db, -3.0);

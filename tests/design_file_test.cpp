@@ -358,17 +358,17 @@ TEST_F(DesignFileTest, TheMaterialIsKeptAndOldDesignsKeepTheirMuR) {
   EXPECT_NE(text.find("\"material\": \"M400-50A\""), std::string::npos);
   text.replace(text.find("\"material\": \"M400-50A\","), 25, "");
   const Design old = DesignFromJson(text, "old.kevris");
-  EXPECT_EQ(old.choices.materialKind, CircuitInputs::MaterialKind::ConstantMu);
+  EXPECT_EQ(old.choices.materialKind, DesignChoices::MaterialKind::ConstantMu);
   EXPECT_EQ(old.choices.muR, 1000.0);
 
-  design.choices.materialKind = CircuitInputs::MaterialKind::File;
+  design.choices.materialKind = DesignChoices::MaterialKind::File;
   design.choices.materialFile = *FindMaterial("2605SA1");
   design.choices.materialFile->name = "my amorphous";
   design.choices.jointGap_mm = 0.02;
   design.choices.bMax_t = 1.2;
   WriteDesignFile(Path("file.kevris"), design);
   EXPECT_EQ(ReadDesignFile(Path("file.kevris")), design);
-  design.choices.materialKind = CircuitInputs::MaterialKind::Library;
+  design.choices.materialKind = DesignChoices::MaterialKind::Library;
   design.choices.materialFile.reset();
   design.choices.materialName = "27ZH100";
   WriteDesignFile(Path("library.kevris"), design);

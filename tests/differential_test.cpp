@@ -106,7 +106,7 @@ CoreQuantities NativeCore(const CoreInputs& in) {
       (static_cast<long double>(q.powerOverEfficiency) * q.relativeFrequency) /
       (((((0.022L * in.frequency) * in.steelFill) * in.copperFill) * in.fluxDensity) *
        q.currentDensity));
-  q.actualPower = static_cast<double>(static_cast<long double>(in.coreArea) * in.windowArea);
+  q.offeredPower = static_cast<double>(static_cast<long double>(in.coreArea) * in.windowArea);
   return q;
 }
 

@@ -99,8 +99,8 @@ TEST(Material, FilesThatBreakTheRulesAreRefusedByName) {
 
 // A core 30 x 30 mm (window 15 x 45 mm, path 180 mm), 1000 turns, 27 W into 3 kOhm at 50 Hz:
 // I1 = sqrt(27 / 2700) = 0.1 A, V1 = 300 V.
-MagneticsInputs Core(const Material* material) {
-  MagneticsInputs in;
+MagneticsConditions Core(const Material* material) {
+  MagneticsConditions in;
   in.material = material;
   in.turns = 1000;
   in.ironArea_m2 = 30e-3 * 30e-3;
@@ -120,7 +120,7 @@ MagneticsInputs Core(const Material* material) {
 
 TEST(Magnetics, PushPullOnAGradeWorkedByHand) {
   const Material m = TwoPoint();
-  MagneticsInputs in = Core(&m);
+  MagneticsConditions in = Core(&m);
   in.plateResistance_ohm = 3000;
   const Magnetics out = EvaluateMagnetics(in);
   const double ae = 9e-4, bAc = std::sqrt(2.0) * 300 / (2 * kPi * 50 * 1000 * ae);
@@ -155,7 +155,7 @@ TEST(Magnetics, PushPullOnAGradeWorkedByHand) {
 }
 
 TEST(Magnetics, AConstantPermeabilityIsLinearAndLossless) {
-  MagneticsInputs in = Core(nullptr);
+  MagneticsConditions in = Core(nullptr);
   in.muR = 1000;
   in.plateResistance_ohm = 3000;
   const Magnetics out = EvaluateMagnetics(in);
@@ -171,7 +171,7 @@ TEST(Magnetics, AConstantPermeabilityIsLinearAndLossless) {
 
 TEST(Magnetics, SingleEndedLoadLineAndSmallestGap) {
   const Material m = TwoPoint();
-  MagneticsInputs in = Core(&m);
+  MagneticsConditions in = Core(&m);
   in.singleEnded = true;
   in.dcCurrent_a = 0.1;
   in.gap_mm = 0.5;
@@ -215,7 +215,7 @@ TEST(Magnetics, APublishedGappedDesign) {
   superperm.permeability = {{0.01, 5000}, {1.5, 20000}};
   superperm.bMax_t = 1.5;
   superperm.incrementalPermeability = 3000;
-  MagneticsInputs in = Core(&superperm);
+  MagneticsConditions in = Core(&superperm);
   in.turns = 2837;
   in.path_m = 0.1762;
   in.ironArea_m2 = 71.02e-6 / 0.1762;

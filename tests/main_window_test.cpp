@@ -43,7 +43,7 @@
 #include "gui_support.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/design_file.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/sheet.h"
 #include "kevris/number_text.h"
 #include "process.h"
@@ -297,7 +297,7 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
 
 TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
   CalculateWorkedExample();
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.plateResistance_ohm = 2000;
   window->SetChoices(choices);
   const kevris::design::FieldTexts before = form->Fields();
@@ -317,7 +317,7 @@ TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
 
 TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   CalculateWorkedExample();
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   window->SetChoices(choices);
   QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
@@ -452,7 +452,7 @@ TEST_F(MainWindow, TablesSortByTheirHeadingsAndCopyTheSelectedRows) {
 
 TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   CalculateWorkedExample();
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   window->SetChoices(choices);
   QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
@@ -510,9 +510,9 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
 // table, and taking a design fills the choices and the core and presses both buttons.
 TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   CalculateWorkedExample();
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.plateResistance_ohm = 2000;
-  choices.band = kevris::design::CircuitInputs::Band{40, 25000, 1};
+  choices.band = kevris::design::DesignChoices::Band{40, 25000, 1};
   window->SetChoices(choices);
   QWidget* search = OpenFromMenu("Под&обрать…", "SearchWindow");
   ASSERT_NE(search, nullptr);
@@ -541,7 +541,7 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   table->selectRow(0);
   const QString mass = table->item(0, 0)->text();
   QTest::mouseClick(search->findChild<QPushButton*>("takeDesign"), Qt::LeftButton);
-  const kevris::design::CircuitInputs taken = window->Choices();
+  const kevris::design::DesignChoices taken = window->Choices();
   ASSERT_TRUE(taken.core && taken.primaryTurns && taken.primaryWire_mm);
   EXPECT_EQ(taken.band, choices.band);
   EXPECT_EQ(taken.plateResistance_ohm, choices.plateResistance_ohm);
@@ -600,7 +600,7 @@ kevris::design::ChoiceText EndOf(const kevris::design::ChoiceRow& row, bool high
 }
 
 TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
-  using kevris::design::CircuitInputs;
+  using kevris::design::DesignChoices;
   for (const bool high : {false, true}) {
     SCOPED_TRACE(high ? "high ends" : "low ends");
     kevris::design::Design design;
@@ -620,15 +620,15 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
       texts.push_back(EndOf(row, high));
     }
     auto read = kevris::design::ReadChoiceTexts(texts, kevris::kDecimalPoint);
-    ASSERT_TRUE(std::holds_alternative<CircuitInputs>(read))
+    ASSERT_TRUE(std::holds_alternative<DesignChoices>(read))
         << kevris::design::ChoiceMessage(std::get<kevris::design::ChoiceError>(read),
                                          kevris::design::ChoiceNaming::FileKey);
-    design.choices = std::get<CircuitInputs>(read);
+    design.choices = std::get<DesignChoices>(read);
     ASSERT_EQ(design.choices.core->stack_mm, 37.5);
     design.note = "every choice";
     const std::string start = Path(high ? "high.kevris" : "low.kevris");
     ASSERT_NO_THROW(kevris::design::WriteDesignFile(start, design));
-    const CircuitInputs written = kevris::design::ReadDesignFile(start).choices;
+    const DesignChoices written = kevris::design::ReadDesignFile(start).choices;
     EXPECT_EQ(written, design.choices);
     // Through kevris-cli: read, the sheet made (or refused with a reason), written again.
     const std::string cli = Path("cli.kevris");
@@ -654,7 +654,7 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
 // stack the catalogue does not list. Changing one choice changes only that one.
 TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   CalculateWorkedExample();
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 37.5};
   choices.bobbinWall_mm = 30;
   choices.wrap_mm = 30;
@@ -667,7 +667,7 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   choices.gap_mm = 0.0625;
   choices.jointGap_mm = 0.025;
   choices.taps_ohm = {4, 8, 16};
-  choices.band = kevris::design::CircuitInputs::Band{30, 30000, 1};
+  choices.band = kevris::design::DesignChoices::Band{30, 30000, 1};
   window->SetChoices(choices);
   QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
   ASSERT_NE(sheet, nullptr);
@@ -678,7 +678,7 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
   plan->setFocus();
   QTest::keyClicks(plan, "P S P");
   QTest::keyClick(plan, Qt::Key_Return);
-  kevris::design::CircuitInputs expected = choices;
+  kevris::design::DesignChoices expected = choices;
   expected.plan = kevris::design::ParsePlan("P S P");
   EXPECT_EQ(window->Choices(), expected);
   ASSERT_TRUE(window->SaveDesignAs(folder.filePath("kept")));
@@ -708,7 +708,7 @@ TEST_F(MainWindow, TheSheetWindowKeepsEveryChoiceItDoesNotChange) {
     emit material->activated(index);
   }
   EXPECT_EQ(window->Choices().materialKind,
-            kevris::design::CircuitInputs::MaterialKind::ConstantMu);
+            kevris::design::DesignChoices::MaterialKind::ConstantMu);
   EXPECT_EQ(material->currentText(), "постоянная μr (без потерь)");
 }
 
@@ -836,7 +836,7 @@ TEST_F(MainWindow, TakingACoreThatFailsShowsTheBoxAndLeavesTheWindings) {
 TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   CalculateWorkedExample();
   // With the circuit and its plot: the longest report.
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.core = kevris::design::CoreChoice{"", 32, 37.5};
   choices.plateResistance_ohm = 2000;
   window->SetChoices(choices);
@@ -954,7 +954,7 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
   EXPECT_EQ(reason, "модели нет: сердечник не выбран (из каталога или свой: ширина керна и набор)");
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 
-  kevris::design::CircuitInputs choices;
+  kevris::design::DesignChoices choices;
   choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
   choices.arrangement = kevris::design::Arrangement::PSP;
   window->SetChoices(choices);

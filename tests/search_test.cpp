@@ -45,7 +45,7 @@ std::vector<Spec> Specs() {
   SearchRequest pushPull{Fields("35", "30", "3400", "8"), {}, {}};
   pushPull.fixed.plateResistance_ohm = 1500;
   pushPull.fixed.ultralinear_percent = 43;
-  pushPull.fixed.band = CircuitInputs::Band{30, 30000, 1};
+  pushPull.fixed.band = DesignChoices::Band{30, 30000, 1};
   SearchRequest singleEnded{Fields("8", "30", "3000", "8"), {}, {}};
   singleEnded.fixed.singleEnded = true;
   singleEnded.fixed.dcCurrent_a = 0.08;
@@ -102,7 +102,7 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
     const DesignSheet form = MakeSheet(fields, {});
     const double ratio = form.windings.primaryTurns / form.windings.secondaryTurns;
     const double steelFill = 0.95;
-    const CircuitInputs::Band band = WantedBand(spec.request);
+    const DesignChoices::Band band = WantedBand(spec.request);
     int tried = 0;
     for (const CoreFigures& core : Catalogue(1.0, kDecimalComma)) {
       if (SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill) >= lightest) continue;
@@ -115,7 +115,7 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
           std::vector<PlanSection> plan;
           for (int i = 0; i < sections; ++i) plan.push_back({i % 2 ? 'S' : 'P', 0});
           for (double turns = std::ceil(fewest); turns < 4 * fewest; turns *= 1.005) {
-            CircuitInputs in = spec.request.fixed;
+            DesignChoices in = spec.request.fixed;
             in.core = CoreChoice{core.name, core.tongue_mm, core.stack_mm};
             in.plan = plan;
             in.secondaryParallel = parallel;
@@ -150,7 +150,7 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
 
 TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
   SearchRequest request = Specs().front().request;
-  request.fixed.band = CircuitInputs::Band{2, 20000, 0.05};  // no coil holds this
+  request.fixed.band = DesignChoices::Band{2, 20000, 0.05};  // no coil holds this
   const SearchResult result = SearchDesigns(request);
   EXPECT_TRUE(result.front.empty());
   EXPECT_NE(result.reason.find("no design meets every limit; the band stopped"), std::string::npos)
@@ -179,13 +179,13 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
 TEST(Search, OnAPublishedDesignsCoreItFindsAWiderBandForNoMoreCopperLoss) {
   FieldTexts fields = Fields("75", "25", "8000", "3,9");
   fields[Field::Edit5] = "1";
-  CircuitInputs published;
+  DesignChoices published;
   published.core = CoreChoice{"", 44, 62};
   published.core->windowWidth_mm = 22;
   published.core->windowHeight_mm = 66;
   published.cheek_mm = 3;
   published.plateResistance_ohm = 5000;
-  CircuitInputs built = published;
+  DesignChoices built = published;
   built.plan = ParsePlan("P S P S P S P S P");
   built.secondaryParallel = true;
   built.primaryTurns = 2320;
@@ -195,7 +195,7 @@ TEST(Search, OnAPublishedDesignsCoreItFindsAWiderBandForNoMoreCopperLoss) {
   const DesignSheet sheet = MakeSheet(fields, built);
   ASSERT_TRUE(sheet.circuit && sheet.circuit->fLow1dB_hz && sheet.circuit->fHigh1dB_hz);
   const Circuit& c = *sheet.circuit;
-  published.band = CircuitInputs::Band{*c.fLow1dB_hz, *c.fHigh1dB_hz, 1};
+  published.band = DesignChoices::Band{*c.fLow1dB_hz, *c.fHigh1dB_hz, 1};
   SearchRequest request{fields, published, {}};
   request.limits.currentDensity_a_mm2 = 1.1;
   const SearchResult result = SearchDesigns(request);

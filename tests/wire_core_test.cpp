@@ -82,7 +82,7 @@ TEST(CoreCatalogue, FiguresAsTheWindowTakesThem) {
   const CoreFigures ei120 = FiguresOf("EI-120", 40, 40, 0.95, kevris::kDecimalComma);
   EXPECT_EQ(ei120.scText, "16");
   EXPECT_EQ(ei120.soText, "12");
-  EXPECT_EQ(ei120.offered, 192);
+  EXPECT_EQ(ei120.offeredPower, 192);
   EXPECT_NEAR(ei120.steelMass_kg, 7.65 * 6 * 16 * 4 * 0.95 / 1000, 1e-12);
 
   const Lamination* ei105 = FindLamination("ei-105");
@@ -104,16 +104,16 @@ TEST(CoreCatalogue, CandidatesOfferAtLeastTheRequiredPowerSmallestFirst) {
   ASSERT_FALSE(cores.empty());
   bool ei105at53 = false;
   for (std::size_t i = 0; i < cores.size(); ++i) {
-    EXPECT_GE(cores[i].offered, 165.067916255101);
+    EXPECT_GE(cores[i].offeredPower, 165.067916255101);
     if (i > 0) {
-      EXPECT_LE(cores[i - 1].offered, cores[i].offered);
+      EXPECT_LE(cores[i - 1].offeredPower, cores[i].offeredPower);
     }
     EXPECT_NE(cores[i].name, "EI-96");
     ei105at53 = ei105at53 || (cores[i].name == "EI-105" && cores[i].stack_mm == 53);
   }
   EXPECT_TRUE(ei105at53);
   EXPECT_EQ(cores.front().name, "EI-105");
-  EXPECT_NEAR(cores.front().offered, 170.43, 0.01);
+  EXPECT_NEAR(cores.front().offeredPower, 170.43, 0.01);
 }
 
 }  // namespace

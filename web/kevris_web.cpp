@@ -212,7 +212,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
     if (const auto* error = std::get_if<kevris::design::ChoiceError>(&read))
       return Answer({{"problem", kevris::design::ChoiceProblemText(*error, language)},
                      {"key", error->key}});
-    design.choices = std::get<kevris::design::CircuitInputs>(std::move(read));
+    design.choices = std::get<kevris::design::DesignChoices>(std::move(read));
     // The page shows a choice it holds in its box and the others as placeholders: it keeps what
     // it held, less what was taken back to its default, plus what differs from the default.
     const Json every = PageDesign(design)["choices"];
@@ -273,7 +273,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
     std::string preview = "null";
     if (!design.choices.core && !sheet.candidates.empty()) {
       const kevris::design::CoreFigures& smallest = sheet.candidates.front();
-      kevris::design::CircuitInputs choices = design.choices;
+      kevris::design::DesignChoices choices = design.choices;
       choices.core =
           kevris::design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
       try {
@@ -347,7 +347,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
                         {"plan", kevris::design::PlanText(miss.plan)},
                         {"turns", miss.turns},
                         {"why", miss.why}});
-    const kevris::design::CircuitInputs::Band band = kevris::design::WantedBand(search);
+    const kevris::design::DesignChoices::Band band = kevris::design::WantedBand(search);
     return Answer({{"designs", designs},
                    {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
                    {"evaluated", result.evaluated},

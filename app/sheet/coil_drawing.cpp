@@ -41,7 +41,7 @@ void DrawSection(QPainter& painter, const design::Section& s, double left, doubl
 }  // namespace
 
 void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::Circuit& circuit,
-                          const design::CircuitInputs& inputs, NumberFormat format,
+                          const design::DesignChoices& inputs, NumberFormat format,
                           const QColor& ink) {
   const FigureText figures(format);
   const design::Circuit& c = circuit;

@@ -13,7 +13,7 @@
 namespace kevris::app {
 
 void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::Circuit& circuit,
-                          const design::CircuitInputs& inputs, NumberFormat format,
+                          const design::DesignChoices& inputs, NumberFormat format,
                           const QColor& ink);
 
 }  // namespace kevris::app

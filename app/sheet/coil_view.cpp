@@ -12,7 +12,7 @@ CoilView::CoilView() {
 }
 
 void CoilView::SetCircuit(const std::optional<design::Circuit>& circuit,
-                          const design::CircuitInputs& inputs, NumberFormat format) {
+                          const design::DesignChoices& inputs, NumberFormat format) {
   circuit_ = circuit;
   inputs_ = inputs;
   format_ = format;

@@ -16,7 +16,7 @@ class CoilView : public QWidget {
  public:
   CoilView();
   void SetCircuit(const std::optional<design::Circuit>& circuit,
-                  const design::CircuitInputs& inputs = {}, NumberFormat format = kDecimalComma);
+                  const design::DesignChoices& inputs = {}, NumberFormat format = kDecimalComma);
   QSize sizeHint() const override { return {320, 150}; }
 
  protected:
@@ -24,7 +24,7 @@ class CoilView : public QWidget {
 
  private:
   std::optional<design::Circuit> circuit_;
-  design::CircuitInputs inputs_;
+  design::DesignChoices inputs_;
   NumberFormat format_ = kDecimalComma;
 };
 

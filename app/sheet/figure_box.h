@@ -1,4 +1,4 @@
-// Spin boxes for the figure inputs: the library's whole range (inputs.h), and a value written
+// Spin boxes for the figure inputs: the library's whole range (choices.h), and a value written
 // back only when the user changed the box, so that a figure with more digits than the box shows
 // (a design file's 0.3125 in a box of two decimals) is kept exactly.
 #pragma once

@@ -123,7 +123,7 @@ QString WireRows(const QString& winding, const design::WireChoice& wire, const F
 // turns, layers and the insulation after it, and how the sections connect.
 QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figures) {
   const design::Circuit& c = *sheet.circuit;
-  const design::CircuitInputs& in = sheet.circuitInputs;
+  const design::DesignChoices& in = sheet.circuitInputs;
   QString html =
       QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
   for (const QString& heading :
@@ -229,7 +229,7 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
     return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
            LibraryMessage(sheet.circuitMissing).toHtmlEscaped() + QStringLiteral("</p>");
   const design::Circuit& c = *sheet.circuit;
-  const design::CircuitInputs& in = sheet.circuitInputs;
+  const design::DesignChoices& in = sheet.circuitInputs;
   QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
                  QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
   html += Row(
@@ -299,7 +299,7 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                                 .arg(figures.Si(*c.l1Needed_h, "Гн"))
                           : QString()));
     if (c.bandMet) {
-      const design::CircuitInputs::Band& band = *sheet.circuitInputs.band;
+      const design::DesignChoices::Band& band = *sheet.circuitInputs.band;
       html += Row(SheetReport::tr("Нужная полоса"),
                   SheetReport::tr("%1 … %2 в пределах %3 дБ: %4")
                       .arg(figures.Si(band.from_hz, "Гц"), figures.Si(band.to_hz, "Гц"),
@@ -478,7 +478,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
                   "<td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
                   .arg(Escape(core.name), figures.Millimetres(core.stack_mm),
                        figures.Fixed(core.sc_cm2, 2), figures.Fixed(core.so_cm2, 2),
-                       figures.Power(core.offered));
+                       figures.Power(core.offeredPower));
     }
     html += QStringLiteral("</table>");
   }

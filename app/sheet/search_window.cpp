@@ -109,7 +109,7 @@ void SearchWindow::Retranslate() {
   const QLocale locale = LocaleOf(host_->Fields().format);
   temperatureRise_->setLocale(locale);
   currentDensity_->setLocale(locale);
-  const design::CircuitInputs choices = host_->Choices();
+  const design::DesignChoices choices = host_->Choices();
   const FigureText figures(host_->Fields().format);
   QString band = tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
   if (choices.band)
@@ -223,7 +223,7 @@ void SearchWindow::ShowFront() {
   std::vector<std::vector<Cell>> rows;
   for (const design::FoundDesign& d : front_) {
     const design::Circuit& c = d.circuit;
-    const design::CircuitInputs& in = d.inputs;
+    const design::DesignChoices& in = d.inputs;
     const auto wire = [&](long long strands, double mm) {
       const QString size = figures.Figure(mm, 4);
       return Cell{strands > 1 ? QStringLiteral("%1 × %2").arg(strands).arg(size) : size, mm};

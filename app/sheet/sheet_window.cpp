@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
 
-#include "as_built_inputs.h"
+#include "as_built_page.h"
 #include "coil_view.h"
 #include "figure_box.h"
 #include "kevris/design/core.h"
@@ -91,7 +91,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   phase_ = new QCheckBox;
   phase_->setObjectName(QStringLiteral("showPhase"));
 
-  asBuilt_ = new AsBuiltInputs;
+  asBuilt_ = new AsBuiltPage;
   coil_ = new CoilView;
   tabs_ = new QTabWidget;
   auto* assumptions = new QWidget;
@@ -144,7 +144,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   WheelOnlyWhenFocused(this);
   QObject::connect(plateResistance_, &QLineEdit::editingFinished, this,
                    [this] { ChoicesEdited(); });
-  QObject::connect(asBuilt_, &AsBuiltInputs::Edited, this, [this] { ChoicesEdited(); });
+  QObject::connect(asBuilt_, &AsBuiltPage::Edited, this, [this] { ChoicesEdited(); });
   QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(true); });
   QObject::connect(useCore_, &QPushButton::clicked, this, [this] { UseSelectedCore(); });
   QObject::connect(phase_, &QCheckBox::toggled, this, [this] { ShowResponse(); });
@@ -200,7 +200,7 @@ QString SheetWindow::CoreItemText(const QStringList& item) const {
       .arg(item[0], LocaleOf(host_->Fields().format).toString(item[1].toDouble(), 'g', 6));
 }
 
-void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
+void SheetWindow::ShowChoices(const design::DesignChoices& in) {
   showing_ = true;
   // One valve on one winding in a single-ended stage: its plate resistance is the valve's own.
   if (auto* label = qobject_cast<QLabel*>(form_->labelForField(plateResistance_)))
@@ -247,8 +247,8 @@ void SheetWindow::ShowChoices(const design::CircuitInputs& in) {
   showing_ = false;
 }
 
-design::CircuitInputs SheetWindow::ReadChoices() const {
-  design::CircuitInputs in = host_->Choices();
+design::DesignChoices SheetWindow::ReadChoices() const {
+  design::DesignChoices in = host_->Choices();
   const int coreIndex = core_->currentIndex();
   if (coreIndex <= 0) {
     in.core.reset();
@@ -280,7 +280,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
     plateProblem_->setText(
         QString::fromStdString(design::ChoiceProblemText(*error, host_->WindowLanguage())));
   } else {
-    in = std::get<design::CircuitInputs>(std::move(read));
+    in = std::get<design::DesignChoices>(std::move(read));
     plateProblem_->clear();
   }
   TakeEdited(temperature_, in.temperature_c);
@@ -297,7 +297,7 @@ design::CircuitInputs SheetWindow::ReadChoices() const {
 
 // The library's grades by name, then the constant mu_r, a file's material where the design has
 // one, and "from a file…", which asks for one.
-void SheetWindow::ShowMaterial(const design::CircuitInputs& in) {
+void SheetWindow::ShowMaterial(const design::DesignChoices& in) {
   const QSignalBlocker quiet(material_);
   material_->clear();
   for (const design::Material& m : design::MaterialLibrary())
@@ -307,7 +307,7 @@ void SheetWindow::ShowMaterial(const design::CircuitInputs& in) {
     material_->addItem(tr("%1 (из файла)").arg(QString::fromStdString(in.materialFile->name)),
                        QStringLiteral("file"));
   material_->addItem(tr("из файла…"), QStringLiteral("open"));
-  using Kind = design::CircuitInputs::MaterialKind;
+  using Kind = design::DesignChoices::MaterialKind;
   int index = material_->findData(in.materialKind == Kind::ConstantMu ? "constant" : "file");
   if (in.materialKind == Kind::Library)
     index = material_->findText(QString::fromStdString(in.materialName));
@@ -316,8 +316,8 @@ void SheetWindow::ShowMaterial(const design::CircuitInputs& in) {
 }
 
 void SheetWindow::MaterialChosen() {
-  design::CircuitInputs in = ReadChoices();
-  using Kind = design::CircuitInputs::MaterialKind;
+  design::DesignChoices in = ReadChoices();
+  using Kind = design::DesignChoices::MaterialKind;
   const QString kind = material_->currentData().toString();
   if (kind == QLatin1String("library")) {
     in.materialKind = Kind::Library;
@@ -350,7 +350,7 @@ void SheetWindow::MaterialChosen() {
 
 void SheetWindow::ChoicesEdited() {
   if (showing_) return;
-  const design::CircuitInputs in = ReadChoices();
+  const design::DesignChoices in = ReadChoices();
   const bool coreChanged = !(in.core == host_->Choices().core);
   if (coreChanged && in.core) host_->UseCore(*in.core);  // its Sc and So go into Edit7 and Edit8
   host_->SetChoices(in);
@@ -389,7 +389,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   preview_.reset();
   if (!host_->Choices().core && !sheet_->candidates.empty()) {
     const design::CoreFigures& smallest = sheet_->candidates.front();
-    design::CircuitInputs choices = host_->Choices();
+    design::DesignChoices choices = host_->Choices();
     choices.core = design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
     try {
       preview_ = design::MakeSheet(host_->Fields(), choices);
@@ -418,7 +418,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
                     Cell{figures.Millimetres(core.stack_mm), core.stack_mm},
                     Cell{QString::fromStdString(core.scText), core.sc_cm2},
                     Cell{QString::fromStdString(core.soText), core.so_cm2},
-                    Cell{figures.Power(core.offered), core.offered}});
+                    Cell{figures.Power(core.offeredPower), core.offeredPower}});
   }
   FillTable(candidates_, rows);
   ShowResponse();

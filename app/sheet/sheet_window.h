@@ -24,7 +24,7 @@ class QTextBrowser;
 
 namespace kevris::app {
 
-class AsBuiltInputs;
+class AsBuiltPage;
 class CoilView;
 
 class SheetWindow : public QWidget {
@@ -45,8 +45,8 @@ class SheetWindow : public QWidget {
  private:
   static constexpr int kTwoColumnsWidth = 900;  // narrower: one column
   QString CoreItemText(const QStringList& item) const;
-  void ShowChoices(const design::CircuitInputs& in);
-  design::CircuitInputs ReadChoices() const;
+  void ShowChoices(const design::DesignChoices& in);
+  design::DesignChoices ReadChoices() const;
   void ChoicesEdited();
   void UseSelectedCore();
   void SetChart(QChart* chart);
@@ -67,7 +67,7 @@ class SheetWindow : public QWidget {
   // The core's material: the library's grades, a constant mu_r, a file's material.
   QComboBox* material_;
   void MaterialChosen();
-  void ShowMaterial(const design::CircuitInputs& in);
+  void ShowMaterial(const design::DesignChoices& in);
   QLineEdit* plateResistance_;
   QLabel* plateProblem_;
   QPushButton* refresh_;
@@ -77,7 +77,7 @@ class SheetWindow : public QWidget {
   QChartView* chart_;
   QBoxLayout* columns_;  // the two columns, or one where the window is narrow
   QCheckBox* phase_;     // the phase curve shown
-  AsBuiltInputs* asBuilt_;
+  AsBuiltPage* asBuilt_;
   CoilView* coil_;
   QTabWidget* tabs_;
 };

@@ -108,7 +108,7 @@ void CoreTableWindow::Fill() {
                     Cell{figures.Millimetres(core.stack_mm), core.stack_mm},
                     Cell{QString::fromStdString(core.scText), core.sc_cm2},
                     Cell{QString::fromStdString(core.soText), core.so_cm2},
-                    Cell{figures.Power(core.offered), core.offered},
+                    Cell{figures.Power(core.offeredPower), core.offeredPower},
                     Cell{figures.Fixed(core.steelMass_kg, 3), core.steelMass_kg}});
   }
   FillTable(table_, rows);

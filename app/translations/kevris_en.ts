@@ -1164,7 +1164,7 @@ MIT licence.</translation>
     </message>
 </context>
 <context>
-    <name>kevris::app::AsBuiltInputs</name>
+    <name>kevris::app::AsBuiltPage</name>
     <message>
         <source>последовательно</source>
         <translation>in series</translation>

@@ -45,7 +45,7 @@ CoreQuantities RequiredCorePower(const CoreInputs& in, Step&& betweenCurrentDens
   return q;
 }
 
-double ActualCorePower(double coreArea, double windowArea) {
+double OfferedCorePower(double coreArea, double windowArea) {
   return Store(Extended(coreArea) * windowArea);
 }
 
@@ -54,7 +54,7 @@ double ActualCorePower(double coreArea, double windowArea) {
 CoreQuantities EvaluateCore(const CoreInputs& in) {
   detail::WorkingPrecisionScope scope;
   CoreQuantities q = RequiredCorePower(in, [] {});
-  q.actualPower = ActualCorePower(in.coreArea, in.windowArea);
+  q.offeredPower = OfferedCorePower(in.coreArea, in.windowArea);
   return q;
 }
 
@@ -83,8 +83,8 @@ CoreQuantities CalculateCore(const CoreTexts& texts, const FieldWriter& write,
   // The frequency must also be a whole number of hertz; the value itself is not used.
   CoreQuantities q = RequiredCorePower(in, [&] { TextToWholeNumber(texts.frequency); });
   write(Field::Edit6, ResultText(Field::Edit6, q.requiredPower, format));
-  q.actualPower = ActualCorePower(in.coreArea, in.windowArea);
-  write(Field::Edit9, ResultText(Field::Edit9, q.actualPower, format));
+  q.offeredPower = OfferedCorePower(in.coreArea, in.windowArea);
+  write(Field::Edit9, ResultText(Field::Edit9, q.offeredPower, format));
   // The winding calculation reads j back from this text, 15 digits and all.
   write(Field::Edit17, ResultText(Field::Edit17, q.currentDensity, format));
   return q;

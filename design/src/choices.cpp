@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "kevris/design/core.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/material.h"
 
 namespace kevris::design {
@@ -102,7 +102,7 @@ class Reader {
   NumberFormat format_;
 };
 
-void ReadCore(const Reader& r, CircuitInputs& in) {
+void ReadCore(const Reader& r, DesignChoices& in) {
   static constexpr std::string_view kWindow[] = {"window_width_mm", "window_height_mm",
                                                  "path_length_mm"};
   if (r.Named("core") && r.Named("tongue_mm"))
@@ -149,18 +149,18 @@ void ReadCore(const Reader& r, CircuitInputs& in) {
   }
 }
 
-void ReadMaterial(const Reader& r, CircuitInputs& in) {
+void ReadMaterial(const Reader& r, DesignChoices& in) {
   // A material named wins over mu_r (a design file names both); mu_r alone is a constant
   // permeability instead of a material.
   if (const std::string* text = r.Given("material")) {
     if (text->empty() || FindMaterial(*text) != nullptr) {
-      in.materialKind = CircuitInputs::MaterialKind::Library;
+      in.materialKind = DesignChoices::MaterialKind::Library;
       in.materialName = text->empty() ? std::string(kDefaultMaterial) : *text;
       in.materialFile.reset();
     } else if (!text->empty() && text->front() == '{') {
       try {
         in.materialFile = MaterialFromJson(*text, "material");
-        in.materialKind = CircuitInputs::MaterialKind::File;
+        in.materialKind = DesignChoices::MaterialKind::File;
       } catch (const MaterialError& error) {
         Refuse("material", ChoiceProblem::Invalid, *text, error.what());
       }
@@ -169,22 +169,22 @@ void ReadMaterial(const Reader& r, CircuitInputs& in) {
              "no material '" + Printable(*text) + "' in the library");
     }
   } else if (r.Named("mu_r")) {
-    in.materialKind = CircuitInputs::MaterialKind::ConstantMu;
+    in.materialKind = DesignChoices::MaterialKind::ConstantMu;
     in.materialFile.reset();
   }
 }
 
-void ReadBand(const Reader& r, const ChoiceRow& row, const std::string& text, CircuitInputs& in) {
+void ReadBand(const Reader& r, const ChoiceRow& row, const std::string& text, DesignChoices& in) {
   if (text.empty()) return in.band.reset();
   const std::vector<double> parts = r.List(row, text);
   // 1 Hz to 1 MHz, from below to, and a tolerance above 0 dB and at most 20.
   if (parts.size() != 3 || !(InRange(row, parts[0]) && InRange(row, parts[1]) &&
                              parts[0] < parts[1] && parts[2] > 0 && parts[2] <= 20))
     Refuse(row.key, ChoiceProblem::NotList, text);
-  in.band = CircuitInputs::Band{parts[0], parts[1], parts[2]};
+  in.band = DesignChoices::Band{parts[0], parts[1], parts[2]};
 }
 
-void ReadTaps(const Reader& r, const ChoiceRow& row, const std::string& text, CircuitInputs& in) {
+void ReadTaps(const Reader& r, const ChoiceRow& row, const std::string& text, DesignChoices& in) {
   const std::vector<double> loads = r.List(row, text);
   bool good = loads.size() <= 16;
   for (double load : loads) good = good && InRange(row, load);
@@ -193,8 +193,8 @@ void ReadTaps(const Reader& r, const ChoiceRow& row, const std::string& text, Ci
 }
 
 // Every row but the core's and the material's, which go together with others.
-void ReadRow(const Reader& r, const ChoiceRow& row, const std::string& text, CircuitInputs& in) {
-  const CircuitInputs defaults;
+void ReadRow(const Reader& r, const ChoiceRow& row, const std::string& text, DesignChoices& in) {
+  const DesignChoices defaults;
   const std::string_view key = row.key;
   if (key == "arrangement") {
     in.arrangement = *ArrangementNamed(text.empty() ? "P-S" : r.OneOf(row, text));
@@ -263,12 +263,12 @@ std::string FigureText(double value, NumberFormat format) {
   return written;
 }
 
-std::variant<CircuitInputs, ChoiceError> ReadChoiceTexts(std::span<const ChoiceText> texts,
+std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceText> texts,
                                                          NumberFormat format,
-                                                         const CircuitInputs& base) {
+                                                         const DesignChoices& base) {
   try {
     const Reader r(texts, format);
-    CircuitInputs in = base;
+    DesignChoices in = base;
     ReadCore(r, in);
     for (const ChoiceRow& row : ChoiceRows()) {
       static constexpr std::string_view kCore[] = {"core", "tongue_mm", "stack_mm",

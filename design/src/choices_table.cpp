@@ -10,7 +10,7 @@ namespace {
 
 using K = ChoiceKind;
 using G = ChoiceGroup;
-using CI = CircuitInputs;
+using CI = DesignChoices;
 
 // Figure rows with a member keep the order design files have always written them in.
 constexpr ChoiceRow kRows[] = {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "kevris/design/choices.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::design {
 namespace {
@@ -14,8 +14,8 @@ std::string Figures(const std::vector<double>& figures, NumberFormat format) {
 }
 
 // The text of `row` in `in`; empty where the choice holds its default.
-std::string TextOf(const ChoiceRow& row, const CircuitInputs& in, NumberFormat format) {
-  const CircuitInputs defaults;
+std::string TextOf(const ChoiceRow& row, const DesignChoices& in, NumberFormat format) {
+  const DesignChoices defaults;
   const std::string_view key = row.key;
   const bool custom = in.core && in.core->lamination.empty();
   const auto figure = [&](const std::optional<double>& value) {
@@ -39,14 +39,14 @@ std::string TextOf(const ChoiceRow& row, const CircuitInputs& in, NumberFormat f
   if (key == "taps_ohm") return Figures(in.taps_ohm, format);
   if (key == "material") {
     // Named whenever mu_r is written too: mu_r alone reads as a constant permeability.
-    using Kind = CircuitInputs::MaterialKind;
+    using Kind = DesignChoices::MaterialKind;
     if (in.materialKind == Kind::File && in.materialFile) return MaterialJson(*in.materialFile, -1);
     if (in.materialKind == Kind::Library &&
         (in.materialName != defaults.materialName || in.muR != defaults.muR))
       return in.materialName;
     return "";
   }
-  if (key == "mu_r" && in.materialKind == CircuitInputs::MaterialKind::ConstantMu)
+  if (key == "mu_r" && in.materialKind == DesignChoices::MaterialKind::ConstantMu)
     return FigureText(in.muR, format);
   if (row.member != nullptr)
     return in.*row.member == defaults.*row.member ? "" : FigureText(in.*row.member, format);
@@ -74,7 +74,7 @@ std::string Alternatives(const std::vector<std::string_view>& names) {
 
 }  // namespace
 
-std::vector<ChoiceText> ChoiceTextsOf(const CircuitInputs& in, NumberFormat format) {
+std::vector<ChoiceText> ChoiceTextsOf(const DesignChoices& in, NumberFormat format) {
   std::vector<ChoiceText> texts;
   for (const ChoiceRow& row : ChoiceRows())
     if (std::string text = TextOf(row, in, format); !text.empty())

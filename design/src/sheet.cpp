@@ -33,10 +33,10 @@ bool ParallelWindingsWhole(double parallel) {
   return parallel >= 1 && parallel == std::floor(parallel) && parallel <= 1000;
 }
 
-WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& inputs) {
+WindingData CircuitWindingData(const DesignSheet& sheet, const DesignChoices& inputs) {
   const WindingQuantities& w = sheet.windings;
   const FieldTexts& f = sheet.fields;
-  const double valveLoad = Number(f, Field::Edit10);
+  const double valveLoad = Number(f, field::kValveLoad);
   WindingData data;
   // As built where given, else as computed: whole turns, the chosen standard wire.
   data.primaryTurns =
@@ -58,36 +58,36 @@ WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& in
        data.secondaryOverall_mm, data.secondaryStrands);
   data.primaryCurrent_a = w.primaryVoltage / valveLoad;  // the signal's (I0 is counted apart)
   data.secondaryCurrent_a = w.secondaryCurrent;
-  data.load_ohm = Number(f, Field::Edit11);
+  data.load_ohm = Number(f, field::kLoad);
   data.valveLoad_ohm = valveLoad;
-  data.frequency_hz = Number(f, Field::Edit2);
-  data.power_w = Number(f, Field::Edit1);
-  data.steelFill = Number(f, Field::Edit3);
+  data.frequency_hz = Number(f, field::kLowestFrequency);
+  data.power_w = Number(f, field::kOutputPower);
+  data.steelFill = Number(f, field::kSteelFill);
   return data;
 }
 
-DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
+DesignSheet MakeSheet(const FieldTexts& input, const DesignChoices& inputs) {
   DesignSheet sheet;
   sheet.fields = input;
   sheet.circuitInputs = inputs;
   if (inputs.core) {
     sheet.chosenCore = FiguresOf(*inputs.core, 1.0, input.format);
-    sheet.fields[Field::Edit7] = sheet.chosenCore->scText;
-    sheet.fields[Field::Edit8] = sheet.chosenCore->soText;
+    sheet.fields[field::kCoreArea] = sheet.chosenCore->scText;
+    sheet.fields[field::kWindowArea] = sheet.chosenCore->soText;
   }
   // Each chain runs once: the quantities are the doubles behind the texts just written.
   sheet.core = PressCore(sheet.fields);
   sheet.windings = PressWindings(sheet.fields);
   const FieldTexts& f = sheet.fields;
-  const double valveLoad = Number(f, Field::Edit10);
-  sheet.parallel = Number(f, Field::Edit12);
-  const double steelFill = Number(f, Field::Edit3);
+  const double valveLoad = Number(f, field::kValveLoad);
+  sheet.parallel = Number(f, field::kParallelWindings);
+  const double steelFill = Number(f, field::kSteelFill);
   if (sheet.chosenCore)
     sheet.chosenCore->steelMass_kg =
         SteelMass_kg(sheet.chosenCore->tongue_mm, sheet.chosenCore->stack_mm, steelFill);
 
   sheet.requiredPower = sheet.core.requiredPower;
-  sheet.offeredPower = sheet.core.actualPower;
+  sheet.offeredPower = sheet.core.offeredPower;
   sheet.coreSufficient = sheet.offeredPower >= sheet.requiredPower;
 
   const WindingQuantities& w = sheet.windings;
@@ -101,7 +101,7 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
                          : ChooseWireOrSayWhy(w.primaryDiameter, signal);
   sheet.secondary = ChooseWireOrSayWhy(w.secondaryDiameter, w.secondaryCurrent / sheet.parallel);
 
-  sheet.windowArea_mm2 = Number(f, Field::Edit8) * 100.0;
+  sheet.windowArea_mm2 = Number(f, field::kWindowArea) * 100.0;
   if (sheet.primary.iec && sheet.secondary.iec) {
     sheet.copperArea_mm2 = w.primaryTurns * sheet.primary.iec->copper_mm2 +
                            w.secondaryTurns * sheet.parallel * sheet.secondary.iec->copper_mm2;
@@ -116,7 +116,7 @@ DesignSheet MakeSheet(const FieldTexts& input, const CircuitInputs& inputs) {
   else if (!std::isfinite(sheet.copperFill) || !(sheet.windowArea_mm2 > 0))
     sheet.copperFillMissing = "the window area (Edit8) leaves no fill to compare";
   if (!sheet.copperFillMissing.empty()) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
-  sheet.assumedCopperFill = Number(f, Field::Edit4);
+  sheet.assumedCopperFill = Number(f, field::kCopperFill);
   sheet.candidates = CandidateCores(sheet.requiredPower, steelFill, f.format);
   if (!IsSteelFill(steelFill)) {
     sheet.steelMassMissing = "the steel fill (Edit3) is not a fraction of the stack";

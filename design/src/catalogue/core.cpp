@@ -83,7 +83,7 @@ CoreFigures FiguresOf(const std::string& name, double tongue_mm, double stack_mm
   core.soText = NumberToText(so, format);
   core.sc_cm2 = TextToNumber(core.scText, format);
   core.so_cm2 = TextToNumber(core.soText, format);
-  core.offered = EvaluateCore({1, 50, 1, 1, 1, core.sc_cm2, core.so_cm2}).actualPower;
+  core.offeredPower = EvaluateCore({1, 50, 1, 1, 1, core.sc_cm2, core.so_cm2}).offeredPower;
   core.steelMass_kg = SteelMass_kg(tongue_mm, stack_mm, steelFill);
   return core;
 }
@@ -119,9 +119,9 @@ std::vector<CoreFigures> Catalogue(double steelFill, NumberFormat format) {
 
 std::vector<CoreFigures> CandidateCores(double required, double steelFill, NumberFormat format) {
   std::vector<CoreFigures> cores = Catalogue(steelFill, format);
-  std::erase_if(cores, [&](const CoreFigures& core) { return !(core.offered >= required); });
+  std::erase_if(cores, [&](const CoreFigures& core) { return !(core.offeredPower >= required); });
   std::stable_sort(cores.begin(), cores.end(), [](const CoreFigures& a, const CoreFigures& b) {
-    return a.offered < b.offered;
+    return a.offeredPower < b.offeredPower;
   });
   return cores;
 }

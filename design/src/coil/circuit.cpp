@@ -17,7 +17,7 @@
 
 #include "coil/ac_resistance.h"
 #include "coil/winding_plan.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/wire.h"
 #include "response/response.h"
 
@@ -173,7 +173,7 @@ struct Coil {
 };
 
 // The core's window and path ([M] ch. 3) and the turns as wound.
-void CoreGeometry(const CircuitInputs& in, const WindingData& w, Circuit& c) {
+void CoreGeometry(const DesignChoices& in, const WindingData& w, Circuit& c) {
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
   c.tongue_mm = T;
   c.stack_mm = h;
@@ -201,7 +201,7 @@ void CoreGeometry(const CircuitInputs& in, const WindingData& w, Circuit& c) {
 
 // The coil as built: the taps, the sections of the plan and their layers from the bobbin
 // outward, the resistances, the build against the window, and the copper's loss.
-Coil BuildCoil(const CircuitInputs& in, const WindingData& w, Circuit& c) {
+Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
   const double T = c.tongue_mm, h = c.stack_mm;
   // Taps: the same volts per turn into another load, N = N2 sqrt(R_tap / RL) ([R] ch. 5,
   // impedance ratio as the square of the turns ratio). The secondary is wound to the highest;
@@ -351,7 +351,7 @@ Coil BuildCoil(const CircuitInputs& in, const WindingData& w, Circuit& c) {
 
 // The parasitics of the build: the leakage (whole and half to half), the resistance at
 // 20 kHz, the capacitances.
-void Parasitics(const CircuitInputs& in, const Coil& coil, Circuit& c) {
+void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
   const std::vector<Layer>& layers = coil.layers;
   const double bobbinPerimeter = coil.bobbinPerimeter, x = coil.build_mm, rho = coil.rho;
   const int m = coil.carryingApart;
@@ -458,12 +458,12 @@ void Parasitics(const CircuitInputs& in, const Coil& coil, Circuit& c) {
 }
 
 // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
-void CoreMagnetics(const CircuitInputs& in, const WindingData& w, CircuitDetail detail,
+void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
                    Circuit& c) {
   const double T = c.tongue_mm, h = c.stack_mm, n1 = static_cast<double>(c.primaryTurns);
-  MagneticsInputs magnetics;
+  MagneticsConditions magnetics;
   magnetics.material = in.MaterialInUse();
-  if (in.materialKind != CircuitInputs::MaterialKind::ConstantMu && !magnetics.material)
+  if (in.materialKind != DesignChoices::MaterialKind::ConstantMu && !magnetics.material)
     throw BadInput("no material \"" + in.materialName + "\" in the library");
   magnetics.muR = in.muR;
   magnetics.turns = n1;
@@ -491,7 +491,7 @@ void CoreMagnetics(const CircuitInputs& in, const WindingData& w, CircuitDetail 
 }
 
 // L1 and the core's loss in the circuit; a single-ended stage's flux and gap.
-void CoreInCircuit(const CircuitInputs& in, Circuit& c) {
+void CoreInCircuit(const DesignChoices& in, Circuit& c) {
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
@@ -516,7 +516,7 @@ void CoreInCircuit(const CircuitInputs& in, Circuit& c) {
 }
 
 // The builder's figures: where each tap lands, the terminal list, the wire to buy.
-void BuildersFigures(const CircuitInputs& in, const Coil& coil, Circuit& c) {
+void BuildersFigures(const DesignChoices& in, const Coil& coil, Circuit& c) {
   const std::vector<Layer>& layers = coil.layers;
   const long long halfA = coil.halfA;
   for (SecondaryTap& tap : c.taps) tap.at = Locate(layers, 'S', tap.turns, in.secondaryParallel);
@@ -563,7 +563,7 @@ void BuildersFigures(const CircuitInputs& in, const Coil& coil, Circuit& c) {
 }
 
 // The response with the plate resistance: mid-band, the band's edges, a peak, the curves.
-void Response(const CircuitInputs& in, const WindingData& w, CircuitDetail detail, Circuit& c) {
+void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detail, Circuit& c) {
   const double rp = c.sourceResistance_ohm;
   const Magnetics& core = c.magnetics;
   {
@@ -618,7 +618,7 @@ void Response(const CircuitInputs& in, const WindingData& w, CircuitDetail detai
 
 }  // namespace
 
-Circuit EvaluateCircuit(const CircuitInputs& in, const WindingData& w, CircuitDetail detail) {
+Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDetail detail) {
   if (!in.core) throw std::invalid_argument("no core chosen");
   if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
   const double T = in.core->tongue_mm, h = in.core->stack_mm;

@@ -13,12 +13,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "files/circuit_inputs_json.h"
+#include "files/choices_json.h"
 #include "files/file_io.h"
 #include "files/json_shape.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/core.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
 #include "files/utf8.h"
@@ -75,7 +75,7 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
   return value.dump();
 }
 
-CircuitInputs ReadChoices(const Json& json, const std::string& file) {
+DesignChoices ReadChoices(const Json& json, const std::string& file) {
   if (!json.is_object())
     throw DesignFileError(Quoted(file) + ": \"choices\" must be an object");
   std::vector<ChoiceText> texts;
@@ -86,10 +86,10 @@ CircuitInputs ReadChoices(const Json& json, const std::string& file) {
   auto read = ReadChoiceTexts(texts, kDecimalPoint);
   if (const ChoiceError* error = std::get_if<ChoiceError>(&read))
     throw DesignFileError(Quoted(file) + ": " + ChoiceMessage(*error, ChoiceNaming::FileKey));
-  return std::get<CircuitInputs>(std::move(read));
+  return std::get<DesignChoices>(std::move(read));
 }
 
-Json ChoicesJson(const CircuitInputs& in) {
+Json ChoicesJson(const DesignChoices& in) {
   Json j = Json::object();
   if (in.core) {
     if (in.core->lamination.empty()) {
@@ -102,7 +102,7 @@ Json ChoicesJson(const CircuitInputs& in) {
     if (in.core->windowHeight_mm) j["window_height_mm"] = *in.core->windowHeight_mm;
     if (in.core->pathLength_mm) j["path_length_mm"] = *in.core->pathLength_mm;
   }
-  PutCircuitInputs(j, in);
+  PutChoices(j, in);
   if (in.plateResistance_ohm) j["plate_resistance_ohm"] = *in.plateResistance_ohm;
   PutAsBuiltInputs(j, in, false);
   return j;

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::design {
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/core_json.h"
-#include "files/circuit_inputs_json.h"
+#include "files/choices_json.h"
 #include "files/json_optional.h"
 #include "kevris/design/sheet.h"
 
@@ -51,7 +51,7 @@ Json CoreJson(const CoreFigures& core) {
               {"so_cm2", core.so_cm2},
               {"sc_text", core.scText},
               {"so_text", core.soText},
-              {"offered", core.offered},
+              {"offered", core.offeredPower},
               {"steel_mass_kg", core.steelMass_kg}};
 }
 
@@ -89,9 +89,9 @@ Json MagneticsJson(const Magnetics& m) {
   return j;
 }
 
-Json InputsJson(const CircuitInputs& in) {
+Json InputsJson(const DesignChoices& in) {
   Json j;
-  PutCircuitInputs(j, in);
+  PutChoices(j, in);
   j["plate_resistance_ohm"] = OrNull(in.plateResistance_ohm);
   PutAsBuiltInputs(j, in, true);
   j["plan"] = PlanText(in.Plan());

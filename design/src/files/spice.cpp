@@ -50,7 +50,7 @@ class Netlist {
 
 void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options) {
   const Circuit& c = *sheet.circuit;
-  const CircuitInputs& in = sheet.circuitInputs;
+  const DesignChoices& in = sheet.circuitInputs;
   net.Comment(
       Printf("kevris %s: output transformer model, %s", KEVRIS_VERSION, options.date.c_str()));
   net.Comment("Design inputs:");
@@ -146,7 +146,7 @@ void SingleEndedModel(Netlist& net, const Circuit& c) {
 
 void Bench(Netlist& net, const DesignSheet& sheet) {
   const Circuit& c = *sheet.circuit;
-  const double load = TextToNumber(sheet.fields[Field::Edit11], sheet.fields.format);
+  const double load = TextToNumber(sheet.fields[field::kLoad], sheet.fields.format);
   const double midband_db = 20.0 * std::log10(*c.midbandGain / c.ratio);
   net.Line("");
   net.Comment("Test bench: the output valves as one source with rp, plate to plate (the sheet's");

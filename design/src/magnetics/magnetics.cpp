@@ -63,7 +63,7 @@ double Bisect(double low, double high, F above) {
 }
 
 struct Path {
-  const MagneticsInputs& in;
+  const MagneticsConditions& in;
   Curve curve;
   double geff_m;
   double L(double mu) const {
@@ -153,7 +153,7 @@ std::optional<double> SmallestGap(const Path& p, const Magnetics& m, double area
   return Bisect(0.0, height, [&](double g) { return effective(g) >= need_mm; });
 }
 
-void Losses(const MagneticsInputs& in, const Path& p, Magnetics& m, double v1OneWatt) {
+void Losses(const MagneticsConditions& in, const Path& p, Magnetics& m, double v1OneWatt) {
   const Material* material = in.material;
   if (material && material->density_kg_m3)
     m.coreMass_kg = *material->density_kg_m3 * in.ironArea_m2 * in.path_m;
@@ -184,7 +184,7 @@ void Losses(const MagneticsInputs& in, const Path& p, Magnetics& m, double v1One
 
 }  // namespace
 
-Magnetics EvaluateMagnetics(const MagneticsInputs& in) {
+Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   Magnetics m;
   char constant[48];
   std::snprintf(constant, sizeof constant, "mu_r %g", in.muR);

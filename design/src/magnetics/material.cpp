@@ -10,7 +10,7 @@
 
 #include "files/file_io.h"
 #include "files/json_shape.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::design {
 namespace {

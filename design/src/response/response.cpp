@@ -98,7 +98,7 @@ double PhaseDegrees(const Circuit& c, double frequency_hz) {
   return std::arg(Transfer<Complex>(c, Omega(frequency_hz))) * 180.0 / std::numbers::pi;
 }
 
-void FindBand(Circuit& c, const std::optional<CircuitInputs::Band>& wanted) {
+void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
   std::array<double, kGridPoints> gain{};
   for (int i = 0; i < kGridPoints; ++i)
     gain[static_cast<std::size_t>(i)] = RelativeGain(c, GridHz(i));

@@ -15,7 +15,7 @@ double MidbandGain(const Circuit& circuit);
 // where the end point is already in the band. Sets fLow_hz and fHigh_hz (1/sqrt(2) of
 // mid-band), fLow1dB_hz and fHigh1dB_hz (10^(-1/20)), dipsInsideBand (a point between the -3 dB
 // points below 1/sqrt(2)), and with a wanted band bandMet and bandWorst_db.
-void FindBand(Circuit& circuit, const std::optional<CircuitInputs::Band>& wanted);
+void FindBand(Circuit& circuit, const std::optional<DesignChoices::Band>& wanted);
 
 // Sets peak_hz and peak_db: the largest interior maximum of the gain on 1 Hz - 1 MHz, where
 // d|H|^2/df = 0, when it stands more than 0.1 dB above mid-band.

@@ -21,9 +21,9 @@ double FoundDesign::BandWidth() const {
                                                    : 0.0;
 }
 
-CircuitInputs::Band WantedBand(const SearchRequest& request) {
+DesignChoices::Band WantedBand(const SearchRequest& request) {
   if (request.fixed.band) return *request.fixed.band;
-  return {TextToNumber(request.fields[Field::Edit2], request.fields.format), kDefaultBandTop_hz,
+  return {TextToNumber(request.fields[field::kLowestFrequency], request.fields.format), kDefaultBandTop_hz,
           kDefaultBandDb};
 }
 
@@ -99,7 +99,7 @@ class Walker {
   }
 
   Verdict Evaluate(long long turns) {
-    CircuitInputs inputs = space_.InputsFor(walk_, turns);
+    DesignChoices inputs = space_.InputsFor(walk_, turns);
     // A single-ended core takes the smallest gap that keeps it out of saturation, found from
     // its magnetics before the circuit is built around it.
     if (inputs.singleEnded) {
@@ -128,7 +128,7 @@ class Walker {
       return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
     }
     if (!c.bandMet || !*c.bandMet) {
-      const CircuitInputs::Band& band = space_.band;
+      const DesignChoices::Band& band = space_.band;
       const double worst = c.bandWorst_db ? std::abs(*c.bandWorst_db) - band.db : band.db;
       Note(LimitMiss::Band, worst / band.db, worst, turns);
       // No -1 dB point on a side: the sweep's end there is inside the band.
@@ -147,7 +147,7 @@ class Walker {
     return Verdict::Met;
   }
 
-  std::optional<Circuit> CircuitOf(const CircuitInputs& inputs, CircuitDetail detail) {
+  std::optional<Circuit> CircuitOf(const DesignChoices& inputs, CircuitDetail detail) {
     if (detail == CircuitDetail::Limits) ++out_.evaluated;
     try {
       return EvaluateCircuit(inputs, space_.DataFor(inputs), detail);

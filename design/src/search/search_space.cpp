@@ -36,7 +36,7 @@ SearchSpace::SearchSpace(const SearchRequest& request)
         "with it");
   if (!(band.from_hz > 0) || !(band.to_hz > band.from_hz) || !(band.db > 0))
     throw std::invalid_argument("the wanted band needs 0 < FROM < TO and DB above 0");
-  CircuitInputs first = fixed_;
+  DesignChoices first = fixed_;
   first.core = Cores().front();
   base_ = MakeSheet(fields_, first);
   if (!ParallelWindingsWhole(base_.parallel)) throw std::invalid_argument(kParallelNotWhole);
@@ -44,8 +44,8 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   ratio_ = w.primaryTurns / w.secondaryTurns;
   primaryCurrent_a_ = base_.primary.current_a;      // rms, with a single-ended stage's I0
   secondaryCurrent_a_ = base_.secondary.current_a;  // in each parallel winding
-  steelFill_ = Number(fields_, Field::Edit3);
-  lowest_hz_ = Number(fields_, Field::Edit2);
+  steelFill_ = Number(fields_, field::kSteelFill);
+  lowest_hz_ = Number(fields_, field::kLowestFrequency);
   const Material* material = fixed_.MaterialInUse();
   bMax_t_ = fixed_.bMax_t.value_or(material ? material->bMax_t : kConstantMuBMax_t);
   if (!std::isfinite(ratio_) || !(ratio_ > 0) || !std::isfinite(primaryCurrent_a_) ||
@@ -146,8 +146,8 @@ double SearchSpace::CopperSquares(const Walk& walk, long long primaryTurns) cons
              secondaryWires * s * s;
 }
 
-CircuitInputs SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) const {
-  CircuitInputs inputs = fixed_;
+DesignChoices SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) const {
+  DesignChoices inputs = fixed_;
   inputs.core = walk.core;
   inputs.plan = walk.plan.sections;
   inputs.secondaryParallel = walk.plan.parallel;
@@ -161,7 +161,7 @@ CircuitInputs SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) c
   return inputs;
 }
 
-WindingData SearchSpace::DataFor(const CircuitInputs& inputs) const {
+WindingData SearchSpace::DataFor(const DesignChoices& inputs) const {
   return CircuitWindingData(base_, inputs);
 }
 
@@ -174,7 +174,7 @@ void SearchSpace::Weigh(FoundDesign& design) const {
   // Summed in the order a reader of the sheet's figures sums them: core, primary, secondary.
   design.mass_kg =
       design.coreMass_kg + c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg;
-  const CircuitInputs& in = design.inputs;
+  const DesignChoices& in = design.inputs;
   design.primaryCurrentDensity_a_mm2 =
       primaryCurrent_a_ /
       (static_cast<double>(*in.primaryStrands) * CopperArea(*in.primaryWire_mm));

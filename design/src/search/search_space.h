@@ -46,15 +46,15 @@ class SearchSpace {
   long long SecondaryTurns(long long primaryTurns) const;
   // The squares of the wires' overall diameters over all turns: no build takes less area.
   double CopperSquares(const Walk& walk, long long primaryTurns) const;
-  CircuitInputs InputsFor(const Walk& walk, long long primaryTurns) const;
-  WindingData DataFor(const CircuitInputs& inputs) const;
+  DesignChoices InputsFor(const Walk& walk, long long primaryTurns) const;
+  WindingData DataFor(const DesignChoices& inputs) const;
   // Mass and current densities from the design's circuit.
   void Weigh(FoundDesign& design) const;
   // The design's circuit as the sheet makes it from its inputs.
   void Confirm(FoundDesign& design) const;
 
   SearchLimits limits;
-  CircuitInputs::Band band;
+  DesignChoices::Band band;
 
  private:
   std::vector<CoreChoice> Cores() const;
@@ -63,7 +63,7 @@ class SearchSpace {
   long long FewestTurns(const CoreChoice& core) const;
 
   FieldTexts fields_;
-  CircuitInputs fixed_;
+  DesignChoices fixed_;
   DesignSheet base_;  // the form's results on the first core: currents, ratio, default wires
   double ratio_ = 1, primaryCurrent_a_ = 0, secondaryCurrent_a_ = 0;
   double steelFill_ = 1, lowest_hz_ = 0, bMax_t_ = 0;

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "kevris/design/circuit_inputs.h"
+#include "kevris/design/design_choices.h"
 #include "kevris/design/fields.h"
 #include "kevris/number_text.h"
 
@@ -49,9 +49,9 @@ struct ChoiceRow {
   ChoiceGroup group = ChoiceGroup::Assumption;
   // A figure every design has a value for; null where the figure is optional or lives
   // elsewhere (the core's sizes, the plate resistance).
-  double CircuitInputs::*member = nullptr;
-  std::optional<double> CircuitInputs::*optionalMember = nullptr;
-  std::optional<long long> CircuitInputs::*wholeMember = nullptr;
+  double DesignChoices::*member = nullptr;
+  std::optional<double> DesignChoices::*optionalMember = nullptr;
+  std::optional<long long> DesignChoices::*wholeMember = nullptr;
 };
 
 // Every choice, in the order design files write them.
@@ -95,12 +95,12 @@ struct ChoiceText {
 // Reads `texts` onto `base`: a choice not named keeps base's value. An empty text takes the
 // choice back to its default (an optional one to "not given", the core to none). A core's stack
 // alone changes the stack of base's core; a catalogue core without a stack takes its first.
-std::variant<CircuitInputs, ChoiceError> ReadChoiceTexts(std::span<const ChoiceText> texts,
+std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceText> texts,
                                                          NumberFormat format,
-                                                         const CircuitInputs& base = {});
+                                                         const DesignChoices& base = {});
 // Every choice `in` holds, as ReadChoiceTexts reads it back to the same value (figures in the
 // fewest digits that do), in table order. Choices at their default are left out.
-std::vector<ChoiceText> ChoiceTextsOf(const CircuitInputs& in, NumberFormat format);
+std::vector<ChoiceText> ChoiceTextsOf(const DesignChoices& in, NumberFormat format);
 // The text of one figure as ChoiceTextsOf writes it: "0,3125", "1e-05".
 std::string FigureText(double value, NumberFormat format);
 

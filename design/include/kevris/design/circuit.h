@@ -3,7 +3,7 @@
 // stages), leakage inductance from the ampere-turns across the build, capacitances from the
 // energy between adjacent layers, and the frequency response.
 // Engineering estimates in double precision; every assumption is a named input
-// (circuit_inputs.h).
+// (design_choices.h).
 #pragma once
 
 #include <optional>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "kevris/design/circuit_inputs.h"
+#include "kevris/design/design_choices.h"
 #include "kevris/design/magnetics.h"
 
 namespace kevris::design {
@@ -117,10 +117,10 @@ struct Circuit {
   std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
   std::optional<double> fLow1dB_hz, fHigh1dB_hz;            // the same at -1 dB
   bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points
-  // The wanted band (CircuitInputs::band): met, and the gain inside it furthest from mid-band,
+  // The wanted band (DesignChoices::band): met, and the gain inside it furthest from mid-band,
   // in dB (a fall or a peak).
   std::optional<bool> bandMet;
-  std::optional<CircuitInputs::Band> wantedBand;
+  std::optional<DesignChoices::Band> wantedBand;
   std::optional<double> bandWorst_db;
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
@@ -154,12 +154,12 @@ class BadInput : public std::invalid_argument {
 };
 
 // Throws std::invalid_argument with a readable reason for inputs no coil can be built from, or
-// out of their ranges (inputs.h), or that would give a figure beyond the range of numbers.
+// out of their ranges (choices.h), or that would give a figure beyond the range of numbers.
 // `Limits` leaves out what no limit of a design depends on (the plotted responses, the
 // distortion), for a search that weighs many designs; every other figure is the same.
 // `Magnetics` stops once the coil and the core's magnetics are known (no response at all).
 enum class CircuitDetail { Sheet, Limits, Magnetics };
-Circuit EvaluateCircuit(const CircuitInputs& inputs, const WindingData& windings,
+Circuit EvaluateCircuit(const DesignChoices& inputs, const WindingData& windings,
                         CircuitDetail detail = CircuitDetail::Sheet);
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.

@@ -35,7 +35,7 @@ struct CoreFigures {
   std::string soText;  // So, cm^2, as typed into Edit8
   double sc_cm2 = 0;   // the numbers those texts hold
   double so_cm2 = 0;
-  double offered = 0;  // Sc x So as the window computes it (Edit9)
+  double offeredPower = 0;  // Sc x So as the window computes it (Edit9)
   double steelMass_kg = 0;
 };
 

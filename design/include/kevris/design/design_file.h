@@ -27,7 +27,7 @@ constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
 
 struct Design {
   FieldTexts fields = FieldTexts::StartTexts();  // with the format they are written in
-  CircuitInputs choices;
+  DesignChoices choices;
   std::string note;
   bool operator==(const Design&) const = default;
 };

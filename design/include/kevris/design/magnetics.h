@@ -17,7 +17,7 @@ namespace kevris::design {
 // The flux density limit of a core of constant mu_r, which has no curve to say its own.
 constexpr double kConstantMuBMax_t = 1.5;
 
-struct MagneticsInputs {
+struct MagneticsConditions {
   const Material* material = nullptr;  // none: the constant mu_r below, with no loss data
   double muR = 1000;
   double turns = 0;                  // N1
@@ -62,6 +62,6 @@ struct Magnetics {
 };
 
 // Throws std::invalid_argument where L1 itself cannot be had (the flux at 1 W leaves the curve).
-Magnetics EvaluateMagnetics(const MagneticsInputs& in);
+Magnetics EvaluateMagnetics(const MagneticsConditions& in);
 
 }  // namespace kevris::design

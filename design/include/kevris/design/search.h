@@ -31,16 +31,16 @@ struct SearchLimits {
 
 struct SearchRequest {
   FieldTexts fields;    // the form's fields: power, lowest frequency, fills, B, loads, parallel
-  CircuitInputs fixed;  // the builder's choices; its core, where given, is the only one searched
+  DesignChoices fixed;  // the builder's choices; its core, where given, is the only one searched
   SearchLimits limits;
 };
 
 // The band the search meets: the builder's (fixed.band), else the lowest frequency (Edit2) to
 // 20 kHz within 1 dB.
-CircuitInputs::Band WantedBand(const SearchRequest& request);
+DesignChoices::Band WantedBand(const SearchRequest& request);
 
 struct FoundDesign {
-  CircuitInputs inputs;  // the builder's choices with the core, plan, turns, wires and gap found
+  DesignChoices inputs;  // the builder's choices with the core, plan, turns, wires and gap found
   Circuit circuit;       // as the sheet gives it for `inputs`
   double mass_kg = 0, coreMass_kg = 0, copperMass_kg = 0;
   double primaryCurrentDensity_a_mm2 = 0, secondaryCurrentDensity_a_mm2 = 0;

@@ -32,7 +32,7 @@ struct DesignSheet {
   std::vector<CoreFigures> candidates;
   std::string steelMassMissing;           // why the cores' masses are not estimated (NaN), or empty
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
-  CircuitInputs circuitInputs;
+  DesignChoices circuitInputs;
   std::optional<Circuit> circuit;
   std::string circuitMissing;  // why there is no circuit, when there is none
   bool badInput = false;       // and that reason is input to mend (circuit.h, BadInput)
@@ -40,7 +40,7 @@ struct DesignSheet {
 
 // Throws the calculations' failures (kevris::Exception) exactly as the buttons do. The core of
 // `inputs` (catalogue or custom) replaces the texts of Edit7 and Edit8.
-DesignSheet MakeSheet(const FieldTexts& fields, const CircuitInputs& inputs = {});
+DesignSheet MakeSheet(const FieldTexts& fields, const DesignChoices& inputs = {});
 
 // The parallel windings (Edit12) a circuit can be wound with: a whole number from 1 to 1000; why
 // not, where they are not.
@@ -51,7 +51,7 @@ inline constexpr const char* kParallelNotWhole =
 // What the circuit takes from a sheet built with a core, the wires as `inputs` give them (or the
 // sheet's choice): the turns, wires, currents and the form's figures (Edit1, 2, 3, 10, 11, 12).
 // Needs the sheet's standard wire where `inputs` gives none.
-WindingData CircuitWindingData(const DesignSheet& sheet, const CircuitInputs& inputs);
+WindingData CircuitWindingData(const DesignSheet& sheet, const DesignChoices& inputs);
 
 // The core a choice names: a catalogue lamination with its stack, or a custom tongue.
 CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format);

@@ -19,15 +19,15 @@ namespace kevris::design {
 std::optional<double> ReadFigure(std::string_view text);
 
 // A figure choice's value in `inputs`, where it has one.
-std::optional<double> ValueOf(const CircuitInputs& inputs, const ChoiceRow& row);
+std::optional<double> ValueOf(const DesignChoices& inputs, const ChoiceRow& row);
 
 // The first input of `inputs` outside its range, as "temperature_c must be from -60 to 250 ...",
 // or an empty text.
-std::string OutOfRange(const CircuitInputs& inputs);
+std::string OutOfRange(const DesignChoices& inputs);
 
 // Inputs that contradict each other: a DC current without a single-ended stage, class B with
 // one. An empty text when there is none.
-std::string AsBuiltConflict(const CircuitInputs& inputs);
+std::string AsBuiltConflict(const DesignChoices& inputs);
 
 // A user's text inside a message: control bytes escaped (\0, \n, \x1b ...), cut to `most` bytes
 // with "..." so that a huge name cannot flood a terminal.

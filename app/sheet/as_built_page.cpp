@@ -1,4 +1,4 @@
-#include "as_built_inputs.h"
+#include "as_built_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,7 @@ QDoubleSpinBox* Spin(const char* name, std::string_view key, int decimals) {
 
 }  // namespace
 
-AsBuiltInputs::AsBuiltInputs() {
+AsBuiltPage::AsBuiltPage() {
   plan_ = Field("plan");
   secondarySections_ = new QComboBox;
   secondarySections_->setObjectName(QStringLiteral("secondarySections"));
@@ -109,7 +109,7 @@ AsBuiltInputs::AsBuiltInputs() {
   Retranslate(design::kRussian);
 }
 
-void AsBuiltInputs::Retranslate(const design::Language& language) {
+void AsBuiltPage::Retranslate(const design::Language& language) {
   for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
     label->setText(QString::fromUtf8(
@@ -133,7 +133,7 @@ void AsBuiltInputs::Retranslate(const design::Language& language) {
   ultralinear_->setPlaceholderText(tr("не задано"));
 }
 
-void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
+void AsBuiltPage::Show(const design::DesignChoices& in, NumberFormat format) {
   showing_ = true;
   std::map<std::string, std::string> texts;
   for (design::ChoiceText& given : design::ChoiceTextsOf(in, format))
@@ -155,7 +155,7 @@ void AsBuiltInputs::Show(const design::CircuitInputs& in, NumberFormat format) {
   showing_ = false;
 }
 
-void AsBuiltInputs::Read(design::CircuitInputs& in, const design::Language& language) {
+void AsBuiltPage::Read(design::DesignChoices& in, const design::Language& language) {
   // Each field is read on its own through the design library's reader, so that every field
   // that cannot be read is named at once and keeps the value `in` had.
   QStringList problems;
@@ -164,7 +164,7 @@ void AsBuiltInputs::Read(design::CircuitInputs& in, const design::Language& lang
     if (const auto* error = std::get_if<design::ChoiceError>(&result))
       problems << QString::fromStdString(design::ChoiceProblemText(*error, language));
     else
-      in = std::get<design::CircuitInputs>(std::move(result));
+      in = std::get<design::DesignChoices>(std::move(result));
   };
   const bool custom = in.core && in.core->lamination.empty();
   for (const auto& [key, field] : rows_) {

@@ -1,4 +1,4 @@
-#include "design_input.h"
+#include "loaded_design.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include "io.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/core.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/material.h"
 #include "kevris/failures.h"
 
@@ -60,13 +60,13 @@ void ApplySettings(const Options& options, design::Design& d) {
   auto read = design::ReadChoiceTexts(texts, kDecimalComma, d.choices);
   if (const design::ChoiceError* error = std::get_if<design::ChoiceError>(&read))
     Refuse(design::ChoiceMessage(*error, design::ChoiceNaming::Option));
-  d.choices = std::get<design::CircuitInputs>(std::move(read));
+  d.choices = std::get<design::DesignChoices>(std::move(read));
 }
 
 }  // namespace
 
-DesignInput LoadDesignInput(const Options& options) {
-  DesignInput input;
+LoadedDesign LoadDesign(const Options& options) {
+  LoadedDesign input;
   design::Design& d = input.design;
   if (options.designPath) {
     try {
@@ -92,7 +92,7 @@ void SaveDesign(const std::string& path, design::Design design) {
   }
 }
 
-bool MakeSheetOrReport(const Options& options, DesignInput& input, design::DesignSheet& sheet) {
+bool MakeSheetOrReport(const Options& options, LoadedDesign& input, design::DesignSheet& sheet) {
   // A design the sheet cannot be made of is still saved where --save asks, as the window saves
   // it: the choices typed are the builder's work, and the file is how they mend them.
   try {
@@ -110,7 +110,7 @@ bool MakeSheetOrReport(const Options& options, DesignInput& input, design::Desig
   return true;
 }
 
-void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet) {
+void SaveAfterRun(const Options& options, LoadedDesign& input, const design::DesignSheet& sheet) {
   if (!options.savePath) return;
   input.design.fields = sheet.fields;
   SaveDesign(*options.savePath, input.design);

@@ -1,4 +1,4 @@
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 #include "files/utf8.h"
 
@@ -49,7 +49,7 @@ std::optional<double> ReadFigure(std::string_view text) {
   return value;
 }
 
-std::optional<double> ValueOf(const CircuitInputs& in, const ChoiceRow& row) {
+std::optional<double> ValueOf(const DesignChoices& in, const ChoiceRow& row) {
   if (row.kind != ChoiceKind::Figure) return std::nullopt;
   if (row.member != nullptr) return in.*row.member;
   if (row.optionalMember != nullptr) return in.*row.optionalMember;
@@ -63,7 +63,7 @@ std::optional<double> ValueOf(const CircuitInputs& in, const ChoiceRow& row) {
   return std::nullopt;
 }
 
-std::string OutOfRange(const CircuitInputs& in) {
+std::string OutOfRange(const DesignChoices& in) {
   for (const ChoiceRow& row : ChoiceRows()) {
     const std::optional<double> value = ValueOf(in, row);
     if (value && !InRange(row, *value))
@@ -84,7 +84,7 @@ std::string OutOfRange(const CircuitInputs& in) {
   return {};
 }
 
-std::string AsBuiltConflict(const CircuitInputs& in) {
+std::string AsBuiltConflict(const DesignChoices& in) {
   if (!in.singleEnded && in.dcCurrent_a != 0) return "a DC current goes with a single-ended stage";
   if (in.singleEnded && in.pushPullClass == PushPullClass::B)
     return "a single-ended stage has no class: class B is for push-pull";

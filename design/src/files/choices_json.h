@@ -5,19 +5,19 @@
 
 #include "files/json_optional.h"
 #include "kevris/design/circuit.h"
-#include "kevris/design/inputs.h"
+#include "kevris/design/choice_rules.h"
 
 namespace kevris::design {
 
 // Everything but the core and the plate resistance, which the two write each their own way.
-inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in) {
+inline void PutChoices(nlohmann::ordered_json& j, const DesignChoices& in) {
   j["arrangement"] = ArrangementName(in.arrangement);
   j["grade"] = in.grade;
   // The material: a library grade's name, a material file's whole content (so the design opens
   // elsewhere), or nothing beside mu_r for a constant permeability.
-  if (in.materialKind == CircuitInputs::MaterialKind::Library)
+  if (in.materialKind == DesignChoices::MaterialKind::Library)
     j["material"] = in.materialName;
-  else if (in.materialKind == CircuitInputs::MaterialKind::File && in.materialFile)
+  else if (in.materialKind == DesignChoices::MaterialKind::File && in.materialFile)
     j["material"] = nlohmann::ordered_json::parse(MaterialJson(*in.materialFile, -1));
   for (const ChoiceRow& figure : ChoiceRows())
     if (figure.member != nullptr) j[std::string(figure.key)] = in.*figure.member;
@@ -25,7 +25,7 @@ inline void PutCircuitInputs(nlohmann::ordered_json& j, const CircuitInputs& in)
 
 // The plan and the as-built inputs (sheet: every key, null where not given; design files: only
 // those given, so a design that uses none of them reads as before).
-inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const CircuitInputs& in, bool every) {
+inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const DesignChoices& in, bool every) {
   const auto put = [&](const char* key, nlohmann::ordered_json value) {
     if (every || !value.is_null()) j[key] = std::move(value);
   };

@@ -1,5 +1,5 @@
 // The vocabulary of a transformer's inputs: the winding plan, the core chosen, every assumption
-// of the circuit estimates with the default the sheet shows (CircuitInputs), and what the
+// of the circuit estimates with the default the sheet shows (DesignChoices), and what the
 // circuit takes from the form's results (WindingData).
 #pragma once
 
@@ -55,7 +55,7 @@ struct CoreChoice {
 };
 
 // Everything the circuit estimates assume, with the defaults the sheet shows.
-struct CircuitInputs {
+struct DesignChoices {
   std::optional<CoreChoice> core;
   Arrangement arrangement = Arrangement::PS;
   std::vector<PlanSection> plan;   // empty: the arrangement's plan
@@ -99,7 +99,7 @@ struct CircuitInputs {
     bool operator==(const Band&) const = default;
   };
   std::optional<Band> band;
-  bool operator==(const CircuitInputs&) const = default;
+  bool operator==(const DesignChoices&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
   // The material in use; none for a constant mu_r (or a library name not in the library).

@@ -10,12 +10,12 @@
 
 namespace kevris::cli {
 
-struct DesignInput {
+struct LoadedDesign {
   design::Design design;  // field texts with a decimal comma
 };
 
 // A design file that cannot be used, or a bad choice, ends the program with status 2.
-DesignInput LoadDesignInput(const Options& options);
+LoadedDesign LoadDesign(const Options& options);
 
 // Writes the design; a failure ends the program with status 3.
 void SaveDesign(const std::string& path, design::Design design);
@@ -23,9 +23,9 @@ void SaveDesign(const std::string& path, design::Design design);
 // The sheet for the design, or false after printing the calculation's failure as the window
 // shows it (status 1). Input to mend ends the program with its message and status 2. Either
 // way the design is saved first where --save asks.
-bool MakeSheetOrReport(const Options& options, DesignInput& input, design::DesignSheet& sheet);
+bool MakeSheetOrReport(const Options& options, LoadedDesign& input, design::DesignSheet& sheet);
 
 // With --save, writes the design with the fields the sheet's calculations wrote.
-void SaveAfterRun(const Options& options, DesignInput& input, const design::DesignSheet& sheet);
+void SaveAfterRun(const Options& options, LoadedDesign& input, const design::DesignSheet& sheet);
 
 }  // namespace kevris::cli

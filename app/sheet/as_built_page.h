@@ -21,15 +21,15 @@ class QLineEdit;
 
 namespace kevris::app {
 
-class AsBuiltInputs : public QWidget {
+class AsBuiltPage : public QWidget {
   Q_OBJECT
 
  public:
-  AsBuiltInputs();
-  void Show(const design::CircuitInputs& in, NumberFormat format);
+  AsBuiltPage();
+  void Show(const design::DesignChoices& in, NumberFormat format);
   // The inputs read into `in`; a field that cannot be read keeps the value `in` had and is
   // named in the message shown under the fields.
-  void Read(design::CircuitInputs& in, const design::Language& language);
+  void Read(design::DesignChoices& in, const design::Language& language);
   void Retranslate(const design::Language& language);
 
  signals:
