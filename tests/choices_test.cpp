@@ -122,6 +122,16 @@ TEST(Choices, TextsChangeOnlyWhatTheyName) {
   expected.primaryTurns.reset();
   expected.taps_ohm.clear();
   EXPECT_EQ(std::get<DesignChoices>(read), expected);
+  // An empty core is none, and a custom core given beside it replaces a catalogue one.
+  DesignChoices catalogue;
+  catalogue.core = CoreChoice{"EI-96", 32, 32};
+  const auto custom =
+      Read({{"core", ""}, {"tongue_mm", "30"}, {"stack_mm", "40"}}, kDecimalComma, catalogue);
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(custom));
+  EXPECT_EQ(std::get<DesignChoices>(custom).core, (CoreChoice{"", 30, 40}));
+  const auto none = Read({{"core", ""}}, kDecimalComma, catalogue);
+  ASSERT_TRUE(std::holds_alternative<DesignChoices>(none));
+  EXPECT_FALSE(std::get<DesignChoices>(none).core);
   // And the texts of a design read back to the design.
   const auto again = Read(ChoiceTextsOf(expected, kDecimalComma));
   ASSERT_TRUE(std::holds_alternative<DesignChoices>(again));

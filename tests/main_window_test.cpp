@@ -498,6 +498,18 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   for (const QLabel* label : sheet->findChildren<QLabel*>())
     if (label->text().contains("has 'X' where a section P or S belongs")) problems = label;
   EXPECT_NE(problems, nullptr);
+  // A wire past the table of choices' range: the window says so in its words, by the field's
+  // label, and keeps the last good value.
+  auto* wire = sheet->findChild<QLineEdit*>("primaryWire");
+  ASSERT_NE(wire, nullptr);
+  wire->selectAll();
+  QTest::keyClicks(wire, "12,5");
+  QTest::keyClick(wire, Qt::Key_Return);
+  EXPECT_FALSE(window->Choices().primaryWire_mm);
+  ASSERT_NE(problems, nullptr);
+  EXPECT_TRUE(problems->text().contains("Провод первичной, мм: «12,5» вне пределов: больше 0, "
+                                        "не больше 10"))
+      << problems->text().toStdString();
   QWidget* coil = sheet->findChild<QWidget*>("coilView");
   ASSERT_NE(coil, nullptr);
   EXPECT_TRUE(coil->isVisible());

@@ -102,27 +102,31 @@ class Reader {
   NumberFormat format_;
 };
 
+constexpr std::string_view kWindow[] = {"window_width_mm", "window_height_mm", "path_length_mm"};
+
+void ReadCustomWindow(const Reader& r, DesignChoices& in);
+
 void ReadCore(const Reader& r, DesignChoices& in) {
-  static constexpr std::string_view kWindow[] = {"window_width_mm", "window_height_mm",
-                                                 "path_length_mm"};
   if (r.Named("core") && r.Named("tongue_mm"))
     Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "does not go with %1",
            {"core"});
-  if (const std::string* core = r.Given("core"); core != nullptr && core->empty()) {
-    in.core.reset();
-  } else if (core != nullptr) {
+  // An empty core is none; a custom core may be given beside it.
+  if (const std::string* core = r.Given("core"); core != nullptr && core->empty()) in.core.reset();
+  if (r.Named("core")) {
     for (std::string_view key : kWindow)
       if (r.Named(key))
         Refuse(key, ChoiceProblem::Conflict, *r.Given(key),
                "goes with %1: a catalogue core has its own window and path", {"tongue_mm"});
-    const Lamination* lamination = FindLamination(*core);
+    const std::string& core = *r.Given("core");
+    const Lamination* lamination = FindLamination(core);
     if (lamination == nullptr)
-      Refuse("core", ChoiceProblem::Invalid, *core,
-             "no core '" + Printable(*core) + "' in the catalogue");
+      Refuse("core", ChoiceProblem::Invalid, core,
+             "no core '" + Printable(core) + "' in the catalogue");
     in.core = CoreChoice{lamination->name, lamination->tongue_mm,
                          r.Named("stack_mm") ? r.Figure("stack_mm") : lamination->stacks_mm.front()};
     return;
-  } else if (r.Named("tongue_mm")) {
+  }
+  if (r.Named("tongue_mm")) {
     if (!r.Named("stack_mm"))
       Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "needs %1",
              {"stack_mm"});
@@ -133,7 +137,11 @@ void ReadCore(const Reader& r, DesignChoices& in) {
              {"core", "tongue_mm"});
     in.core->stack_mm = r.Figure("stack_mm");
   }
-  // A custom core's window and path: on the core given, or base's custom core.
+  ReadCustomWindow(r, in);
+}
+
+// A custom core's window and path: on the core given, or base's custom core.
+void ReadCustomWindow(const Reader& r, DesignChoices& in) {
   std::optional<double> CoreChoice::*const kSizes[] = {
       &CoreChoice::windowWidth_mm, &CoreChoice::windowHeight_mm, &CoreChoice::pathLength_mm};
   for (std::size_t i = 0; i < 3; ++i) {
