@@ -65,7 +65,6 @@ globalThis.kevrisModule.then((module) => {
     KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
   }
 
-
   const request = (extra = {}) => ({ fields: fieldTexts(), choices: state.choices, note: state.note,
                                      language: state.language, ...extra });
 
