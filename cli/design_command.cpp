@@ -129,17 +129,17 @@ std::string Text(const Options& options, const design::SearchResult& result,
         ++number, d.mass_kg, d.coreMass_kg, d.copperMass_kg,
         in.core->lamination.empty() ? "custom core" : in.core->lamination.c_str(),
         in.core->stack_mm, design::PlanText(in.plan).c_str(),
-        in.secondaryParallel ? " (secondaries in parallel)" : "", c.primaryTurns, c.secondaryTurns,
-        *in.primaryStrands, *in.primaryWire_mm, *in.secondaryStrands, *in.secondaryWire_mm,
-        in.singleEnded ? PrintfText(", gap %g mm", in.gap_mm).c_str() : "");
+        in.secondaryParallel ? " (secondaries in parallel)" : "", c.coil.primaryTurns,
+        c.coil.secondaryTurns, *in.primaryStrands, *in.primaryWire_mm, *in.secondaryStrands,
+        *in.secondaryWire_mm, in.singleEnded ? PrintfText(", gap %g mm", in.gap_mm).c_str() : "");
     text += PrintfText(
         "   -1 dB %.4g Hz to %.4g Hz, -3 dB %.4g Hz to %.4g Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
         "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%\n",
         c.fLow1dB_hz.value_or(0), c.fHigh1dB_hz.value_or(0), c.fLow_hz.value_or(0),
-        c.fHigh_hz.value_or(0), c.leakage_h * 1e3, c.magnetics.l1OneWatt_h.value_or(c.l1_h),
-        c.copperLoss_w, c.magnetics.coreLoss_w.value_or(0),
-        100 * c.magnetics.efficiency.value_or(0), c.magnetics.temperatureRise_c.value_or(0),
-        c.magnetics.thdFullPower_pct.value_or(0));
+        c.fHigh_hz.value_or(0), c.parasitics.leakage_h * 1e3,
+        c.magnetics.l1OneWatt_h.value_or(c.l1_h), c.copperLoss_w,
+        c.magnetics.coreLoss_w.value_or(0), 100 * c.magnetics.efficiency.value_or(0),
+        c.magnetics.temperatureRise_c.value_or(0), c.magnetics.thdFullPower_pct.value_or(0));
     std::string command = "   kevris-cli sheet";
     for (const std::string& word : SheetOptions(options, d)) command += " " + ShellWord(word);
     text += command + "\n";

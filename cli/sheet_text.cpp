@@ -99,8 +99,9 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   std::string text = PrintfText(
       "Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
       " grade %d wire, %s\n",
-      sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.tongue_mm, c.stack_mm,
-      design::PlanText(in.Plan()).c_str(), in.secondaryParallel ? "parallel" : "series", in.grade,
+      sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.core.tongue_mm,
+      c.core.stack_mm, design::PlanText(in.Plan()).c_str(),
+      in.secondaryParallel ? "parallel" : "series", in.grade,
       in.singleEnded                                 ? "single-ended"
       : in.pushPullClass == design::PushPullClass::B ? "push-pull class B"
                                                      : "push-pull class A");
@@ -115,11 +116,12 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
       " Rogowski factor %.4f;\n"
       "  capacitance from the energy between adjacent layers, enamel (overall - bare) / 2 a wire;"
       " V1 = 1 anode to anode\n",
-      c.rogowski);
-  text += PrintfText("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
-                 c.primaryTurns, c.secondaryTurns, c.ratio, c.windowWidth_mm, c.windowHeight_mm,
-                 c.windingWidth_mm);
-  for (const design::Section& s : c.sections) {
+      c.parasitics.rogowski);
+  text +=
+      PrintfText("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
+                 c.coil.primaryTurns, c.coil.secondaryTurns, c.coil.ratio, c.core.windowWidth_mm,
+                 c.core.windowHeight_mm, c.coil.windingWidth_mm);
+  for (const design::Section& s : c.coil.sections) {
     text += PrintfText(
         "  %c %7lld %s, %5lld per layer, %4lld %s, build %.3f mm, MLT %.1f mm,"
         " %s\n",
@@ -133,47 +135,53 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
           s.lastLayerTurns, s.turnsPerLayer, (s.layers - 1) * s.turnsPerLayer,
           s.layers * s.turnsPerLayer);
   }
-  text += PrintfText("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.neededBuild_mm,
-                 c.availableBuild_mm, c.fits ? "fits" : "does not fit",
-                 std::fabs(c.availableBuild_mm - c.neededBuild_mm));
-  text += "  R1 " + Si(c.r1_ohm, "Ohm") + ", R2 " + Si(c.r2_ohm, "Ohm") + ", R2' " +
+  text += PrintfText("  build %.2f mm of %.2f mm available: %s by %.2f mm\n", c.coil.neededBuild_mm,
+                     c.coil.availableBuild_mm, c.coil.fits ? "fits" : "does not fit",
+                     std::fabs(c.coil.availableBuild_mm - c.coil.neededBuild_mm));
+  text += "  R1 " + Si(c.coil.r1_ohm, "Ohm") + ", R2 " + Si(c.coil.r2_ohm, "Ohm") + ", R2' " +
           Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
-  text += "  at 20 kHz (Dowell, layer by layer): R1 " + Si(c.r1Ac20kHz_ohm, "Ohm") + ", R2 " +
-          Si(c.r2Ac20kHz_ohm, "Ohm") + "\n";
+  text += "  at 20 kHz (Dowell, layer by layer): R1 " + Si(c.coil.r1Ac20kHz_ohm, "Ohm") + ", R2 " +
+          Si(c.coil.r2Ac20kHz_ohm, "Ohm") + "\n";
   text += PrintfText("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
                  c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
-  text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.leakage_h, "H");
-  if (c.leakageHalfA_h)
-    text += " (half A " + Si(*c.leakageHalfA_h, "H") + ", half B " + Si(*c.leakageHalfB_h, "H") +
-            ", referred to the whole primary; half to half " + Si(*c.leakageHalfToHalf_h, "H") +
-            ")";
-  text += "\n  capacitance " + Si(c.capacitance_f, "F") + ": C1 " + Si(c.c1_f, "F") +
-          " across the primary, C2 " + Si(c.c2_f, "F") + " across the load (referred)\n";
+  text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.parasitics.leakage_h, "H");
+  if (c.parasitics.leakageHalfA_h)
+    text += " (half A " + Si(*c.parasitics.leakageHalfA_h, "H") + ", half B " +
+            Si(*c.parasitics.leakageHalfB_h, "H") +
+            ", referred to the whole primary; half to half " +
+            Si(*c.parasitics.leakageHalfToHalf_h, "H") + ")";
+  text += "\n  capacitance " + Si(c.parasitics.capacitance_f, "F") + ": C1 " +
+          Si(c.parasitics.c1_f, "F") + " across the primary, C2 " + Si(c.parasitics.c2_f, "F") +
+          " across the load (referred)\n";
   if (c.coreLoss_ohm) text += "  core-loss resistance " + Si(*c.coreLoss_ohm, "Ohm") + "\n";
   text += "  secondary taps:";
-  for (const design::SecondaryTap& tap : c.taps)
+  for (const design::SecondaryTap& tap : c.builder.taps)
     text += PrintfText(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
                    tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
   text += "\n  terminals (section, layer, turn in the layer):";
-  for (const design::Circuit::Terminal& t : c.terminals)
+  for (const design::BuildersFigures::Terminal& t : c.builder.terminals)
     text += PrintfText(" %s %lld/%lld/%lld;", t.name.c_str(), t.at.section, t.at.layer, t.at.turn);
-  text += PrintfText("\n  secondary wound to %lld turns%s\n", c.secondaryWoundTurns,
-                 c.secondaryWoundTurns > c.secondaryTurns ? " (to its highest tap)" : "");
-  if (c.centreTap)
-    text += PrintfText("  centre tap after %lld primary turns (section %lld, layer %lld, turn %lld)\n",
-                   c.primaryTurns / 2, c.centreTap->section, c.centreTap->layer,
-                   c.centreTap->turn);
-  if (c.ultralinear)
+  text += PrintfText(
+      "\n  secondary wound to %lld turns%s\n", c.builder.secondaryWoundTurns,
+      c.builder.secondaryWoundTurns > c.coil.secondaryTurns ? " (to its highest tap)" : "");
+  if (c.builder.centreTap)
+    text +=
+        PrintfText("  centre tap after %lld primary turns (section %lld, layer %lld, turn %lld)\n",
+                   c.coil.primaryTurns / 2, c.builder.centreTap->section,
+                   c.builder.centreTap->layer, c.builder.centreTap->turn);
+  if (c.builder.ultralinear)
     text += PrintfText(
         "  ultralinear tap: %g %% of each half, %lld turns from the centre tap (turns %lld"
         " and %lld: section %lld layer %lld turn %lld, section %lld layer %lld turn %lld)\n",
-        c.ultralinear->percent, c.ultralinear->turnsFromCentreTap, c.ultralinear->turnA,
-        c.ultralinear->turnB, c.ultralinear->atA.section, c.ultralinear->atA.layer,
-        c.ultralinear->atA.turn, c.ultralinear->atB.section, c.ultralinear->atB.layer,
-        c.ultralinear->atB.turn);
-  text += PrintfText("  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
-                 c.primaryMaterial.wireLength_m, c.primaryMaterial.copperMass_kg,
-                 c.secondaryMaterial.wireLength_m, c.secondaryMaterial.copperMass_kg);
+        c.builder.ultralinear->percent, c.builder.ultralinear->turnsFromCentreTap,
+        c.builder.ultralinear->turnA, c.builder.ultralinear->turnB,
+        c.builder.ultralinear->atA.section, c.builder.ultralinear->atA.layer,
+        c.builder.ultralinear->atA.turn, c.builder.ultralinear->atB.section,
+        c.builder.ultralinear->atB.layer, c.builder.ultralinear->atB.turn);
+  text += PrintfText(
+      "  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
+      c.builder.primaryMaterial.wireLength_m, c.builder.primaryMaterial.copperMass_kg,
+      c.builder.secondaryMaterial.wireLength_m, c.builder.secondaryMaterial.copperMass_kg);
   text += MagneticsBlock(c);
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
@@ -191,10 +199,12 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
               PrintfText(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
     text += c.peak_hz ? PrintfText("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
-    text += c.l1Needed_h
-                ? "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.l1Needed_h, "H") +
-                      ", " + (c.l1_h >= *c.l1Needed_h ? "L1 is enough" : "L1 is too small") + "\n"
-                : std::string("  L1 needed for -3 dB at the lowest frequency: not estimated\n");
+    text +=
+        c.builder.l1Needed_h
+            ? "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.builder.l1Needed_h, "H") +
+                  ", " + (c.l1_h >= *c.builder.l1Needed_h ? "L1 is enough" : "L1 is too small") +
+                  "\n"
+            : std::string("  L1 needed for -3 dB at the lowest frequency: not estimated\n");
   } else {
     text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
   }

@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (sheet.copperFillMissing.empty()) CheckFinite(sheet.copperFill);
   if (sheet.circuit) {
     const kevris::design::Circuit& c = *sheet.circuit;
-    for (double v : {c.neededBuild_mm, c.r1_ohm, c.r2_ohm, c.copperLoss_w, c.insertionLoss_db,
-                     c.l1_h, c.leakage_h, c.capacitance_f})
+    for (double v :
+         {c.coil.neededBuild_mm, c.coil.r1_ohm, c.coil.r2_ohm, c.copperLoss_w, c.insertionLoss_db,
+          c.l1_h, c.parasitics.leakage_h, c.parasitics.capacitance_f})
       CheckFinite(v);
     for (const auto& point : c.response) CheckFinite(point.gain_db);
   } else if (sheet.circuitMissing.empty()) {

@@ -43,33 +43,33 @@ DesignChoices HandInputs() {
 
 TEST(Circuit, CoilWorkedByHand) {
   const Circuit c = EvaluateCircuit(HandInputs(), HandCoil());
-  ASSERT_EQ(c.sections.size(), 2u);
-  EXPECT_EQ(c.primaryTurns, 1000);
-  EXPECT_EQ(c.secondaryTurns, 50);
-  EXPECT_EQ(c.sections[0].turnsPerLayer, 74);
-  EXPECT_EQ(c.sections[0].layers, 14);
-  EXPECT_EQ(c.sections[1].turnsPerLayer, 19);
-  EXPECT_EQ(c.sections[1].layers, 3);
-  EXPECT_NEAR(c.sections[0].build_mm, 8.574, 1e-12);
-  EXPECT_NEAR(c.sections[1].inner_mm, 8.774, 1e-12);
-  EXPECT_NEAR(c.neededBuild_mm, 12.456, 1e-12);
-  EXPECT_DOUBLE_EQ(c.availableBuild_mm, 12.5);
-  EXPECT_TRUE(c.fits);
+  ASSERT_EQ(c.coil.sections.size(), 2u);
+  EXPECT_EQ(c.coil.primaryTurns, 1000);
+  EXPECT_EQ(c.coil.secondaryTurns, 50);
+  EXPECT_EQ(c.coil.sections[0].turnsPerLayer, 74);
+  EXPECT_EQ(c.coil.sections[0].layers, 14);
+  EXPECT_EQ(c.coil.sections[1].turnsPerLayer, 19);
+  EXPECT_EQ(c.coil.sections[1].layers, 3);
+  EXPECT_NEAR(c.coil.sections[0].build_mm, 8.574, 1e-12);
+  EXPECT_NEAR(c.coil.sections[1].inner_mm, 8.774, 1e-12);
+  EXPECT_NEAR(c.coil.neededBuild_mm, 12.456, 1e-12);
+  EXPECT_DOUBLE_EQ(c.coil.availableBuild_mm, 12.5);
+  EXPECT_TRUE(c.coil.fits);
 
-  EXPECT_NEAR(c.sections[0].meanTurn_mm, 158.936015411879, 1e-9);
-  EXPECT_NEAR(c.r1_ohm, 13.9561117175891, 1e-9);
-  EXPECT_NEAR(c.r2_ohm, 0.108529146510794, 1e-12);
+  EXPECT_NEAR(c.coil.sections[0].meanTurn_mm, 158.936015411879, 1e-9);
+  EXPECT_NEAR(c.coil.r1_ohm, 13.9561117175891, 1e-9);
+  EXPECT_NEAR(c.coil.r2_ohm, 0.108529146510794, 1e-12);
   EXPECT_NEAR(c.r2Reflected_ohm, 400 * 0.108529146510794, 1e-9);
   EXPECT_NEAR(c.copperLoss_w, 0.01 * 13.9561117175891 + 4 * 0.108529146510794, 1e-9);
   EXPECT_NEAR(c.l1_h, 2e6 * std::numbers::pi * 1e-6, 1e-9);  // mu0 N^2 Ae mu_r / le = 2 pi H
   // Leakage and capacitances from the definitions, evaluated apart by midpoint integration of
   // F(x)^2 MLT(x) over the layers (2000 points a layer) and the energy of each layer pair.
-  EXPECT_NEAR(c.leakage_h / 0.0203923715316, 1.0, 1e-8);
-  EXPECT_NEAR(c.c1_f / 1.3962126103586e-10, 1.0, 1e-10);
-  EXPECT_NEAR(c.c2_f / 1.6662273549177e-10, 1.0, 1e-10);
-  EXPECT_DOUBLE_EQ(c.capacitance_f, c.c1_f + c.c2_f);
+  EXPECT_NEAR(c.parasitics.leakage_h / 0.0203923715316, 1.0, 1e-8);
+  EXPECT_NEAR(c.parasitics.c1_f / 1.3962126103586e-10, 1.0, 1e-10);
+  EXPECT_NEAR(c.parasitics.c2_f / 1.6662273549177e-10, 1.0, 1e-10);
+  EXPECT_DOUBLE_EQ(c.parasitics.capacitance_f, c.parasitics.c1_f + c.parasitics.c2_f);
   EXPECT_NEAR(
-      c.rogowski,
+      c.parasitics.rogowski,
       1 - (1 - std::exp(-std::numbers::pi * 42 / 12.156)) * 12.156 / (std::numbers::pi * 42),
       1e-12);
   // No plate resistance: no response, and the insertion loss is against an ideal source.
@@ -81,26 +81,26 @@ TEST(Circuit, CoilWorkedByHand) {
 
 TEST(Circuit, InterleavingSplitsTheWindingsAndCutsTheLeakage) {
   DesignChoices in = HandInputs();
-  const double ps = EvaluateCircuit(in, HandCoil()).leakage_h;
+  const double ps = EvaluateCircuit(in, HandCoil()).parasitics.leakage_h;
   in.arrangement = Arrangement::PSP;
   const Circuit psp = EvaluateCircuit(in, HandCoil());
-  ASSERT_EQ(psp.sections.size(), 3u);
-  EXPECT_EQ(psp.sections[0].turns, 500);
-  EXPECT_EQ(psp.sections[2].turns, 500);
-  EXPECT_LT(psp.leakage_h, ps / 3);
+  ASSERT_EQ(psp.coil.sections.size(), 3u);
+  EXPECT_EQ(psp.coil.sections[0].turns, 500);
+  EXPECT_EQ(psp.coil.sections[2].turns, 500);
+  EXPECT_LT(psp.parasitics.leakage_h, ps / 3);
   // P-S-P puts the centre tap beside the secondary, where P-S puts the anode end: less
   // voltage across the primary-secondary layers, less capacitance across the load.
-  EXPECT_LT(psp.c2_f, EvaluateCircuit(HandInputs(), HandCoil()).c2_f);
+  EXPECT_LT(psp.parasitics.c2_f, EvaluateCircuit(HandInputs(), HandCoil()).parasitics.c2_f);
 
   in.arrangement = Arrangement::PSPSP;
   WindingData odd = HandCoil();
   odd.primaryTurns = 1003;
   odd.secondaryTurns = 51;
   const Circuit five = EvaluateCircuit(in, odd);
-  ASSERT_EQ(five.sections.size(), 5u);
+  ASSERT_EQ(five.coil.sections.size(), 5u);
   // Shares 1/4-1/2-1/4 and halves by the largest remainder, ties to the earlier section.
   const long long expected[] = {251, 26, 501, 25, 251};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(five.sections[i].turns, expected[i]) << i;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(five.coil.sections[i].turns, expected[i]) << i;
 }
 
 TEST(Circuit, BandEdgesLieOnTheExactResponseNearTheOnePoleEstimates) {
@@ -204,7 +204,7 @@ TEST(WindingPlan, TextsSharesAndTurns) {
   in.plan = ParsePlan("S P S P S");
   const Circuit c = EvaluateCircuit(in, HandCoil());
   const long long turns[] = {13, 500, 25, 500, 12};  // 50 as 1/4 1/2 1/4, 1000 as 1/2 1/2
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.sections[i].turns, turns[i]) << i;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.coil.sections[i].turns, turns[i]) << i;
   // A section left with no turns is refused.
   WindingData few = HandCoil();
   few.secondaryTurns = 2;
@@ -228,37 +228,37 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   w.primaryTurns = 5 * 2385;  // 5 full layers: 1350 mm / 0.566 mm
   w.secondaryTurns = 10;
   const Circuit one = EvaluateCircuit(in, w);
-  const Section& p = one.sections[0];
-  const double b = one.windingWidth_mm, d = in.interlayer_mm + 0.566 - 0.5;
+  const Section& p = one.coil.sections[0];
+  const double b = one.coil.windingWidth_mm, d = in.interlayer_mm + 0.566 - 0.5;
   const double c0 =
       8.8541878128e-12 * 3 * (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b * 1e-3 / (d * 1e-3);
   const double L = static_cast<double>(p.layers);
   ASSERT_EQ(p.turns % p.turnsPerLayer, 0) << "full layers";
-  EXPECT_NEAR(one.c1_f / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0, 1e-2);
+  EXPECT_NEAR(one.parasitics.c1_f / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0, 1e-2);
 
   in.plan = ParsePlan("P S P");
   w.primaryTurns = 2 * 5 * 2385;
   const Circuit two = EvaluateCircuit(in, w);
   const double each = 4.0 / 3.0 * c0 * (L - 1) / (L * L);
-  EXPECT_NEAR(two.c1_f / (each * each / (each + each)), 1.0, 1e-2);
+  EXPECT_NEAR(two.parasitics.c1_f / (each * each / (each + each)), 1.0, 1e-2);
 }
 
 TEST(Leakage, HalvesOfAPushPullPrimary) {
   DesignChoices in = HandInputs();
   const Circuit ps = EvaluateCircuit(in, HandCoil());
-  ASSERT_TRUE(ps.leakageHalfA_h && ps.leakageHalfB_h);
+  ASSERT_TRUE(ps.parasitics.leakageHalfA_h && ps.parasitics.leakageHalfB_h);
   // P-S: half A is the inner half, farther from the secondary.
-  EXPECT_GT(*ps.leakageHalfA_h, *ps.leakageHalfB_h);
-  EXPECT_GT(*ps.leakageHalfA_h, ps.leakage_h);
+  EXPECT_GT(*ps.parasitics.leakageHalfA_h, *ps.parasitics.leakageHalfB_h);
+  EXPECT_GT(*ps.parasitics.leakageHalfA_h, ps.parasitics.leakage_h);
   // P-S-P: the halves are the two sections, mirror images but for their mean turns.
   in.plan = ParsePlan("P S P");
   const Circuit psp = EvaluateCircuit(in, HandCoil());
-  EXPECT_NEAR(*psp.leakageHalfA_h / *psp.leakageHalfB_h, 1.0, 0.2);
+  EXPECT_NEAR(*psp.parasitics.leakageHalfA_h / *psp.parasitics.leakageHalfB_h, 1.0, 0.2);
   in.singleEnded = true;
   WindingData w = HandCoil();
   w.valveLoad_ohm = 3000;
   w.frequency_hz = 50;
-  EXPECT_FALSE(EvaluateCircuit(in, w).leakageHalfA_h);
+  EXPECT_FALSE(EvaluateCircuit(in, w).parasitics.leakageHalfA_h);
 }
 
 TEST(SingleEnded, GapFluxAndTheSmallestGap) {
@@ -284,7 +284,8 @@ TEST(SingleEnded, GapFluxAndTheSmallestGap) {
   EXPECT_NEAR(gapMin / fringing(gapMin), (mu0 * 1000 * 0.2 / (1.5 - bAc) - le / 1000) * 1e3, 1e-9);
   EXPECT_EQ(c.singleEnded->saturates, *c.singleEnded->bPeak_t > 1.5);
   // The quiescent current's loss in the primary.
-  EXPECT_NEAR(c.copperLoss_w - (0.01 * c.r1_ohm + 4 * c.r2_ohm), 0.04 * c.r1_ohm, 1e-12);
+  EXPECT_NEAR(c.copperLoss_w - (0.01 * c.coil.r1_ohm + 4 * c.coil.r2_ohm), 0.04 * c.coil.r1_ohm,
+              1e-12);
   // A small current needs no gap at all.
   in.dcCurrent_a = 0.01;
   EXPECT_EQ(*EvaluateCircuit(in, w).singleEnded->gapMin_mm, 0.0);
@@ -303,26 +304,28 @@ TEST(BuilderFigures, TapsScreenTapMaterialAndTheInductanceNeeded) {
   const Circuit c = EvaluateCircuit(in, w);
   // Taps at N2 sqrt(R_tap / RL) from the secondary's start: by default the standard loads at
   // or below the load, so the 8 Ohm tap is the whole winding and no more is wound.
-  ASSERT_EQ(c.taps.size(), 2u);
-  EXPECT_EQ(c.taps[0].turns, std::llround(50 * std::sqrt(4.0 / 8)));
-  EXPECT_EQ(c.taps[1].turns, 50);
-  EXPECT_EQ(c.secondaryWoundTurns, 50);
+  ASSERT_EQ(c.builder.taps.size(), 2u);
+  EXPECT_EQ(c.builder.taps[0].turns, std::llround(50 * std::sqrt(4.0 / 8)));
+  EXPECT_EQ(c.builder.taps[1].turns, 50);
+  EXPECT_EQ(c.builder.secondaryWoundTurns, 50);
   // 43 % of each 500-turn half from the centre tap at turn 500.
-  ASSERT_TRUE(c.ultralinear);
-  EXPECT_EQ(c.ultralinear->turnsFromCentreTap, 215);
-  EXPECT_EQ(c.ultralinear->turnA, 285);
-  EXPECT_EQ(c.ultralinear->turnB, 715);
+  ASSERT_TRUE(c.builder.ultralinear);
+  EXPECT_EQ(c.builder.ultralinear->turnsFromCentreTap, 215);
+  EXPECT_EQ(c.builder.ultralinear->turnA, 285);
+  EXPECT_EQ(c.builder.ultralinear->turnB, 715);
   // Wire: turns x mean turn, times the windings in hand; copper 8.89 g/cm^3.
-  const Section& p = c.sections[0];
-  EXPECT_NEAR(c.primaryMaterial.length_m, 1000 * p.meanTurn_mm / 1000, 1e-9);
-  EXPECT_NEAR(c.secondaryMaterial.wireLength_m, 2 * c.secondaryMaterial.length_m, 1e-9);
-  EXPECT_NEAR(c.primaryMaterial.copperMass_kg,
-              8.89 * (std::numbers::pi * 0.25 / 4) * c.primaryMaterial.length_m / 1000, 1e-12);
+  const Section& p = c.coil.sections[0];
+  EXPECT_NEAR(c.builder.primaryMaterial.length_m, 1000 * p.meanTurn_mm / 1000, 1e-9);
+  EXPECT_NEAR(c.builder.secondaryMaterial.wireLength_m, 2 * c.builder.secondaryMaterial.length_m,
+              1e-9);
+  EXPECT_NEAR(c.builder.primaryMaterial.copperMass_kg,
+              8.89 * (std::numbers::pi * 0.25 / 4) * c.builder.primaryMaterial.length_m / 1000,
+              1e-12);
   // L1 for -3 dB at the lowest frequency: the resistance across it over 2 pi f.
-  const double across = (2000 + c.r1_ohm) * (c.r2Reflected_ohm + c.loadReflected_ohm) /
-                        (2000 + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm);
-  ASSERT_TRUE(c.l1Needed_h);
-  EXPECT_NEAR(*c.l1Needed_h, across / (2 * std::numbers::pi * 30), 1e-9);
+  const double across = (2000 + c.coil.r1_ohm) * (c.r2Reflected_ohm + c.loadReflected_ohm) /
+                        (2000 + c.coil.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm);
+  ASSERT_TRUE(c.builder.l1Needed_h);
+  EXPECT_NEAR(*c.builder.l1Needed_h, across / (2 * std::numbers::pi * 30), 1e-9);
 }
 
 // A tap above the load is wound: the secondary's chain runs to it through the sections in
@@ -336,30 +339,32 @@ TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
   w.parallel = 1;
   const Circuit c = EvaluateCircuit(in, w);
   const long long top = std::llround(50 * std::sqrt(2.0));  // 71
-  ASSERT_EQ(c.taps.size(), 3u);
-  EXPECT_EQ(c.secondaryWoundTurns, top);
-  EXPECT_EQ(c.sections[0].turns + c.sections[2].turns, top);
+  ASSERT_EQ(c.builder.taps.size(), 3u);
+  EXPECT_EQ(c.builder.secondaryWoundTurns, top);
+  EXPECT_EQ(c.coil.sections[0].turns + c.coil.sections[2].turns, top);
   // The 8 Ohm tap (turn 50) and the 16 Ohm tap (turn 71), located on the bobbin.
   const auto located = [&](const TapPosition& at) {
-    const Section& s = c.sections[static_cast<std::size_t>(at.section - 1)];
-    long long before = at.section == 3 ? c.sections[0].turns : 0;
+    const Section& s = c.coil.sections[static_cast<std::size_t>(at.section - 1)];
+    long long before = at.section == 3 ? c.coil.sections[0].turns : 0;
     return before + (at.layer - 1) * s.turnsPerLayer + at.turn;
   };
-  EXPECT_EQ(located(c.taps[1].at), 50);
-  EXPECT_EQ(located(c.taps[2].at), top);
-  EXPECT_EQ(c.taps[2].at.section, 3);
+  EXPECT_EQ(located(c.builder.taps[1].at), 50);
+  EXPECT_EQ(located(c.builder.taps[2].at), top);
+  EXPECT_EQ(c.builder.taps[2].at.section, 3);
   // R2: the 50 carrying turns only, at each section's mean turn.
   const double rho = 1.0 / 58.0, area = std::numbers::pi / 4;  // 1.0 mm wire
-  const Section& inner = c.sections[0];
-  const Section& outer = c.sections[2];
+  const Section& inner = c.coil.sections[0];
+  const Section& outer = c.coil.sections[2];
   const double expected = rho * (static_cast<double>(inner.turns) * inner.meanTurn_mm +
                                  static_cast<double>(50 - inner.turns) * outer.meanTurn_mm) *
                           1e-3 / area;
-  EXPECT_NEAR(c.r2_ohm, expected, 1e-12);
+  EXPECT_NEAR(c.coil.r2_ohm, expected, 1e-12);
   // The centre tap after half the primary.
-  ASSERT_TRUE(c.centreTap);
-  EXPECT_EQ(c.centreTap->section, 2);
-  EXPECT_EQ((c.centreTap->layer - 1) * c.sections[1].turnsPerLayer + c.centreTap->turn, 500);
+  ASSERT_TRUE(c.builder.centreTap);
+  EXPECT_EQ(c.builder.centreTap->section, 2);
+  EXPECT_EQ((c.builder.centreTap->layer - 1) * c.coil.sections[1].turnsPerLayer +
+                c.builder.centreTap->turn,
+            500);
 }
 
 TEST(AsBuilt, ConflictingInputsAreRefused) {
@@ -393,19 +398,21 @@ TEST(BuilderFigures, ResistanceAt20kHzIsDowellsAndTheHalvesLeakToEachOther) {
   WindingData w = HandCoil();
   w.primaryTurns = 14 * 74;  // fourteen full layers of 74 turns
   const Circuit c = EvaluateCircuit(in, w);
-  ASSERT_EQ(c.sections[0].layers, 14);
+  ASSERT_EQ(c.coil.sections[0].layers, 14);
   // Delta = (h / delta) sqrt(eta): h = (sqrt(pi)/2) 0.5 mm, eta = 74 h / 42 mm, copper at 20 degC.
   const double h = std::sqrt(std::numbers::pi) / 2 * 0.5e-3;
   const double rho = 1.0 / 58.0 * 1e-6;
   const double skin = std::sqrt(rho / (std::numbers::pi * 20e3 * 4e-7 * std::numbers::pi));
   const double delta = h / skin * std::sqrt(74 * h / 42e-3);
-  EXPECT_NEAR(c.sections[0].acFactor20kHz, DowellWinding(delta, 14), 1e-9);
-  EXPECT_NEAR(c.r1Ac20kHz_ohm, c.r1_ohm * DowellWinding(delta, 14), 1e-9);
-  EXPECT_GT(c.r2Ac20kHz_ohm, c.r2_ohm);
+  EXPECT_NEAR(c.coil.sections[0].acFactor20kHz, DowellWinding(delta, 14), 1e-9);
+  EXPECT_NEAR(c.coil.r1Ac20kHz_ohm, c.coil.r1_ohm * DowellWinding(delta, 14), 1e-9);
+  EXPECT_GT(c.coil.r2Ac20kHz_ohm, c.coil.r2_ohm);
   // One half driven, the other shorted, the secondary open.
-  ASSERT_TRUE(c.leakageHalfToHalf_h);
-  EXPECT_NEAR(*c.leakageHalfToHalf_h, (*c.leakageHalfA_h + *c.leakageHalfB_h) / 2 - c.leakage_h,
-              1e-15);
+  ASSERT_TRUE(c.parasitics.leakageHalfToHalf_h);
+  EXPECT_NEAR(
+      *c.parasitics.leakageHalfToHalf_h,
+      (*c.parasitics.leakageHalfA_h + *c.parasitics.leakageHalfB_h) / 2 - c.parasitics.leakage_h,
+      1e-15);
 }
 
 TEST(Circuit, TheMinusOneDecibelPointsAndAWantedBand) {

@@ -560,8 +560,8 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   const kevris::design::DesignSheet sheet = kevris::design::MakeSheet(window->Fields(), taken);
   ASSERT_TRUE(sheet.circuit);
   EXPECT_EQ(QString::number(*sheet.circuit->magnetics.coreMass_kg +
-                                sheet.circuit->primaryMaterial.copperMass_kg +
-                                sheet.circuit->secondaryMaterial.copperMass_kg,
+                                sheet.circuit->builder.primaryMaterial.copperMass_kg +
+                                sheet.circuit->builder.secondaryMaterial.copperMass_kg,
                             'f', 3)
                 .replace('.', ','),
             mass);

@@ -54,14 +54,14 @@ std::vector<Spec> Specs() {
 }
 
 bool MeetsEverything(const Circuit& c, const SearchLimits& limits) {
-  return c.fits && !c.magnetics.saturates && !c.magnetics.dcSaturates && c.bandMet && *c.bandMet &&
-         c.magnetics.temperatureRise_c &&
+  return c.coil.fits && !c.magnetics.saturates && !c.magnetics.dcSaturates && c.bandMet &&
+         *c.bandMet && c.magnetics.temperatureRise_c &&
          *c.magnetics.temperatureRise_c <= limits.temperatureRise_c;
 }
 
 double MassOf(const Circuit& c) {
-  return *c.magnetics.coreMass_kg + c.primaryMaterial.copperMass_kg +
-         c.secondaryMaterial.copperMass_kg;
+  return *c.magnetics.coreMass_kg + c.builder.primaryMaterial.copperMass_kg +
+         c.builder.secondaryMaterial.copperMass_kg;
 }
 
 TEST(Search, EveryDesignIsTheSheetsOwnAndKeepsEveryLimit) {
@@ -124,7 +124,7 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
             in.band = band;
             const DesignSheet sheet = MakeSheet(fields, in);
             ++tried;
-            if (!sheet.circuit || !sheet.circuit->fits) break;
+            if (!sheet.circuit || !sheet.circuit->coil.fits) break;
             // A single-ended core takes the smallest gap that keeps it out of saturation.
             if (in.singleEnded && sheet.circuit->magnetics.gapMin_mm) {
               in.gap_mm = *sheet.circuit->magnetics.gapMin_mm * 1.000001;

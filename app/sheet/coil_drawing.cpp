@@ -47,9 +47,10 @@ void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::C
   const design::Circuit& c = circuit;
   // The window's side to scale: the build across (the bobbin wall, the coil's room, the
   // clearance), the winding width and the two cheeks up.
-  const double across =
-      inputs.bobbinWall_mm + std::max(c.availableBuild_mm, c.neededBuild_mm) + inputs.clearance_mm;
-  const double up = c.windingWidth_mm + 2 * inputs.cheek_mm;
+  const double across = inputs.bobbinWall_mm +
+                        std::max(c.coil.availableBuild_mm, c.coil.neededBuild_mm) +
+                        inputs.clearance_mm;
+  const double up = c.coil.windingWidth_mm + 2 * inputs.cheek_mm;
   const double keyWidth = area.width() * 0.5;
   const double drawingWidth = area.width() - keyWidth - 12;
   if (across <= 0 || up <= 0 || drawingWidth <= 0) return;
@@ -68,12 +69,12 @@ void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::C
   painter.fillRect(
       QRectF(x(coilLeft), y(up - inputs.cheek_mm), room * scale, inputs.cheek_mm * scale), kBobbin);
   painter.fillRect(QRectF(x(across), y(0), 4, up * scale), kSteel);
-  for (const design::Section& s : c.sections)
-    DrawSection(painter, s, x(coilLeft + s.inner_mm), y(inputs.cheek_mm), c.windingWidth_mm * scale,
-                scale, ink);
+  for (const design::Section& s : c.coil.sections)
+    DrawSection(painter, s, x(coilLeft + s.inner_mm), y(inputs.cheek_mm),
+                c.coil.windingWidth_mm * scale, scale, ink);
   // The room the window leaves for the coil.
-  const double limit = x(coilLeft + c.availableBuild_mm);
-  painter.setPen(QPen(c.fits ? Qt::darkGreen : Qt::red, 1, Qt::DashLine));
+  const double limit = x(coilLeft + c.coil.availableBuild_mm);
+  painter.setPen(QPen(c.coil.fits ? Qt::darkGreen : Qt::red, 1, Qt::DashLine));
   painter.drawLine(QPointF(limit, y(0)), QPointF(limit, y(up)));
 
   // The key: each section from the bobbin outward.
@@ -82,7 +83,7 @@ void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::C
   double line = area.top() + metrics.ascent();
   const double keyLeft = std::min(area.right() - keyWidth, x(across) + 20);
   int number = 0;
-  for (const design::Section& s : c.sections) {
+  for (const design::Section& s : c.coil.sections) {
     painter.fillRect(QRectF(keyLeft, line - metrics.ascent() + 1, 10, metrics.ascent() - 2),
                      s.winding == 'P' ? kPrimary : kSecondary);
     const bool partial = s.lastLayerTurns < s.turnsPerLayer;
@@ -102,10 +103,9 @@ void DrawCoilCrossSection(QPainter& painter, const QRectF& area, const design::C
   painter.drawText(QPointF(keyLeft, line),
                    CoilDrawing::tr("слои × витков + в последнем; толщина секции"));
   line += metrics.lineSpacing();
-  painter.setPen(c.fits ? Qt::darkGreen : Qt::red);
-  painter.drawText(
-      QPointF(keyLeft, line),
-      CoilDrawing::tr("пунктир: место в окне, %1 мм").arg(figures.Fixed(c.availableBuild_mm, 2)));
+  painter.setPen(c.coil.fits ? Qt::darkGreen : Qt::red);
+  painter.drawText(QPointF(keyLeft, line), CoilDrawing::tr("пунктир: место в окне, %1 мм")
+                                               .arg(figures.Fixed(c.coil.availableBuild_mm, 2)));
   painter.restore();
 }
 

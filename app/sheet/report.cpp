@@ -134,7 +134,7 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
     html += QStringLiteral("<th>") + heading + QStringLiteral("</th>");
   html += QStringLiteral("</tr>");
   int number = 0;
-  for (const design::Section& s : c.sections) {
+  for (const design::Section& s : c.coil.sections) {
     // Bare / overall diameter; strands and windings side by side as factors before it.
     QString wire = figures.Fixed(s.wireBare_mm, 3) + QStringLiteral(" / ") +
                    figures.Fixed(s.wireOverall_mm, 3);
@@ -162,8 +162,8 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
               "Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода "
               "рядом; изоляция — после секции. ")
               .arg(in.grade);
-  for (std::size_t i = 0; i < c.sections.size(); ++i) {
-    const design::Section& s = c.sections[i];
+  for (std::size_t i = 0; i < c.coil.sections.size(); ++i) {
+    const design::Section& s = c.coil.sections[i];
     if (!s.lastLayerShort) continue;
     html += SheetReport::tr(
                 "Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); "
@@ -181,7 +181,7 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
                                      .arg(at.turn);
   };
   QStringList terminals;
-  for (const design::Circuit::Terminal& t : c.terminals) {
+  for (const design::BuildersFigures::Terminal& t : c.builder.terminals) {
     QString name = QString::fromStdString(t.name);
     name.replace(QStringLiteral("Ohm"), SheetReport::tr("Ом"));
     terminals
@@ -193,29 +193,31 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
       "Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут "
       "поочерёдно к правой щёчке и обратно. ");
   QStringList taps;
-  for (const design::SecondaryTap& tap : c.taps)
+  for (const design::SecondaryTap& tap : c.builder.taps)
     taps << SheetReport::tr("%1 Ом — %2").arg(figures.Figure(tap.load_ohm), Turns(tap.turns)) +
                 where(tap.at);
   html += SheetReport::tr("Отводы вторичной от начала: %1. ").arg(taps.join(QStringLiteral("; ")));
-  if (c.ultralinear) {
-    html += SheetReport::tr(
-                "Ультралинейные отводы: %1 % каждой половины, %2 от средней "
-                "точки (витки %3 и %4). ")
-                .arg(figures.Figure(c.ultralinear->percent))
-                .arg(Turns(c.ultralinear->turnsFromCentreTap))
-                .arg(QString::number(c.ultralinear->turnA) + where(c.ultralinear->atA))
-                .arg(QString::number(c.ultralinear->turnB) + where(c.ultralinear->atB));
+  if (c.builder.ultralinear) {
+    html +=
+        SheetReport::tr(
+            "Ультралинейные отводы: %1 % каждой половины, %2 от средней "
+            "точки (витки %3 и %4). ")
+            .arg(figures.Figure(c.builder.ultralinear->percent))
+            .arg(Turns(c.builder.ultralinear->turnsFromCentreTap))
+            .arg(QString::number(c.builder.ultralinear->turnA) + where(c.builder.ultralinear->atA))
+            .arg(QString::number(c.builder.ultralinear->turnB) + where(c.builder.ultralinear->atB));
   }
   html += SheetReport::tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). ")
-              .arg(figures.Figure(c.primaryMaterial.wireLength_m),
-                   figures.Figure(c.primaryMaterial.copperMass_kg, 3),
-                   figures.Figure(c.secondaryMaterial.wireLength_m),
-                   figures.Figure(c.secondaryMaterial.copperMass_kg, 3));
+              .arg(figures.Figure(c.builder.primaryMaterial.wireLength_m),
+                   figures.Figure(c.builder.primaryMaterial.copperMass_kg, 3),
+                   figures.Figure(c.builder.secondaryMaterial.wireLength_m),
+                   figures.Figure(c.builder.secondaryMaterial.copperMass_kg, 3));
   html += SheetReport::tr("Межслоевая изоляция %1 мм. Секции первичной последовательно")
               .arg(figures.Figure(in.interlayer_mm));
   if (!in.singleEnded)
-    html += SheetReport::tr(", средняя точка после %n витков", nullptr, Count(c.primaryTurns / 2)) +
-            (c.centreTap ? where(*c.centreTap) : QString());
+    html += SheetReport::tr(", средняя точка после %n витков", nullptr,
+                            Count(c.coil.primaryTurns / 2)) +
+            (c.builder.centreTap ? where(*c.builder.centreTap) : QString());
   html += in.secondaryParallel ? SheetReport::tr("; секции вторичной параллельно.")
                                : SheetReport::tr("; секции вторичной последовательно.");
   return html + QStringLiteral("</p>");
@@ -249,8 +251,8 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                                       : SheetReport::tr("не задано")));
   html += Row(SheetReport::tr("Допущения магнитопровода"), MagneticsAssumptions(c, figures));
   html += Row(SheetReport::tr("Витки"),
-              QStringLiteral("%1 : %2").arg(c.primaryTurns).arg(c.secondaryTurns));
-  for (const design::Section& s : c.sections) {
+              QStringLiteral("%1 : %2").arg(c.coil.primaryTurns).arg(c.coil.secondaryTurns));
+  for (const design::Section& s : c.coil.sections) {
     html += Row(s.winding == 'P' ? SheetReport::tr("Секция первичной")
                                  : SheetReport::tr("Секция вторичной"),
                 SheetReport::tr("%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6")
@@ -260,30 +262,33 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                     .arg(figures.Figure(s.build_mm), figures.Figure(s.meanTurn_mm),
                          figures.Si(s.resistance_ohm, "Ом")));
   }
-  html += Row(SheetReport::tr("Толщина катушки"),
-              SheetReport::tr("%1 мм из %2 мм: %3")
-                  .arg(figures.Figure(c.neededBuild_mm), figures.Figure(c.availableBuild_mm),
-                       c.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
+  html +=
+      Row(SheetReport::tr("Толщина катушки"),
+          SheetReport::tr("%1 мм из %2 мм: %3")
+              .arg(figures.Figure(c.coil.neededBuild_mm), figures.Figure(c.coil.availableBuild_mm),
+                   c.coil.fits ? SheetReport::tr("помещается") : SheetReport::tr("не помещается")));
   html += Row(
       SheetReport::tr("Сопротивления"),
-      QStringLiteral("R1 %1, R2 %2").arg(figures.Si(c.r1_ohm, "Ом"), figures.Si(c.r2_ohm, "Ом")) +
+      QStringLiteral("R1 %1, R2 %2")
+              .arg(figures.Si(c.coil.r1_ohm, "Ом"), figures.Si(c.coil.r2_ohm, "Ом")) +
           SheetReport::tr("; на 20 кГц (Доуэлл) R1 %1, R2 %2")
-              .arg(figures.Si(c.r1Ac20kHz_ohm, "Ом"), figures.Si(c.r2Ac20kHz_ohm, "Ом")));
+              .arg(figures.Si(c.coil.r1Ac20kHz_ohm, "Ом"), figures.Si(c.coil.r2Ac20kHz_ohm, "Ом")));
   html += Row(SheetReport::tr("Потери в меди"),
               figures.Si(c.copperLoss_w, "Вт") + QStringLiteral("; ") +
                   SheetReport::tr("вносимое затухание") + QStringLiteral(" ") +
                   figures.Figure(c.insertionLoss_db, 3) + SheetReport::tr(" дБ"));
-  html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.leakage_h, "Гн"));
-  if (c.leakageHalfA_h) {
+  html += Row(SheetReport::tr("Индуктивность рассеяния"), figures.Si(c.parasitics.leakage_h, "Гн"));
+  if (c.parasitics.leakageHalfA_h) {
     html += Row(SheetReport::tr("Рассеяние половин первичной"),
                 SheetReport::tr("A %1, B %2 (приведено ко всей первичной); половина к половине %3")
-                    .arg(figures.Si(*c.leakageHalfA_h, "Гн"), figures.Si(*c.leakageHalfB_h, "Гн"),
-                         figures.Si(*c.leakageHalfToHalf_h, "Гн")));
+                    .arg(figures.Si(*c.parasitics.leakageHalfA_h, "Гн"),
+                         figures.Si(*c.parasitics.leakageHalfB_h, "Гн"),
+                         figures.Si(*c.parasitics.leakageHalfToHalf_h, "Гн")));
   }
-  html += Row(
-      SheetReport::tr("Ёмкости"),
-      SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
-          .arg(figures.Si(c.c1_f, "Ф"), figures.Si(c.c2_f, "Ф"), figures.Si(c.capacitance_f, "Ф")));
+  html += Row(SheetReport::tr("Ёмкости"),
+              SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
+                  .arg(figures.Si(c.parasitics.c1_f, "Ф"), figures.Si(c.parasitics.c2_f, "Ф"),
+                       figures.Si(c.parasitics.capacitance_f, "Ф")));
   html += MagneticsRows(c, figures, !forReport);
   if (c.midbandGain) {
     const auto edge = [&](const std::optional<double>& hz) {
@@ -295,9 +300,9 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
                 .arg(edge(c.fLow_hz), edge(c.fHigh_hz), edge(c.fLow1dB_hz), edge(c.fHigh1dB_hz)) +
             (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
                               : QString()) +
-            (c.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
-                                .arg(figures.Si(*c.l1Needed_h, "Гн"))
-                          : QString()));
+            (c.builder.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
+                                        .arg(figures.Si(*c.builder.l1Needed_h, "Гн"))
+                                  : QString()));
     if (c.bandMet) {
       const design::DesignChoices::Band& band = *sheet.circuitInputs.band;
       html += Row(SheetReport::tr("Нужная полоса"),

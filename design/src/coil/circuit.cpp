@@ -44,29 +44,29 @@ double Parallel(double a, double b) { return a * b / (a + b); }
 // Every figure a finite number, or no circuit: the reason names the first that is not.
 void CheckFinite(const Circuit& c) {
   const std::pair<const char*, double> figures[] = {
-      {"the coil's build", c.neededBuild_mm},
-      {"R1", c.r1_ohm},
-      {"R2", c.r2_ohm},
+      {"the coil's build", c.coil.neededBuild_mm},
+      {"R1", c.coil.r1_ohm},
+      {"R2", c.coil.r2_ohm},
       {"R2'", c.r2Reflected_ohm},
       {"R'L", c.loadReflected_ohm},
       {"the copper loss", c.copperLoss_w},
       {"the insertion loss", c.insertionLoss_db},
       {"L1", c.l1_h},
-      {"the leakage inductance", c.leakage_h},
-      {"the capacitance", c.capacitance_f},
-      {"the mean turn", c.meanTurnCoil_mm},
-      {"the resistance at 20 kHz", c.r1Ac20kHz_ohm + c.r2Ac20kHz_ohm},
+      {"the leakage inductance", c.parasitics.leakage_h},
+      {"the capacitance", c.parasitics.capacitance_f},
+      {"the mean turn", c.coil.meanTurnCoil_mm},
+      {"the resistance at 20 kHz", c.coil.r1Ac20kHz_ohm + c.coil.r2Ac20kHz_ohm},
       {"the wire's length and mass",
-       c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg +
-           c.primaryMaterial.wireLength_m + c.secondaryMaterial.wireLength_m}};
+       c.builder.primaryMaterial.copperMass_kg + c.builder.secondaryMaterial.copperMass_kg +
+           c.builder.primaryMaterial.wireLength_m + c.builder.secondaryMaterial.wireLength_m}};
   for (const auto& [name, value] : figures)
     if (!std::isfinite(value))
       throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
   for (const std::optional<double>& half :
-       {c.leakageHalfA_h, c.leakageHalfB_h, c.leakageHalfToHalf_h})
+       {c.parasitics.leakageHalfA_h, c.parasitics.leakageHalfB_h, c.parasitics.leakageHalfToHalf_h})
     if (half && !std::isfinite(*half))
       throw std::invalid_argument("a half's leakage is beyond the range of numbers");
-  for (const Section& s : c.sections)
+  for (const Section& s : c.coil.sections)
     if (!std::isfinite(s.build_mm) || !std::isfinite(s.meanTurn_mm) ||
         !std::isfinite(s.resistance_ohm))
       throw std::invalid_argument("a section's figures are beyond the range of numbers");
@@ -163,7 +163,7 @@ TapPosition Locate(const std::vector<Layer>& layers, char winding, long long tur
 }
 
 // What the later steps take from the coil's build.
-struct Coil {
+struct CoilLayers {
   std::vector<Layer> layers;
   double bobbinPerimeter = 0;  // mm
   double build_mm = 0;         // the copper and insulation, without the outer wrap
@@ -173,43 +173,46 @@ struct Coil {
 };
 
 // The core's window and path ([M] ch. 3) and the turns as wound.
-void CoreGeometry(const DesignChoices& in, const WindingData& w, Circuit& c) {
+void MeasureCore(const DesignChoices& in, const WindingData& w, Circuit& c) {
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
-  c.tongue_mm = T;
-  c.stack_mm = h;
+  c.core.tongue_mm = T;
+  c.core.stack_mm = h;
   // [M] ch. 3: scrapless EI, window T/2 x 1.5T, centreline 6T; other laminations say theirs.
-  c.windowWidth_mm = in.core->windowWidth_mm.value_or(T / 2.0);
-  c.windowHeight_mm = in.core->windowHeight_mm.value_or(1.5 * T);
-  c.magneticPath_m = in.core->pathLength_mm.value_or(6.0 * T) * kMm;
-  c.ironArea_m2 = T * h * w.steelFill * kMm * kMm;
-  c.windingWidth_mm = c.windowHeight_mm - 2.0 * in.cheek_mm;  // window height less both cheeks
-  c.availableBuild_mm = c.windowWidth_mm - in.bobbinWall_mm - in.clearance_mm;
-  if (!(c.windingWidth_mm > 0))
+  c.core.windowWidth_mm = in.core->windowWidth_mm.value_or(T / 2.0);
+  c.core.windowHeight_mm = in.core->windowHeight_mm.value_or(1.5 * T);
+  c.core.magneticPath_m = in.core->pathLength_mm.value_or(6.0 * T) * kMm;
+  c.core.ironArea_m2 = T * h * w.steelFill * kMm * kMm;
+  c.coil.windingWidth_mm =
+      c.core.windowHeight_mm - 2.0 * in.cheek_mm;  // window height less both cheeks
+  c.coil.availableBuild_mm = c.core.windowWidth_mm - in.bobbinWall_mm - in.clearance_mm;
+  if (!(c.coil.windingWidth_mm > 0))
     throw std::invalid_argument("the bobbin's cheeks leave no winding width on this core");
-  if (!(c.availableBuild_mm > 0))
+  if (!(c.coil.availableBuild_mm > 0))
     throw std::invalid_argument(
         "the bobbin wall and the clearance leave no room for a winding on this core");
-  c.primaryTurns = WholeTurns(w.primaryTurns, "primary");
-  c.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
-  if (c.primaryTurns == 0 || c.secondaryTurns == 0)
+  c.coil.primaryTurns = WholeTurns(w.primaryTurns, "primary");
+  c.coil.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
+  if (c.coil.primaryTurns == 0 || c.coil.secondaryTurns == 0)
     throw std::invalid_argument("a winding has no turns");
-  if (!in.singleEnded && c.primaryTurns < 2)
+  if (!in.singleEnded && c.coil.primaryTurns < 2)
     throw BadInput("a push-pull primary needs at least 2 turns, one each side of the centre tap");
-  c.ratio = static_cast<double>(c.primaryTurns) / static_cast<double>(c.secondaryTurns);
-  c.secondaryParallel = in.secondaryParallel;
+  c.coil.ratio =
+      static_cast<double>(c.coil.primaryTurns) / static_cast<double>(c.coil.secondaryTurns);
+  c.coil.secondaryParallel = in.secondaryParallel;
 }
 
 // The coil as built: the taps, the sections of the plan and their layers from the bobbin
 // outward, the resistances, the build against the window, and the copper's loss.
-Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
-  const double T = c.tongue_mm, h = c.stack_mm;
+CoilLayers BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
+  const double T = c.core.tongue_mm, h = c.core.stack_mm;
   // Taps: the same volts per turn into another load, N = N2 sqrt(R_tap / RL) ([R] ch. 5,
   // impedance ratio as the square of the turns ratio). The secondary is wound to the highest;
   // the turns past N2 are the last of its chain and carry no load current.
-  c.taps = SecondaryTaps(in.taps_ohm, static_cast<double>(c.secondaryTurns), w.load_ohm);
-  c.secondaryWoundTurns = c.secondaryTurns;
-  for (const SecondaryTap& tap : c.taps)
-    c.secondaryWoundTurns = std::max(c.secondaryWoundTurns, tap.turns);
+  c.builder.taps =
+      SecondaryTaps(in.taps_ohm, static_cast<double>(c.coil.secondaryTurns), w.load_ohm);
+  c.builder.secondaryWoundTurns = c.coil.secondaryTurns;
+  for (const SecondaryTap& tap : c.builder.taps)
+    c.builder.secondaryWoundTurns = std::max(c.builder.secondaryWoundTurns, tap.turns);
 
   // Sections and their turns.
   const std::vector<PlanSection> plan = in.Plan();
@@ -220,10 +223,11 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
     (plan[i].winding == 'P' ? primaryShares : secondaryShares).push_back(shares[i]);
     if (plan[i].winding == 'S') ++secondarySections;
   }
-  const std::vector<long long> primarySplit = SplitTurns(c.primaryTurns, primaryShares);
+  const std::vector<long long> primarySplit = SplitTurns(c.coil.primaryTurns, primaryShares);
   const std::vector<long long> secondarySplit =
-      in.secondaryParallel ? std::vector<long long>(secondaryShares.size(), c.secondaryWoundTurns)
-                           : SplitTurns(c.secondaryWoundTurns, secondaryShares);
+      in.secondaryParallel
+          ? std::vector<long long>(secondaryShares.size(), c.builder.secondaryWoundTurns)
+          : SplitTurns(c.builder.secondaryWoundTurns, secondaryShares);
   const int m = in.secondaryParallel ? secondarySections : 1;  // S sections carrying I2 apart
 
   const double bobbinPerimeter =
@@ -233,7 +237,7 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
   const double secondaryArea = w.parallel * w.secondaryStrands * CopperArea(w.secondaryBare_mm);
 
   std::vector<Layer> layers;
-  const long long halfA = c.primaryTurns / 2;
+  const long long halfA = c.coil.primaryTurns / 2;
   long long primaryCount = 0, secondaryCount = 0;
   double x = 0, inverseR2 = 0, r1HalfA = 0;
   std::size_t nextPrimary = 0, nextSecondary = 0;
@@ -250,7 +254,7 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
     const double bare = primary ? w.primaryBare_mm : w.secondaryBare_mm;
     // Strands and parallel windings lie side by side across the winding width.
     const int across = primary ? w.primaryStrands : w.parallel * w.secondaryStrands;
-    const double perLayer = std::floor(c.windingWidth_mm / (across * overall));
+    const double perLayer = std::floor(c.coil.windingWidth_mm / (across * overall));
     if (!(perLayer >= 1)) {
       throw std::invalid_argument(std::string(primary ? "the primary's" : "the secondary's") +
                                   " wire, " + std::to_string(across) +
@@ -284,7 +288,7 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
       layer.countBefore = count;
       if (primary) layer.halfA = std::clamp(halfA - count, 0LL, layer.turns);
       layer.carrying =
-          primary ? layer.turns : std::clamp(c.secondaryTurns - count, 0LL, layer.turns);
+          primary ? layer.turns : std::clamp(c.coil.secondaryTurns - count, 0LL, layer.turns);
       count += layer.turns;
       x = layer.bottom_mm + overall;
       layers.push_back(layer);
@@ -301,7 +305,7 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
     s.resistance_ohm = rho * static_cast<double>(s.turns) * s.meanTurn_mm * kMm /
                        (primary ? primaryArea : secondaryArea);
     if (primary) {
-      c.r1_ohm += s.resistance_ohm;
+      c.coil.r1_ohm += s.resistance_ohm;
       long long turnsOfHalfA = 0;
       for (std::size_t l = layers.size() - static_cast<std::size_t>(s.layers); l < layers.size();
            ++l)
@@ -319,70 +323,76 @@ Coil BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) {
       if (in.secondaryParallel)
         inverseR2 += 1.0 / share;
       else
-        c.r2_ohm += share;
+        c.coil.r2_ohm += share;
     }
-    c.sections.push_back(s);
+    c.coil.sections.push_back(s);
   }
-  if (in.secondaryParallel) c.r2_ohm = 1.0 / inverseR2;
+  if (in.secondaryParallel) c.coil.r2_ohm = 1.0 / inverseR2;
   if (!in.singleEnded) {
-    c.r1HalfA_ohm = r1HalfA;
-    c.r1HalfB_ohm = c.r1_ohm - r1HalfA;
+    c.coil.r1HalfA_ohm = r1HalfA;
+    c.coil.r1HalfB_ohm = c.coil.r1_ohm - r1HalfA;
   }
-  c.neededBuild_mm = x + in.wrap_mm;
-  c.fits = c.neededBuild_mm <= c.availableBuild_mm;
-  c.meanTurnCoil_mm = bobbinPerimeter + std::numbers::pi * x;
+  c.coil.neededBuild_mm = x + in.wrap_mm;
+  c.coil.fits = c.coil.neededBuild_mm <= c.coil.availableBuild_mm;
+  c.coil.meanTurnCoil_mm = bobbinPerimeter + std::numbers::pi * x;
 
-  c.r2Reflected_ohm = c.ratio * c.ratio * c.r2_ohm;
-  c.loadReflected_ohm = c.ratio * c.ratio * w.load_ohm;
+  c.r2Reflected_ohm = c.coil.ratio * c.coil.ratio * c.coil.r2_ohm;
+  c.loadReflected_ohm = c.coil.ratio * c.coil.ratio * w.load_ohm;
   // Class B: each half carries sqrt(2) I1 for half the time, twice the loss of class A.
-  const double primaryLoss = w.primaryCurrent_a * w.primaryCurrent_a * c.r1_ohm *
+  const double primaryLoss = w.primaryCurrent_a * w.primaryCurrent_a * c.coil.r1_ohm *
                              (in.pushPullClass == PushPullClass::B ? 2.0 : 1.0);
-  c.copperLoss_w = primaryLoss + w.secondaryCurrent_a * w.secondaryCurrent_a * c.r2_ohm +
-                   (in.singleEnded ? in.dcCurrent_a * in.dcCurrent_a * c.r1_ohm : 0.0);
+  c.copperLoss_w = primaryLoss + w.secondaryCurrent_a * w.secondaryCurrent_a * c.coil.r2_ohm +
+                   (in.singleEnded ? in.dcCurrent_a * in.dcCurrent_a * c.coil.r1_ohm : 0.0);
   // [R] ch. 5: loss against an ideal transformer between the same source and load.
   c.sourceResistance_ohm = in.plateResistance_ohm.value_or(0.0);
   c.coreLoss_ohm = in.coreLossResistance_ohm;
   const double rp = c.sourceResistance_ohm;
-  c.insertionLoss_db = 20.0 * std::log10((rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
-                                         (rp + c.loadReflected_ohm));
+  c.insertionLoss_db =
+      20.0 * std::log10((rp + c.coil.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm) /
+                        (rp + c.loadReflected_ohm));
 
   return {std::move(layers), bobbinPerimeter, x, m, halfA, rho};
 }
 
 // The parasitics of the build: the leakage (whole and half to half), the resistance at
 // 20 kHz, the capacitances.
-void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
+void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit& c) {
   const std::vector<Layer>& layers = coil.layers;
   const double bobbinPerimeter = coil.bobbinPerimeter, x = coil.build_mm, rho = coil.rho;
   const int m = coil.carryingApart;
   const long long halfA = coil.halfA;
-  const double n1 = static_cast<double>(c.primaryTurns), n2 = static_cast<double>(c.secondaryTurns);
+  const double n1 = static_cast<double>(c.coil.primaryTurns),
+               n2 = static_cast<double>(c.coil.secondaryTurns);
 
   // [D], [W]: leakage from the ampere-turns enclosed across the build, F(x) per N1 I1, times
   // the Rogowski factor of the whole build H over the winding width b.
-  const double b = c.windingWidth_mm, H = x;
-  c.rogowski = 1.0 - (1.0 - std::exp(-std::numbers::pi * b / H)) * H / (std::numbers::pi * b);
+  const double b = c.coil.windingWidth_mm, H = x;
+  c.parasitics.rogowski =
+      1.0 - (1.0 - std::exp(-std::numbers::pi * b / H)) * H / (std::numbers::pi * b);
   // The integral is in mm^2 (F^2 x MLT in mm x dx in mm).
-  const double scale = kMu0 * n1 * n1 / (b * kMm) * c.rogowski * kMm * kMm;
+  const double scale = kMu0 * n1 * n1 / (b * kMm) * c.parasitics.rogowski * kMm * kMm;
   const auto secondaryFall = [&](const Layer& layer) {
     return -static_cast<double>(layer.carrying) / (n2 * m);
   };
-  c.leakage_h =
+  c.parasitics.leakage_h =
       scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
         return layer.winding == 'P' ? static_cast<double>(layer.turns) / n1 : secondaryFall(layer);
       });
   if (!in.singleEnded) {
     const double nA = static_cast<double>(halfA), nB = n1 - nA;
-    c.leakageHalfA_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-                         return layer.winding == 'P' ? static_cast<double>(layer.halfA) / nA
-                                                     : secondaryFall(layer);
-                       });
-    c.leakageHalfB_h = scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-                         return layer.winding == 'P'
-                                    ? static_cast<double>(layer.turns - layer.halfA) / nB
-                                    : secondaryFall(layer);
-                       });
-    c.leakageHalfToHalf_h = (*c.leakageHalfA_h + *c.leakageHalfB_h) / 2.0 - c.leakage_h;
+    c.parasitics.leakageHalfA_h =
+        scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+          return layer.winding == 'P' ? static_cast<double>(layer.halfA) / nA
+                                      : secondaryFall(layer);
+        });
+    c.parasitics.leakageHalfB_h =
+        scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
+          return layer.winding == 'P' ? static_cast<double>(layer.turns - layer.halfA) / nB
+                                      : secondaryFall(layer);
+        });
+    c.parasitics.leakageHalfToHalf_h =
+        (*c.parasitics.leakageHalfA_h + *c.parasitics.leakageHalfB_h) / 2.0 -
+        c.parasitics.leakage_h;
   }
 
   // [D] the resistance at 20 kHz, layer by layer, with the ampere-turns at each layer's faces
@@ -392,10 +402,11 @@ void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
     const double rhoOhmMetre = rho * 1e-6;  // the copper at the windings' temperature
     // Weighted by the turns that carry current: the turns of a secondary past N2 carry none,
     // and have no resistance of their own in R2.
-    std::vector<double> weighted(c.sections.size(), 0.0), carrying(c.sections.size(), 0.0);
+    std::vector<double> weighted(c.coil.sections.size(), 0.0),
+        carrying(c.coil.sections.size(), 0.0);
     double f = 0;
     for (const Layer& layer : layers) {
-      const Section& s = c.sections[layer.section];
+      const Section& s = c.coil.sections[layer.section];
       const double rise =
           layer.winding == 'P' ? static_cast<double>(layer.turns) / n1 : secondaryFall(layer);
       if (layer.carrying > 0) {
@@ -409,19 +420,19 @@ void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
       f += rise;
     }
     double inverseR2Ac = 0;
-    for (std::size_t i = 0; i < c.sections.size(); ++i) {
-      Section& s = c.sections[i];
+    for (std::size_t i = 0; i < c.coil.sections.size(); ++i) {
+      Section& s = c.coil.sections[i];
       s.acFactor20kHz = carrying[i] > 0 ? weighted[i] / carrying[i] : 1.0;
       const double rAc =
           s.resistance_ohm * carrying[i] / static_cast<double>(s.turns) * s.acFactor20kHz;
       if (s.winding == 'P')
-        c.r1Ac20kHz_ohm += rAc;
+        c.coil.r1Ac20kHz_ohm += rAc;
       else if (in.secondaryParallel)
         inverseR2Ac += 1.0 / rAc;
       else
-        c.r2Ac20kHz_ohm += rAc;
+        c.coil.r2Ac20kHz_ohm += rAc;
     }
-    if (in.secondaryParallel) c.r2Ac20kHz_ohm = 1.0 / inverseR2Ac;
+    if (in.secondaryParallel) c.coil.r2Ac20kHz_ohm = 1.0 / inverseR2Ac;
   }
 
   // [M] ch. 17, [D]: capacitance by the energy between adjacent layers at V1 = 1 across the
@@ -450,9 +461,10 @@ void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
     ends(upper, upperLeft, upperRight);
     const double dl = lowerLeft - upperLeft, dr = lowerRight - upperRight;
     const double energy = 0.5 * c0 * (dl * dl + dl * dr + dr * dr) / 3.0;
-    (lower.winding == 'P' && upper.winding == 'P' ? c.c1_f : c.c2_f) += 2.0 * energy;
+    (lower.winding == 'P' && upper.winding == 'P' ? c.parasitics.c1_f : c.parasitics.c2_f) +=
+        2.0 * energy;
   }
-  c.capacitance_f = c.c1_f + c.c2_f;
+  c.parasitics.capacitance_f = c.parasitics.c1_f + c.parasitics.c2_f;
 
   // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
 }
@@ -460,19 +472,20 @@ void Parasitics(const DesignChoices& in, const Coil& coil, Circuit& c) {
 // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
 void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
                    Circuit& c) {
-  const double T = c.tongue_mm, h = c.stack_mm, n1 = static_cast<double>(c.primaryTurns);
+  const double T = c.core.tongue_mm, h = c.core.stack_mm,
+               n1 = static_cast<double>(c.coil.primaryTurns);
   MagneticsConditions magnetics;
   magnetics.material = in.MaterialInUse();
   if (in.materialKind != DesignChoices::MaterialKind::ConstantMu && !magnetics.material)
     throw BadInput("no material \"" + in.materialName + "\" in the library");
   magnetics.muR = in.muR;
   magnetics.turns = n1;
-  magnetics.ironArea_m2 = c.ironArea_m2;
-  magnetics.path_m = c.magneticPath_m;
+  magnetics.ironArea_m2 = c.core.ironArea_m2;
+  magnetics.path_m = c.core.magneticPath_m;
   magnetics.tongue_mm = T;
   magnetics.stack_mm = h;
-  magnetics.windowWidth_mm = c.windowWidth_mm;
-  magnetics.windowHeight_mm = c.windowHeight_mm;
+  magnetics.windowWidth_mm = c.core.windowWidth_mm;
+  magnetics.windowHeight_mm = c.core.windowHeight_mm;
   magnetics.gap_mm = in.gap_mm;
   magnetics.jointGap_mm = in.jointGap_mm;
   magnetics.bMax_t = in.bMax_t;
@@ -485,7 +498,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.loadReflected_ohm = c.loadReflected_ohm;
   magnetics.copperLoss_w = c.copperLoss_w;
   magnetics.bobbinWall_mm = in.bobbinWall_mm;
-  magnetics.buildNeeded_mm = c.neededBuild_mm;
+  magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
   c.magnetics = EvaluateMagnetics(magnetics);
 }
@@ -495,7 +508,7 @@ void CoreInCircuit(const DesignChoices& in, Circuit& c) {
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
-  if (c.leakage_h >= c.l1_h)
+  if (c.parasitics.leakage_h >= c.l1_h)
     throw std::invalid_argument("the leakage inductance exceeds L1: the coil is no transformer");
   // The response's core-loss shunt: as given, else the material's at 1 kHz and 1 W.
   if (!c.coreLoss_ohm) c.coreLoss_ohm = core.coreLossResistance_ohm;
@@ -508,7 +521,7 @@ void CoreInCircuit(const DesignChoices& in, Circuit& c) {
     se.bPeak_t = core.bPeakFullPower_t;
     se.saturates = core.saturates;
     se.gapMin_mm = core.gapMin_mm;
-    se.dcDrop_v = in.dcCurrent_a * c.r1_ohm;
+    se.dcDrop_v = in.dcCurrent_a * c.coil.r1_ohm;
     c.singleEnded = se;
   }
 
@@ -516,11 +529,12 @@ void CoreInCircuit(const DesignChoices& in, Circuit& c) {
 }
 
 // The builder's figures: where each tap lands, the terminal list, the wire to buy.
-void BuildersFigures(const DesignChoices& in, const Coil& coil, Circuit& c) {
+void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& c) {
   const std::vector<Layer>& layers = coil.layers;
   const long long halfA = coil.halfA;
-  for (SecondaryTap& tap : c.taps) tap.at = Locate(layers, 'S', tap.turns, in.secondaryParallel);
-  if (!in.singleEnded) c.centreTap = Locate(layers, 'P', halfA, false);
+  for (SecondaryTap& tap : c.builder.taps)
+    tap.at = Locate(layers, 'S', tap.turns, in.secondaryParallel);
+  if (!in.singleEnded) c.builder.centreTap = Locate(layers, 'P', halfA, false);
   if (in.ultralinear_percent && !in.singleEnded) {
     UltralinearTap ul;
     ul.percent = *in.ultralinear_percent;
@@ -529,7 +543,7 @@ void BuildersFigures(const DesignChoices& in, const Coil& coil, Circuit& c) {
     ul.turnB = halfA + ul.turnsFromCentreTap;
     ul.atA = Locate(layers, 'P', ul.turnA, false);
     ul.atB = Locate(layers, 'P', ul.turnB, false);
-    c.ultralinear = ul;
+    c.builder.ultralinear = ul;
   }
   // The terminals, in the order a builder marks them.
   const auto start = [&](char winding) { return Locate(layers, winding, 0, false); };
@@ -539,20 +553,22 @@ void BuildersFigures(const DesignChoices& in, const Coil& coil, Circuit& c) {
     return std::string(text);
   };
   if (in.singleEnded) {
-    c.terminals.push_back({"A", start('P')});
-    c.terminals.push_back({"B+", Locate(layers, 'P', c.primaryTurns, false)});
+    c.builder.terminals.push_back({"A", start('P')});
+    c.builder.terminals.push_back({"B+", Locate(layers, 'P', c.coil.primaryTurns, false)});
   } else {
-    c.terminals.push_back({"A1", start('P')});
-    if (c.ultralinear) c.terminals.push_back({"G2a", c.ultralinear->atA});
-    c.terminals.push_back({"CT", *c.centreTap});
-    if (c.ultralinear) c.terminals.push_back({"G2b", c.ultralinear->atB});
-    c.terminals.push_back({"A2", Locate(layers, 'P', c.primaryTurns, false)});
+    c.builder.terminals.push_back({"A1", start('P')});
+    if (c.builder.ultralinear) c.builder.terminals.push_back({"G2a", c.builder.ultralinear->atA});
+    c.builder.terminals.push_back({"CT", *c.builder.centreTap});
+    if (c.builder.ultralinear) c.builder.terminals.push_back({"G2b", c.builder.ultralinear->atB});
+    c.builder.terminals.push_back({"A2", Locate(layers, 'P', c.coil.primaryTurns, false)});
   }
-  c.terminals.push_back({"0", start('S')});
-  for (const SecondaryTap& tap : c.taps) c.terminals.push_back({tapLabel(tap.load_ohm), tap.at});
+  c.builder.terminals.push_back({"0", start('S')});
+  for (const SecondaryTap& tap : c.builder.taps)
+    c.builder.terminals.push_back({tapLabel(tap.load_ohm), tap.at});
   constexpr double kCopperDensity = 8.89;  // g/cm^3, annealed copper (IEC 60028)
-  for (const Section& s : c.sections) {
-    WindingMaterial& material = s.winding == 'P' ? c.primaryMaterial : c.secondaryMaterial;
+  for (const Section& s : c.coil.sections) {
+    WindingMaterial& material =
+        s.winding == 'P' ? c.builder.primaryMaterial : c.builder.secondaryMaterial;
     const double length = static_cast<double>(s.turns) * s.meanTurn_mm * kMm;
     const double conductors = static_cast<double>(s.strands * s.inHand);
     material.length_m += length;
@@ -567,16 +583,16 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
   const double rp = c.sourceResistance_ohm;
   const Magnetics& core = c.magnetics;
   {
-    const double series = rp + c.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
+    const double series = rp + c.coil.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
     c.midbandGain = MidbandGain(c);
-    c.fLowEstimate_hz = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
+    c.fLowEstimate_hz = Parallel(rp + c.coil.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                         (2.0 * std::numbers::pi * c.l1_h);
-    c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.leakage_h);
+    c.fHighEstimate_hz = series / (2.0 * std::numbers::pi * c.parasitics.leakage_h);
     // [R] ch. 5: -3 dB at f where the reactance of L1 equals the resistance across it.
-    const double l1Needed = Parallel(rp + c.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
+    const double l1Needed = Parallel(rp + c.coil.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                             (2.0 * std::numbers::pi * w.frequency_hz);
     // None where the lowest frequency gives no finite figure: then no verdict either.
-    if (std::isfinite(l1Needed)) c.l1Needed_h = l1Needed;
+    if (std::isfinite(l1Needed)) c.builder.l1Needed_h = l1Needed;
     FindBand(c, in.band);
     FindPeak(c);
     if (detail == CircuitDetail::Sheet) {
@@ -628,13 +644,13 @@ Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDe
   if (const std::string problem = AsBuiltConflict(in); !problem.empty()) throw BadInput(problem);
 
   Circuit c;
-  CoreGeometry(in, w, c);
-  const Coil coil = BuildCoil(in, w, c);
-  Parasitics(in, coil, c);
+  MeasureCore(in, w, c);
+  const CoilLayers coil = BuildCoil(in, w, c);
+  EstimateParasitics(in, coil, c);
   CoreMagnetics(in, w, detail, c);
   if (detail == CircuitDetail::Magnetics) return c;
   CoreInCircuit(in, c);
-  BuildersFigures(in, coil, c);
+  FigureForBuilder(in, coil, c);
   CheckFinite(c);
   if (in.plateResistance_ohm) Response(in, w, detail, c);
   return c;

@@ -10,6 +10,16 @@
 namespace kevris::design {
 namespace {
 
+// A circuit's figure, directly or in one of its parts.
+template <class M>
+const M& FigureAt(const Circuit& c, M Circuit::*member) {
+  return c.*member;
+}
+template <class Part, class M>
+const M& FigureAt(const Circuit& c, Part Circuit::*part, M Part::*member) {
+  return (c.*part).*member;
+}
+
 using Json = nlohmann::ordered_json;
 
 Json WireJson(const WireOption& wire, bool awg) {
@@ -100,13 +110,14 @@ Json InputsJson(const DesignChoices& in) {
 
 void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   const Circuit* c = circuit ? &*circuit : nullptr;
-  const auto value = [&](double Circuit::*member) { return c ? Json(c->*member) : Json(nullptr); };
-  const auto optional = [&](std::optional<double> Circuit::*member) {
-    return c ? OrNull(c->*member) : Json(nullptr);
+  // A figure of the circuit, or of one of its parts (&Circuit::coil, &Coil::r1_ohm).
+  const auto value = [&](auto... path) { return c ? Json(FigureAt(*c, path...)) : Json(nullptr); };
+  const auto optional = [&](auto... path) {
+    return c ? OrNull(FigureAt(*c, path...)) : Json(nullptr);
   };
   if (c) {
     Json sections = Json::array();
-    for (const Section& s : c->sections) {
+    for (const Section& s : c->coil.sections) {
       sections.push_back(
           {{"winding", std::string(1, s.winding)},
            {"turns", s.turns},
@@ -127,44 +138,46 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
            {"whole_layer_turns", {(s.layers - 1) * s.turnsPerLayer, s.layers * s.turnsPerLayer}},
            {"insulation_after_mm", s.insulationAfter_mm}});
     }
-    j["build"] = {{"fits", c->fits},
-                  {"needed_mm", c->neededBuild_mm},
-                  {"available_mm", c->availableBuild_mm},
-                  {"margin_mm", c->availableBuild_mm - c->neededBuild_mm},
-                  {"winding_width_mm", c->windingWidth_mm},
-                  {"secondary_sections", c->secondaryParallel ? "parallel" : "series"},
+    j["build"] = {{"fits", c->coil.fits},
+                  {"needed_mm", c->coil.neededBuild_mm},
+                  {"available_mm", c->coil.availableBuild_mm},
+                  {"margin_mm", c->coil.availableBuild_mm - c->coil.neededBuild_mm},
+                  {"winding_width_mm", c->coil.windingWidth_mm},
+                  {"secondary_sections", c->coil.secondaryParallel ? "parallel" : "series"},
                   {"sections", sections}};
   } else {
     j["build"] = nullptr;
   }
-  j["primary_turns"] = c ? Json(c->primaryTurns) : Json(nullptr);
-  j["secondary_turns"] = c ? Json(c->secondaryTurns) : Json(nullptr);
-  j["ratio"] = value(&Circuit::ratio);
-  j["r1_ohm"] = value(&Circuit::r1_ohm);
-  j["r1_half_ohm"] =
-      c && c->r1HalfA_ohm ? Json{{"a", *c->r1HalfA_ohm}, {"b", *c->r1HalfB_ohm}} : Json(nullptr);
-  j["r2_ohm"] = value(&Circuit::r2_ohm);
-  j["r1_ac_20khz_ohm"] = value(&Circuit::r1Ac20kHz_ohm);
-  j["r2_ac_20khz_ohm"] = value(&Circuit::r2Ac20kHz_ohm);
+  j["primary_turns"] = c ? Json(c->coil.primaryTurns) : Json(nullptr);
+  j["secondary_turns"] = c ? Json(c->coil.secondaryTurns) : Json(nullptr);
+  j["ratio"] = value(&Circuit::coil, &Coil::ratio);
+  j["r1_ohm"] = value(&Circuit::coil, &Coil::r1_ohm);
+  j["r1_half_ohm"] = c && c->coil.r1HalfA_ohm
+                         ? Json{{"a", *c->coil.r1HalfA_ohm}, {"b", *c->coil.r1HalfB_ohm}}
+                         : Json(nullptr);
+  j["r2_ohm"] = value(&Circuit::coil, &Coil::r2_ohm);
+  j["r1_ac_20khz_ohm"] = value(&Circuit::coil, &Coil::r1Ac20kHz_ohm);
+  j["r2_ac_20khz_ohm"] = value(&Circuit::coil, &Coil::r2Ac20kHz_ohm);
   j["r2_reflected_ohm"] = value(&Circuit::r2Reflected_ohm);
   j["load_reflected_ohm"] = value(&Circuit::loadReflected_ohm);
   j["copper_loss_w"] = value(&Circuit::copperLoss_w);
   j["insertion_loss_db"] = value(&Circuit::insertionLoss_db);
   j["source_resistance_ohm"] = value(&Circuit::sourceResistance_ohm);
   j["core_loss_resistance_ohm"] = optional(&Circuit::coreLoss_ohm);
-  j["magnetic_path_m"] = value(&Circuit::magneticPath_m);
-  j["iron_area_m2"] = value(&Circuit::ironArea_m2);
-  j["mean_turn_coil_mm"] = value(&Circuit::meanTurnCoil_mm);
+  j["magnetic_path_m"] = value(&Circuit::core, &CoreGeometry::magneticPath_m);
+  j["iron_area_m2"] = value(&Circuit::core, &CoreGeometry::ironArea_m2);
+  j["mean_turn_coil_mm"] = value(&Circuit::coil, &Coil::meanTurnCoil_mm);
   j["l1_h"] = value(&Circuit::l1_h);
-  j["leakage_h"] = value(&Circuit::leakage_h);
-  j["rogowski_factor"] = value(&Circuit::rogowski);
-  j["leakage_half_h"] = c && c->leakageHalfA_h
-                            ? Json{{"a", *c->leakageHalfA_h}, {"b", *c->leakageHalfB_h}}
-                            : Json(nullptr);
-  j["leakage_half_to_half_h"] = optional(&Circuit::leakageHalfToHalf_h);
-  j["c1_f"] = value(&Circuit::c1_f);
-  j["c2_f"] = value(&Circuit::c2_f);
-  j["capacitance_f"] = value(&Circuit::capacitance_f);
+  j["leakage_h"] = value(&Circuit::parasitics, &Parasitics::leakage_h);
+  j["rogowski_factor"] = value(&Circuit::parasitics, &Parasitics::rogowski);
+  j["leakage_half_h"] =
+      c && c->parasitics.leakageHalfA_h
+          ? Json{{"a", *c->parasitics.leakageHalfA_h}, {"b", *c->parasitics.leakageHalfB_h}}
+          : Json(nullptr);
+  j["leakage_half_to_half_h"] = optional(&Circuit::parasitics, &Parasitics::leakageHalfToHalf_h);
+  j["c1_f"] = value(&Circuit::parasitics, &Parasitics::c1_f);
+  j["c2_f"] = value(&Circuit::parasitics, &Parasitics::c2_f);
+  j["capacitance_f"] = value(&Circuit::parasitics, &Parasitics::capacitance_f);
   if (c && c->singleEnded) {
     const SingleEnded& se = *c->singleEnded;
     j["single_ended"] = {{"b_dc_t", OrNull(se.bDc_t)},
@@ -191,41 +204,43 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   j["f_high_estimate_hz"] = optional(&Circuit::fHighEstimate_hz);
   j["peak_hz"] = optional(&Circuit::peak_hz);
   j["peak_db"] = optional(&Circuit::peak_db);
-  j["l1_needed_h"] = optional(&Circuit::l1Needed_h);
-  j["l1_enough"] = c && c->l1Needed_h ? Json(c->l1_h >= *c->l1Needed_h) : Json(nullptr);
+  j["l1_needed_h"] = optional(&Circuit::builder, &BuildersFigures::l1Needed_h);
+  j["l1_enough"] =
+      c && c->builder.l1Needed_h ? Json(c->l1_h >= *c->builder.l1Needed_h) : Json(nullptr);
   const auto at = [](const TapPosition& p) {
     return Json{{"section", p.section}, {"layer", p.layer}, {"turn_in_layer", p.turn}};
   };
   Json taps = Json::array();
   if (c)
-    for (const SecondaryTap& tap : c->taps)
+    for (const SecondaryTap& tap : c->builder.taps)
       taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}, {"at", at(tap.at)}});
   j["taps"] = c ? taps : Json(nullptr);
-  j["secondary_wound_turns"] = c ? Json(c->secondaryWoundTurns) : Json(nullptr);
+  j["secondary_wound_turns"] = c ? Json(c->builder.secondaryWoundTurns) : Json(nullptr);
   Json terminals = Json::array();
   if (c)
-    for (const Circuit::Terminal& t : c->terminals) {
+    for (const BuildersFigures::Terminal& t : c->builder.terminals) {
       Json terminal = at(t.at);
       terminal["name"] = t.name;
       terminals.push_back(terminal);
     }
   j["terminals"] = c ? terminals : Json(nullptr);
-  j["centre_tap"] = c && c->centreTap ? at(*c->centreTap) : Json(nullptr);
-  j["ultralinear"] = c && c->ultralinear
-                         ? Json{{"percent", c->ultralinear->percent},
-                                {"turns_from_centre_tap", c->ultralinear->turnsFromCentreTap},
-                                {"turn_a", c->ultralinear->turnA},
-                                {"turn_b", c->ultralinear->turnB},
-                                {"at_a", at(c->ultralinear->atA)},
-                                {"at_b", at(c->ultralinear->atB)}}
-                         : Json(nullptr);
+  j["centre_tap"] = c && c->builder.centreTap ? at(*c->builder.centreTap) : Json(nullptr);
+  j["ultralinear"] =
+      c && c->builder.ultralinear
+          ? Json{{"percent", c->builder.ultralinear->percent},
+                 {"turns_from_centre_tap", c->builder.ultralinear->turnsFromCentreTap},
+                 {"turn_a", c->builder.ultralinear->turnA},
+                 {"turn_b", c->builder.ultralinear->turnB},
+                 {"at_a", at(c->builder.ultralinear->atA)},
+                 {"at_b", at(c->builder.ultralinear->atB)}}
+          : Json(nullptr);
   const auto material = [](const WindingMaterial& m) {
     return Json{{"length_m", m.length_m},
                 {"wire_length_m", m.wireLength_m},
                 {"copper_mass_kg", m.copperMass_kg}};
   };
-  j["windings"] = c ? Json{{"primary", material(c->primaryMaterial)},
-                           {"secondary", material(c->secondaryMaterial)}}
+  j["windings"] = c ? Json{{"primary", material(c->builder.primaryMaterial)},
+                           {"secondary", material(c->builder.secondaryMaterial)}}
                     : Json(nullptr);
 }
 

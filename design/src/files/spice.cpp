@@ -59,35 +59,37 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
     net.Comment(Plain(Printf("  %-16s %s %s", std::string(info.alias).c_str(),
                              sheet.fields[info.field].c_str(), std::string(info.unit).c_str())));
   }
-  net.Comment(Plain(Printf("  core %s, tongue %.3f mm, stack %.3f mm, %s, gap %g mm (L1 at 1 W)",
-                           sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom",
-                           c.tongue_mm, c.stack_mm,
-                           ("material " + c.magnetics.material).c_str(), in.gap_mm)));
+  net.Comment(
+      Plain(Printf("  core %s, tongue %.3f mm, stack %.3f mm, %s, gap %g mm (L1 at 1 W)",
+                   sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.core.tongue_mm,
+                   c.core.stack_mm, ("material " + c.magnetics.material).c_str(), in.gap_mm)));
   net.Comment(Plain(Printf("  plan %s, secondary sections in %s, %s", PlanText(in.Plan()).c_str(),
-                           c.secondaryParallel ? "parallel" : "series",
+                           c.coil.secondaryParallel ? "parallel" : "series",
                            in.singleEnded                         ? "single-ended"
                            : in.pushPullClass == PushPullClass::B ? "push-pull class B"
                                                                   : "push-pull class A")));
-  net.Comment(Printf(
-      "  turns %lld : %lld, %g degC, rp %s", c.primaryTurns, c.secondaryTurns, in.temperature_c,
-      in.plateResistance_ohm ? SpiceNumber(*in.plateResistance_ohm).c_str() : "not given"));
+  net.Comment(
+      Printf("  turns %lld : %lld, %g degC, rp %s", c.coil.primaryTurns, c.coil.secondaryTurns,
+             in.temperature_c,
+             in.plateResistance_ohm ? SpiceNumber(*in.plateResistance_ohm).c_str() : "not given"));
   if (in.singleEnded)
     net.Comment(Printf("  quiescent current %g A through the primary", in.dcCurrent_a));
 }
 
 void PushPull(Netlist& net, const Circuit& c) {
-  const double l = c.leakage_h, la = *c.leakageHalfA_h, lb = *c.leakageHalfB_h;
+  const double l = c.parasitics.leakage_h, la = *c.parasitics.leakageHalfA_h,
+               lb = *c.parasitics.leakageHalfB_h;
   const double x = 2.0 * l - (la + lb) / 2.0;
-  const double n = c.ratio, halfRatio = 2.0 / n;  // secondary turns per half-primary turn
+  const double n = c.coil.ratio, halfRatio = 2.0 / n;  // secondary turns per half-primary turn
   net.Line(Printf(".subckt %s A1 CT A2 S+ S-", kSpiceSubcircuit));
   net.Element("R1, half A: the copper of the primary's first N1/2 turns", "R1A", "A1 ia",
-              *c.r1HalfA_ohm);
+              *c.coil.r1HalfA_ohm);
   net.Element("R1, half B: the copper of the primary's other turns", "R1B", "A2 ib",
-              *c.r1HalfB_ohm);
+              *c.coil.r1HalfB_ohm);
   net.Element("L1, the primary inductance, across the primary", "L1", "ia ib", c.l1_h);
   if (c.coreLoss_ohm)
     net.Element("the core-loss resistance across the primary", "RCORE", "ia ib", *c.coreLoss_ohm);
-  net.Element("C1 across the primary", "C1", "ia ib", c.c1_f);
+  net.Element("C1 across the primary", "C1", "ia ib", c.parasitics.c1_f);
   net.Element(
       Printf("leakage star, leg A: (L_A - X)/4, L_A = %s (half A alone)", SpiceNumber(la).c_str()),
       "LA", "ia wa", (la - x) / 4.0);
@@ -113,24 +115,25 @@ void PushPull(Netlist& net, const Circuit& c) {
                      "the whole's (SPICE takes a negative inductance)",
                      SpiceNumber(x).c_str(), SpiceNumber(l).c_str()),
               "LS", "wx wr", x / (n * n));
-  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.r2_ohm);
-  net.Element(Printf("C2 across the load: %s referred to the primary", SpiceNumber(c.c2_f).c_str()),
-              "C2", "S+ S-", c.c2_f * n * n);
+  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
+  net.Element(Printf("C2 across the load: %s referred to the primary",
+                     SpiceNumber(c.parasitics.c2_f).c_str()),
+              "C2", "S+ S-", c.parasitics.c2_f * n * n);
   net.Line(Printf(".ends %s", kSpiceSubcircuit));
 }
 
 void SingleEndedModel(Netlist& net, const Circuit& c) {
-  const double n = c.ratio;
+  const double n = c.coil.ratio;
   net.Line(Printf(".subckt %s A B+ S+ S-", kSpiceSubcircuit));
-  net.Element("R1, the copper of the primary", "R1", "A ia", c.r1_ohm);
+  net.Element("R1, the copper of the primary", "R1", "A ia", c.coil.r1_ohm);
   net.Element(Printf("L1, the primary inductance with the %g mm gap, across the primary",
                      c.singleEnded->gap_mm),
               "L1", "ia B+", c.l1_h);
   if (c.coreLoss_ohm)
     net.Element("the core-loss resistance across the primary", "RCORE", "ia B+", *c.coreLoss_ohm);
-  net.Element("C1 across the primary", "C1", "ia B+", c.c1_f);
+  net.Element("C1 across the primary", "C1", "ia B+", c.parasitics.c1_f);
   net.Element("L_leak, the leakage inductance referred to the primary", "LLEAK", "ia wa",
-              c.leakage_h);
+              c.parasitics.leakage_h);
   net.Comment("ideal transformer, the secondary: N2/N1 of the primary's volts, N1/N2 = " +
               SpiceNumber(n));
   net.Line("ES ws S- wa B+ " + SpiceNumber(1.0 / n));
@@ -138,16 +141,17 @@ void SingleEndedModel(Netlist& net, const Circuit& c) {
   net.Line("VS ws wr 0");
   net.Comment("ideal transformer, the primary: carries the secondary's ampere-turns");
   net.Line("FS wa B+ VS " + SpiceNumber(1.0 / n));
-  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.r2_ohm);
-  net.Element(Printf("C2 across the load: %s referred to the primary", SpiceNumber(c.c2_f).c_str()),
-              "C2", "S+ S-", c.c2_f * n * n);
+  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
+  net.Element(Printf("C2 across the load: %s referred to the primary",
+                     SpiceNumber(c.parasitics.c2_f).c_str()),
+              "C2", "S+ S-", c.parasitics.c2_f * n * n);
   net.Line(Printf(".ends %s", kSpiceSubcircuit));
 }
 
 void Bench(Netlist& net, const DesignSheet& sheet) {
   const Circuit& c = *sheet.circuit;
   const double load = TextToNumber(sheet.fields[field::kLoad], sheet.fields.format);
-  const double midband_db = 20.0 * std::log10(*c.midbandGain / c.ratio);
+  const double midband_db = 20.0 * std::log10(*c.midbandGain / c.coil.ratio);
   net.Line("");
   net.Comment("Test bench: the output valves as one source with rp, plate to plate (the sheet's");
   net.Comment("network); the load RL across the secondary; the output is V(out).");
@@ -159,7 +163,7 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   net.Line(".ac dec 50 1 1Meg");
   net.Line(".save v(out)");
   net.Comment(Printf("mid-band: V(out)/V(in) = %.9g (%.6f dB); the -3 dB points below it",
-                     *c.midbandGain / c.ratio, midband_db));
+                     *c.midbandGain / c.coil.ratio, midband_db));
   net.Line(Printf(".meas ac f_low WHEN vdb(out)=%.6f CROSS=1", midband_db - 3.0102999566));
   net.Line(Printf(".meas ac f_high WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 3.0102999566));
   // The -1 dB points, the same crossings at -1 dB.

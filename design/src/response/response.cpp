@@ -50,12 +50,12 @@ T Transfer(const Circuit& c, double omega) {
   const T zero{};
   const auto k = [&](double x) { return ConstantOf(zero, x); };
   const T s = FrequencyOf(zero, omega);
-  T shunt = s * k(c.c1_f) + InverseOf(s * k(c.l1_h));
+  T shunt = s * k(c.parasitics.c1_f) + InverseOf(s * k(c.l1_h));
   if (c.coreLoss_ohm) shunt = shunt + k(1.0 / *c.coreLoss_ohm);
-  const T load = InverseOf(s * k(c.c2_f) + k(1.0 / c.loadReflected_ohm));
-  const T branch = s * k(c.leakage_h) + k(c.r2Reflected_ohm) + load;
+  const T load = InverseOf(s * k(c.parasitics.c2_f) + k(1.0 / c.loadReflected_ohm));
+  const T branch = s * k(c.parasitics.leakage_h) + k(c.r2Reflected_ohm) + load;
   const T node = InverseOf(shunt + InverseOf(branch));
-  const T source = k(c.sourceResistance_ohm + c.r1_ohm);
+  const T source = k(c.sourceResistance_ohm + c.coil.r1_ohm);
   return node / (source + node) * load / branch;
 }
 
@@ -87,7 +87,7 @@ double Slope(const Circuit& c, double f) {
 double MidbandGain(const Circuit& c) {
   const double branch = c.r2Reflected_ohm + c.loadReflected_ohm;
   const double node = c.coreLoss_ohm ? Parallel2(*c.coreLoss_ohm, branch) : branch;
-  return node / (c.sourceResistance_ohm + c.r1_ohm + node) * c.loadReflected_ohm / branch;
+  return node / (c.sourceResistance_ohm + c.coil.r1_ohm + node) * c.loadReflected_ohm / branch;
 }
 
 double RelativeGain(const Circuit& c, double frequency_hz) {

@@ -116,9 +116,9 @@ class Walker {
     const Circuit& c = *circuit;
     const Magnetics& m = c.magnetics;
     if (m.saturates || m.dcSaturates) return Verdict::Step;
-    if (!c.fits) {
-      Note(LimitMiss::Build, c.neededBuild_mm / c.availableBuild_mm - 1,
-           c.neededBuild_mm - c.availableBuild_mm, turns);
+    if (!c.coil.fits) {
+      Note(LimitMiss::Build, c.coil.neededBuild_mm / c.coil.availableBuild_mm - 1,
+           c.coil.neededBuild_mm - c.coil.availableBuild_mm, turns);
       return Verdict::Stop;
     }
     const double limit = space_.limits.temperatureRise_c;

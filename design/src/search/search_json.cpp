@@ -20,8 +20,8 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["stack_mm"] = found.inputs.core->stack_mm;
   figures["plan"] = PlanText(found.inputs.plan);
   figures["secondary_sections"] = found.inputs.secondaryParallel ? "parallel" : "series";
-  figures["primary_turns"] = c.primaryTurns;
-  figures["secondary_turns"] = c.secondaryTurns;
+  figures["primary_turns"] = c.coil.primaryTurns;
+  figures["secondary_turns"] = c.coil.secondaryTurns;
   figures["primary_wire_mm"] = *found.inputs.primaryWire_mm;
   figures["primary_strands"] = *found.inputs.primaryStrands;
   figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
@@ -33,7 +33,7 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["f_high_hz"] = OrNull(c.fHigh_hz);
   figures["band_met"] = c.bandMet.value_or(false);
   figures["band_worst_db"] = OrNull(c.bandWorst_db);
-  figures["leakage_h"] = c.leakage_h;
+  figures["leakage_h"] = c.parasitics.leakage_h;
   figures["l1_1w_h"] = OrNull(m.l1OneWatt_h);
   figures["copper_loss_w"] = c.copperLoss_w;
   figures["core_loss_w"] = OrNull(m.coreLoss_w);
@@ -42,9 +42,9 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["thd_full_power_pct"] = OrNull(m.thdFullPower_pct);
   figures["b_peak_full_power_t"] = OrNull(m.bPeakFullPower_t);
   figures["saturates"] = m.saturates;
-  figures["fits"] = c.fits;
-  figures["build_needed_mm"] = c.neededBuild_mm;
-  figures["build_available_mm"] = c.availableBuild_mm;
+  figures["fits"] = c.coil.fits;
+  figures["build_needed_mm"] = c.coil.neededBuild_mm;
+  figures["build_available_mm"] = c.coil.availableBuild_mm;
   figures["primary_current_density_a_mm2"] = found.primaryCurrentDensity_a_mm2;
   figures["secondary_current_density_a_mm2"] = found.secondaryCurrentDensity_a_mm2;
   return figures;

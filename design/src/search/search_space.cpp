@@ -170,10 +170,11 @@ void SearchSpace::Weigh(FoundDesign& design) const {
   const CoreChoice& core = *design.inputs.core;
   design.coreMass_kg =
       c.magnetics.coreMass_kg.value_or(SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill_));
-  design.copperMass_kg = c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg;
+  design.copperMass_kg =
+      c.builder.primaryMaterial.copperMass_kg + c.builder.secondaryMaterial.copperMass_kg;
   // Summed in the order a reader of the sheet's figures sums them: core, primary, secondary.
-  design.mass_kg =
-      design.coreMass_kg + c.primaryMaterial.copperMass_kg + c.secondaryMaterial.copperMass_kg;
+  design.mass_kg = design.coreMass_kg + c.builder.primaryMaterial.copperMass_kg +
+                   c.builder.secondaryMaterial.copperMass_kg;
   const DesignChoices& in = design.inputs;
   design.primaryCurrentDensity_a_mm2 =
       primaryCurrent_a_ /

@@ -80,11 +80,35 @@ struct WindingMaterial {
   double length_m = 0, wireLength_m = 0, copperMass_kg = 0;
 };
 
-struct Circuit {
+// For the builder: L1 needed for -3 dB at the lowest frequency (with the plate resistance), the
+// secondary taps, the ultralinear tap, the terminal list and the material of each winding.
+struct BuildersFigures {
+  std::optional<double> l1Needed_h;
+  std::vector<SecondaryTap> taps;
+  long long secondaryWoundTurns = 0;     // the chain wound to the highest tap (N2 or more)
+  std::optional<TapPosition> centreTap;  // push-pull: after half the primary's turns
+  // The builder's terminal list: A1, CT, A2 (single-ended A, B+), the ultralinear taps G2a and
+  // G2b, the secondary's 0 and each tap by its load, each where it lands (turn 0: the start of
+  // that layer).
+  struct Terminal {
+    std::string name;
+    TapPosition at;
+  };
+  std::vector<Terminal> terminals;
+  std::optional<UltralinearTap> ultralinear;
+  WindingMaterial primaryMaterial, secondaryMaterial;
+};
+
+// The core as the coil sees it.
+struct CoreGeometry {
   double tongue_mm = 0, stack_mm = 0;
   double windowWidth_mm = 0, windowHeight_mm = 0;
-  double magneticPath_m = 0;   // le
-  double ironArea_m2 = 0;      // Ae = T h kc
+  double magneticPath_m = 0;  // le
+  double ironArea_m2 = 0;     // Ae = T h kc
+};
+
+// The coil's build: sections, layers, turns and the copper's resistance.
+struct Coil {
   double windingWidth_mm = 0;  // b
   double availableBuild_mm = 0;
   double neededBuild_mm = 0;
@@ -98,18 +122,30 @@ struct Circuit {
   // Push-pull: the copper of each half-primary (its turns' share of each section's resistance);
   // they add up to r1_ohm.
   std::optional<double> r1HalfA_ohm, r1HalfB_ohm;
+  double meanTurnCoil_mm = 0;
+};
+
+// The coil's leakage inductance and capacitance.
+struct Parasitics {
+  double leakage_h = 0;
+  double rogowski = 1;                                   // K_R of the whole build
+  std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
+  // One half driven, the other shorted, the secondary open: (L_A + L_B) / 2 - L_leak.
+  std::optional<double> leakageHalfToHalf_h;
+  double c1_f = 0, c2_f = 0, capacitance_f = 0;  // across the primary, the load, sum
+};
+
+struct Circuit {
+  CoreGeometry core;
+  Coil coil;
+  Parasitics parasitics;
+  // The circuit's own figures: the copper and the load seen from the primary, the losses, L1.
   double r2Reflected_ohm = 0, loadReflected_ohm = 0;
   double copperLoss_w = 0;
   double insertionLoss_db = 0;
   double sourceResistance_ohm = 0;  // rp, or 0 where not given
   std::optional<double> coreLoss_ohm;
-  double meanTurnCoil_mm = 0;
-  double l1_h = 0, leakage_h = 0;
-  double rogowski = 1;                                   // K_R of the whole build
-  std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
-  // One half driven, the other shorted, the secondary open: (L_A + L_B) / 2 - L_leak.
-  std::optional<double> leakageHalfToHalf_h;
-  double c1_f = 0, c2_f = 0, capacitance_f = 0;          // across the primary, the load, sum
+  double l1_h = 0;
   std::optional<SingleEnded> singleEnded;
   Magnetics magnetics;
   // Only with the plate resistance:
@@ -124,22 +160,7 @@ struct Circuit {
   std::optional<double> bandWorst_db;
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
-  // For the builder: L1 needed for -3 dB at the lowest frequency (with the plate resistance),
-  // the secondary taps, the ultralinear tap, and the material of each winding.
-  std::optional<double> l1Needed_h;
-  std::vector<SecondaryTap> taps;
-  long long secondaryWoundTurns = 0;  // the chain wound to the highest tap (N2 or more)
-  std::optional<TapPosition> centreTap;  // push-pull: after half the primary's turns
-  // The builder's terminal list: A1, CT, A2 (single-ended A, B+), the ultralinear taps G2a and
-  // G2b, the secondary's 0 and each tap by its load, each where it lands (turn 0: the start of
-  // that layer).
-  struct Terminal {
-    std::string name;
-    TapPosition at;
-  };
-  std::vector<Terminal> terminals;
-  std::optional<UltralinearTap> ultralinear;
-  WindingMaterial primaryMaterial, secondaryMaterial;
+  BuildersFigures builder;
   std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz, with L1 at 1 W
   // The gain at full power (L1 at full power), at the same frequencies, where it differs (a
   // push-pull core) and the core does not saturate; empty otherwise.
