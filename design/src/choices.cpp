@@ -271,6 +271,12 @@ std::string FigureText(double value, NumberFormat format) {
   return written;
 }
 
+std::string FiguresText(const std::vector<double>& figures, NumberFormat format) {
+  std::string text;
+  for (double figure : figures) text += (text.empty() ? "" : " ") + FigureText(figure, format);
+  return text;
+}
+
 std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceText> texts,
                                                          NumberFormat format,
                                                          const DesignChoices& base) {

@@ -7,12 +7,6 @@
 namespace kevris::design {
 namespace {
 
-std::string Figures(const std::vector<double>& figures, NumberFormat format) {
-  std::string text;
-  for (double figure : figures) text += (text.empty() ? "" : " ") + FigureText(figure, format);
-  return text;
-}
-
 // The text of `row` in `in`; empty where the choice holds its default.
 std::string TextOf(const ChoiceRow& row, const DesignChoices& in, NumberFormat format) {
   const DesignChoices defaults;
@@ -35,8 +29,8 @@ std::string TextOf(const ChoiceRow& row, const DesignChoices& in, NumberFormat f
   if (key == "class") return in.pushPullClass == PushPullClass::B ? "B" : "";
   if (key == "single_ended") return in.singleEnded ? "true" : "";
   if (key == "band")
-    return in.band ? Figures({in.band->from_hz, in.band->to_hz, in.band->db}, format) : "";
-  if (key == "taps_ohm") return Figures(in.taps_ohm, format);
+    return in.band ? FiguresText({in.band->from_hz, in.band->to_hz, in.band->db}, format) : "";
+  if (key == "taps_ohm") return FiguresText(in.taps_ohm, format);
   if (key == "material") {
     // Named whenever mu_r is written too: mu_r alone reads as a constant permeability.
     using Kind = DesignChoices::MaterialKind;
@@ -65,10 +59,19 @@ std::string NameOf(std::string_view key, ChoiceNaming naming) {
   return "--" + std::string(row->option);
 }
 
-std::string Alternatives(const std::vector<std::string_view>& names) {
+// The names a choice takes: an Enum's, or a flag's two.
+std::vector<std::string_view> NamesTaken(const ChoiceRow& row) {
+  if (row.kind == ChoiceKind::Flag) return {"true", "false"};
+  return NamesOf(row);
+}
+
+// "P-S, P-S-P or P-S-P-S-P", with the language's "or".
+std::string Alternatives(const std::vector<std::string_view>& names, std::string_view orWord) {
   std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? orWord : std::string_view(", ");
+    text += names[i];
+  }
   return text;
 }
 
@@ -103,10 +106,7 @@ std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
     case ChoiceProblem::WholeOutOfRange:
       return subject + " must be from " + std::to_string(static_cast<long long>(row->least)) + " to " + std::to_string(static_cast<long long>(row->most)) + given;
     case ChoiceProblem::NotOneOf:
-      return subject + " must be " +
-             (row->kind == ChoiceKind::Flag ? std::string("true or false")
-                                            : Alternatives(NamesOf(*row))) +
-             given;
+      return subject + " must be " + Alternatives(NamesTaken(*row), " or ") + given;
     case ChoiceProblem::NotList:
       return subject + " needs " +
              (row->key == "band"
@@ -233,15 +233,8 @@ std::string ChoiceProblemText(const ChoiceError& error, const Language& language
       return Fill(words.wholeOutOfRange, {label, text,
                                           std::to_string(static_cast<long long>(row->least)),
                                           std::to_string(static_cast<long long>(row->most))});
-    case ChoiceProblem::NotOneOf: {
-      std::string names;
-      const std::vector<std::string_view> all =
-          row->kind == ChoiceKind::Flag ? std::vector<std::string_view>{"true", "false"}
-                                        : NamesOf(*row);
-      for (std::size_t i = 0; i < all.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == all.size() ? words.or_ : ", ") + std::string(all[i]);
-      return Fill(words.notOneOf, {label, text, names});
-    }
+    case ChoiceProblem::NotOneOf:
+      return Fill(words.notOneOf, {label, text, Alternatives(NamesTaken(*row), words.or_)});
     case ChoiceProblem::NotList:
       return row->key == "band" ? Fill(words.notBand, {label, text})
                                 : Fill(words.notLoads, {label, text, range});

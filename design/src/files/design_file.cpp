@@ -37,11 +37,6 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
   const auto fail = [&](const std::string& problem) -> std::string {
     throw DesignFileError(Quoted(file) + ": choice \"" + std::string(row.key) + "\" " + problem);
   };
-  const auto figures = [](const std::vector<double>& list) {
-    std::string text;
-    for (double figure : list) text += (text.empty() ? "" : " ") + FigureText(figure, kDecimalPoint);
-    return text;
-  };
   switch (row.kind) {
     case ChoiceKind::Figure:
       return value.is_number() ? FigureText(value.get<double>(), kDecimalPoint) : value.dump();
@@ -60,15 +55,16 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
       if (row.key == "band" && value.is_object() && value.size() == 3 &&
           value.contains("from_hz") && value.contains("to_hz") && value.contains("db") &&
           value["from_hz"].is_number() && value["to_hz"].is_number() && value["db"].is_number())
-        return figures({value["from_hz"].get<double>(), value["to_hz"].get<double>(),
-                        value["db"].get<double>()});
+        return FiguresText({value["from_hz"].get<double>(), value["to_hz"].get<double>(),
+                            value["db"].get<double>()},
+                           kDecimalPoint);
       if (row.key == "taps_ohm" && value.is_array()) {
         std::vector<double> loads;
         for (const Json& load : value) {
           if (!load.is_number()) return value.dump();
           loads.push_back(load.get<double>());
         }
-        return figures(loads);
+        return FiguresText(loads, kDecimalPoint);
       }
       return value.dump();
   }

@@ -76,6 +76,17 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
     net.Comment(Printf("  quiescent current %g A through the primary", in.dcCurrent_a));
 }
 
+// Both models end alike: the secondary's copper, its capacitance across the load (referred back
+// by n^2), and the subcircuit's end.
+void SecondaryAndEnd(Netlist& net, const Circuit& c) {
+  const double n = c.coil.ratio;
+  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
+  net.Element(Printf("C2 across the load: %s referred to the primary",
+                     SpiceNumber(c.parasitics.c2_f).c_str()),
+              "C2", "S+ S-", c.parasitics.c2_f * n * n);
+  net.Line(Printf(".ends %s", kSpiceSubcircuit));
+}
+
 void PushPull(Netlist& net, const Circuit& c) {
   const double l = c.parasitics.leakage_h, la = *c.parasitics.leakageHalfA_h,
                lb = *c.parasitics.leakageHalfB_h;
@@ -115,11 +126,7 @@ void PushPull(Netlist& net, const Circuit& c) {
                      "the whole's (SPICE takes a negative inductance)",
                      SpiceNumber(x).c_str(), SpiceNumber(l).c_str()),
               "LS", "wx wr", x / (n * n));
-  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
-  net.Element(Printf("C2 across the load: %s referred to the primary",
-                     SpiceNumber(c.parasitics.c2_f).c_str()),
-              "C2", "S+ S-", c.parasitics.c2_f * n * n);
-  net.Line(Printf(".ends %s", kSpiceSubcircuit));
+  SecondaryAndEnd(net, c);
 }
 
 void SingleEndedModel(Netlist& net, const Circuit& c) {
@@ -141,11 +148,7 @@ void SingleEndedModel(Netlist& net, const Circuit& c) {
   net.Line("VS ws wr 0");
   net.Comment("ideal transformer, the primary: carries the secondary's ampere-turns");
   net.Line("FS wa B+ VS " + SpiceNumber(1.0 / n));
-  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
-  net.Element(Printf("C2 across the load: %s referred to the primary",
-                     SpiceNumber(c.parasitics.c2_f).c_str()),
-              "C2", "S+ S-", c.parasitics.c2_f * n * n);
-  net.Line(Printf(".ends %s", kSpiceSubcircuit));
+  SecondaryAndEnd(net, c);
 }
 
 void Bench(Netlist& net, const DesignSheet& sheet) {

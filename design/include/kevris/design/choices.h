@@ -101,8 +101,10 @@ std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceT
 // Every choice `in` holds, as ReadChoiceTexts reads it back to the same value (figures in the
 // fewest digits that do), in table order. Choices at their default are left out.
 std::vector<ChoiceText> ChoiceTextsOf(const DesignChoices& in, NumberFormat format);
-// The text of one figure as ChoiceTextsOf writes it: "0,3125", "1e-05".
+// The text of one figure as ChoiceTextsOf writes it: "0,3125", "0.00001", "1e+308".
 std::string FigureText(double value, NumberFormat format);
+// A list of figures as the reader takes it: each FigureText, separated by spaces ("4 8 16").
+std::string FiguresText(const std::vector<double>& figures, NumberFormat format);
 
 // How a message names a choice: by its key in a design file (choice "bobbin_wall_mm"), by its
 // option on the command line (option --bobbin-wall).
