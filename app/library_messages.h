@@ -1,16 +1,18 @@
-// The design library speaks English (kevris-cli prints its messages as they are); the window
-// shows the ones that reach a person in its own language. The buttons' failures are the form's
-// own texts and never pass through here.
+// The design library's messages in the window's language: the library holds the words of both
+// (kevris/design/message.h). The buttons' failures are the form's own texts and never pass
+// through here.
 #pragma once
 
 #include <QString>
-#include <string>
+#include <exception>
+
+#include "kevris/design/message.h"
 
 namespace kevris::app {
 
-// `message` in the window's language where it is one the library writes (a file that cannot be
-// opened or saved, invalid JSON with its line and column, no core chosen ...); any other
-// message as it is.
-QString LibraryMessage(const std::string& message);
+QString LibraryMessage(const design::Message& message, design::ResultLanguage language);
+
+// What `error` says in `language`: a library message in its words, any other error as it is.
+QString LibraryMessage(const std::exception& error, design::ResultLanguage language);
 
 }  // namespace kevris::app

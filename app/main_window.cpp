@@ -323,7 +323,8 @@ void TMainWindow::ShowFailure(const std::exception& failure) {
   if (dynamic_cast<const kevris::Exception*>(&failure) != nullptr)
     kevris::toolkit::ShowFailure(title, failure);
   else
-    kevris::toolkit::ShowFailure(title, kevris::app::LibraryMessage(failure.what()));
+    kevris::toolkit::ShowFailure(title,
+                                 kevris::app::LibraryMessage(failure, WindowLanguage().words));
 }
 
 Design TMainWindow::CurrentDesign() const {

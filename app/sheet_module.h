@@ -40,7 +40,7 @@ class SheetModule {
   // After a button's calculation or an opened design: open windows show the new design.
   virtual void DesignChanged() = 0;
   // The report of the design sheet as a PDF file; throws the calculation's failure, or
-  // std::runtime_error when the file cannot be written.
+  // design::MessageError when the file cannot be written.
   virtual void ExportPdf(const QString& path) = 0;
   virtual void Print() = 0;
   virtual void Retranslate() = 0;

@@ -17,7 +17,7 @@ QString SpiceFilePath(const QString& chosen) {
 void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& choices,
                  const QString& path) {
   const design::DesignSheet sheet = design::MakeSheet(fields, choices);
-  if (sheet.badInput) throw design::BadInput(sheet.circuitMissing);
+  if (sheet.badInput) throw design::BadInput(sheet.circuitMissing.value_or(""));
   std::string model = design::SpiceModel(
       sheet, {.bench = false, .date = QDate::currentDate().toString(Qt::ISODate).toStdString()});
   // The model follows the fields as they are now; a form left behind them is said so.
@@ -30,8 +30,8 @@ void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& 
       file.write(model.data(), static_cast<qint64>(model.size())) !=
           static_cast<qint64>(model.size()) ||
       !file.commit()) {
-    throw std::runtime_error("Cannot write '" + path.toStdString() +
-                             "': " + file.errorString().toStdString());
+    throw design::MessageError(design::Message(
+        design::MessageId::CannotWrite, {path.toStdString(), file.errorString().toStdString()}));
   }
 }
 

@@ -13,7 +13,7 @@ QString SpiceFilePath(const QString& chosen);
 
 // Builds the model first and writes it whole or not at all (an existing file stays as it was
 // when anything fails). Throws the calculation's failure, design::BadInput when the design gives
-// no model, or std::runtime_error when the file cannot be written.
+// no model, or design::MessageError when the file cannot be written.
 void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& choices,
                  const QString& path);
 

@@ -161,7 +161,7 @@ int RunDesign(const Options& options) {
   } catch (const Exception& failure) {
     std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
     return kExitCalculationFailed;
-  } catch (const std::invalid_argument& reason) {
+  } catch (const design::MessageError& reason) {
     Refuse(reason.what());
   }
   if (result.front.empty()) {

@@ -105,7 +105,7 @@ bool MakeSheetOrReport(const Options& options, LoadedDesign& input, design::Desi
   // Input to mend gives its message and status 2, never a sheet without its circuit.
   if (sheet.badInput) {
     SaveAfterRun(options, input, sheet);
-    Refuse(sheet.circuitMissing);
+    Refuse(design::EnglishText(sheet.circuitMissing.value_or("")));
   }
   return true;
 }

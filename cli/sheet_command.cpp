@@ -27,7 +27,9 @@ int RunResponse(const Options& options) {
   LoadedDesign input = LoadDesign(options);
   design::DesignSheet sheet;
   if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
-  if (!sheet.circuit) Refuse("response needs the circuit, not estimated: " + sheet.circuitMissing);
+  if (!sheet.circuit)
+    Refuse("response needs the circuit, not estimated: " +
+           design::EnglishText(sheet.circuitMissing.value_or("")));
   if (sheet.circuit->response.empty()) Refuse("response needs --plate-resistance");
   Output& out = StandardOutput();
   for (const design::ResponsePoint& point : sheet.circuit->response)

@@ -29,8 +29,9 @@ std::string WireLine(const char* label, const WireOption& wire, bool awg) {
 }
 
 std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
-  if (!wire.missing.empty())
-    return PrintfText("%s: %.2f turns, wire not estimated: %s\n", name, turns, wire.missing.c_str());
+  if (wire.missing)
+    return PrintfText("%s: %.2f turns, wire not estimated: %s\n", name, turns,
+                      design::EnglishText(*wire.missing).c_str());
   std::string text = PrintfText("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
                             wire.required_mm, wire.current_a);
   if (wire.belowSmallest) text += "  below the smallest standard size, 0.050 mm\n";
@@ -48,7 +49,7 @@ std::string Or(const std::optional<double>& value, const design::Magnetics& m, c
   if (value) return PrintfText(format, *value * scale);
   const auto why = m.missing.find(key);
   return why == m.missing.end() ? std::string("not estimated")
-                                : "not estimated (" + why->second + ")";
+                                : "not estimated (" + design::EnglishText(why->second) + ")";
 }
 
 std::string MagneticsBlock(const design::Circuit& c) {
@@ -94,7 +95,9 @@ std::string MagneticsBlock(const design::Circuit& c) {
 
 std::string CircuitBlock(const design::DesignSheet& sheet) {
   const design::DesignChoices& in = sheet.circuitInputs;
-  if (!sheet.circuit) return "Circuit: not estimated: " + sheet.circuitMissing + "\n";
+  if (!sheet.circuit)
+    return "Circuit: not estimated: " + design::EnglishText(sheet.circuitMissing.value_or("")) +
+           "\n";
   const design::Circuit& c = *sheet.circuit;
   std::string text = PrintfText(
       "Circuit on %s, tongue %.3f mm, stack %.3f mm, plan %s (secondary sections in %s),"
@@ -225,12 +228,12 @@ std::string SheetText(const design::DesignSheet& sheet) {
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
   text += WindingBlock(PrintfText("Secondary (each of %g parallel)", sheet.parallel).c_str(),
                        sheet.windings.secondaryTurns, sheet.secondary);
-  if (sheet.copperFillMissing.empty()) {
+  if (!sheet.copperFillMissing) {
     text += PrintfText("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
                    sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
                    sheet.assumedCopperFill);
   } else {
-    text += "\nCopper fill: not estimated: " + sheet.copperFillMissing + "\n";
+    text += "\nCopper fill: not estimated: " + design::EnglishText(*sheet.copperFillMissing) + "\n";
   }
 
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
@@ -241,8 +244,8 @@ std::string SheetText(const design::DesignSheet& sheet) {
                    std::isfinite(core.steelMass_kg) ? PrintfText("%.2f kg", core.steelMass_kg).c_str()
                                                     : "mass not estimated");
   }
-  if (!sheet.steelMassMissing.empty())
-    text += "  masses not estimated: " + sheet.steelMassMissing + "\n";
+  if (sheet.steelMassMissing)
+    text += "  masses not estimated: " + design::EnglishText(*sheet.steelMassMissing) + "\n";
   text += "\n" + CircuitBlock(sheet);
   return text;
 }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kevris::Exception&) {
     return 0;
   }
-  if (sheet.copperFillMissing.empty()) CheckFinite(sheet.copperFill);
+  if (!sheet.copperFillMissing) CheckFinite(sheet.copperFill);
   if (sheet.circuit) {
     const kevris::design::Circuit& c = *sheet.circuit;
     for (double v :
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           c.l1_h, c.parasitics.leakage_h, c.parasitics.capacitance_f})
       CheckFinite(v);
     for (const auto& point : c.response) CheckFinite(point.gain_db);
-  } else if (sheet.circuitMissing.empty()) {
+  } else if (!sheet.circuitMissing) {
     std::abort();
   }
   (void)kevris::design::SheetJson(sheet);

@@ -172,7 +172,7 @@ TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
     try {
       EvaluateCircuit(in, w);
       ADD_FAILURE() << "no failure";
-    } catch (const std::invalid_argument& failure) {
+    } catch (const MessageError& failure) {
       EXPECT_STREQ(failure.what(), c.reason);
     }
   }
@@ -195,7 +195,7 @@ TEST(WindingPlan, TextsSharesAndTurns) {
     try {
       ParsePlan(bad.plan);
       ADD_FAILURE() << bad.plan;
-    } catch (const std::invalid_argument& e) {
+    } catch (const MessageError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("the plan '") + bad.plan + "' " + bad.reason);
     }
   }
@@ -211,7 +211,7 @@ TEST(WindingPlan, TextsSharesAndTurns) {
   try {
     EvaluateCircuit(in, few);
     ADD_FAILURE();
-  } catch (const std::invalid_argument& e) {
+  } catch (const MessageError& e) {
     EXPECT_STREQ(e.what(), "section 5 (S) is left with no turns");  // 2 as 1, 1, 0
   }
 }
@@ -370,14 +370,14 @@ TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
 TEST(AsBuilt, ConflictingInputsAreRefused) {
   DesignChoices in = HandInputs();
   in.dcCurrent_a = 0.05;
-  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), MessageError);
   in.dcCurrent_a = 0;
   in.singleEnded = true;
   in.pushPullClass = PushPullClass::B;
-  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), MessageError);
   in.pushPullClass = PushPullClass::A;
   in.gap_mm = -1;
-  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), std::invalid_argument);
+  EXPECT_THROW(EvaluateCircuit(in, HandCoil()), MessageError);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(Magnetics, AConstantPermeabilityIsLinearAndLossless) {
   EXPECT_LT(*out.thdFullPower_pct, 1e-9);  // a linear core adds no harmonics
   EXPECT_FALSE(out.coreLoss_w);
   EXPECT_FALSE(out.efficiency);
-  EXPECT_EQ(out.missing.at("core_loss_w"), "a constant mu_r has no loss data");
+  EXPECT_EQ(EnglishText(out.missing.at("core_loss_w")), "a constant mu_r has no loss data");
 }
 
 TEST(Magnetics, SingleEndedLoadLineAndSmallestGap) {
@@ -201,7 +201,8 @@ TEST(Magnetics, SingleEndedLoadLineAndSmallestGap) {
   EXPECT_TRUE(saturated.saturates);
   EXPECT_FALSE(saturated.bDc_t);
   EXPECT_EQ(*saturated.pMax_w, 0.0);
-  EXPECT_EQ(saturated.missing.at("b_dc_t"), "the quiescent current saturates the core");
+  EXPECT_EQ(EnglishText(saturated.missing.at("b_dc_t")),
+            "the quiescent current saturates the core");
 }
 
 // A maker's published gapped choke (Magnetic Metals' Hanna-curve example: Superperm 49 cut core,

@@ -489,14 +489,15 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
     ++counted;
   }
   EXPECT_GE(counted, 5);
-  // A plan that cannot be read says why, and the last good one stays.
+  // A plan that cannot be read says why in the window's words, and the last good one stays.
   plan->selectAll();
   QTest::keyClicks(plan, "P X");
   QTest::keyClick(plan, Qt::Key_Return);
   EXPECT_EQ(window->Choices().plan.size(), 5u);
   const QLabel* problems = nullptr;
   for (const QLabel* label : sheet->findChildren<QLabel*>())
-    if (label->text().contains("has 'X' where a section P or S belongs")) problems = label;
+    if (label->text().contains("в плане «P X» стоит «X» там, где должна быть секция P или S"))
+      problems = label;
   EXPECT_NE(problems, nullptr);
   // A wire past the table of choices' range: the window says so in its words, by the field's
   // label, and keeps the last good value.

@@ -73,7 +73,7 @@ TEST(Search, EveryDesignIsTheSheetsOwnAndKeepsEveryLimit) {
     for (std::size_t i = 0; i < result.front.size(); ++i) {
       const FoundDesign& found = result.front[i];
       const DesignSheet sheet = MakeSheet(spec.request.fields, found.inputs);
-      ASSERT_TRUE(sheet.circuit) << sheet.circuitMissing;
+      ASSERT_TRUE(sheet.circuit) << EnglishText(sheet.circuitMissing.value_or(""));
       EXPECT_EQ(sheet.circuit->fLow1dB_hz, found.circuit.fLow1dB_hz);
       EXPECT_EQ(sheet.circuit->fHigh1dB_hz, found.circuit.fHigh1dB_hz);
       EXPECT_EQ(MassOf(*sheet.circuit), found.mass_kg);
@@ -166,7 +166,7 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
   try {
     SearchDesigns(request);
     ADD_FAILURE() << "a search without the plate resistance";
-  } catch (const std::invalid_argument& reason) {
+  } catch (const MessageError& reason) {
     EXPECT_STREQ(reason.what(),
                  "the search needs the valves' plate resistance (--plate-resistance): the band "
                  "is found with it");

@@ -51,12 +51,13 @@ globalThis.kevrisModule.then((module) => {
   const readDesign = (name, bytes) =>
     withBytes(bytes, (at, length) => readDesignBytes(name, at, length, state.language));
   const readMaterialBytes = module.cwrap("kevris_material_read", "string",
-                                         ["string", "number", "number"]);
-  const readMaterial = (name, bytes) =>
-    JSON.parse(withBytes(bytes, (at, length) => readMaterialBytes(name, at, length)));
+                                         ["string", "number", "number", "string"]);
+  const readMaterial = (name, bytes) => JSON.parse(
+    withBytes(bytes, (at, length) => readMaterialBytes(name, at, length, state.language)));
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
-  const tooLarge = module.cwrap("kevris_design_too_large", "string", ["string"]);
+  const tooLargeIn = module.cwrap("kevris_design_too_large", "string", ["string", "string"]);
+  const tooLarge = (name) => tooLargeIn(name, state.language);
   const version = module.cwrap("kevris_version", "string", [])();
   state.fields = JSON.parse(module.cwrap("kevris_fields", "string", [])());
   // The table of choices: each input's label and group, its English beside its Russian.

@@ -66,16 +66,3 @@ export function readFigure(text) {
   if (!/^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/.test(trimmed)) return NaN;
   return Number(trimmed.replace(",", "."));
 }
-
-// A message of the design library in the page's language: in Russian by the window's table of
-// the library's messages (texts.js); in English the library's own words, as the window has them.
-export function libraryMessage(text) {
-  if (state.language === "en") return text;
-  for (const [pattern, words] of KEVRIS_TEXTS.libraryMessages) {
-    const match = new RegExp(pattern).exec(text);
-    if (match)
-      return words.replace(/%(\d)/g, (whole, n) => (n < match.length ? libraryMessage(match[n])
-                                                                      : whole));
-  }
-  return text;
-}

@@ -17,6 +17,7 @@
 #include "kevris/design/core.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/material.h"
+#include "kevris/design/message.h"
 #include "kevris/design/search.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/spice.h"
@@ -46,6 +47,18 @@ kevris::design::Language LanguageOf(const Json& request) {
 }
 kevris::NumberFormat FormatOf(const Json& request) { return LanguageOf(request).format; }
 ResultLanguage WordsOf(const Json& request) { return LanguageOf(request).words; }
+
+// The words of `request`'s language, for an error met before or while it was read.
+ResultLanguage WordsOfText(const char* request) {
+  const Json in = Json::parse(request, nullptr, false);
+  return in.is_object() && in.value("language", Json()).is_string() ? WordsOf(in)
+                                                                    : ResultLanguage::Russian;
+}
+
+// {"error": what `error` says, in `words`}.
+const char* ErrorAnswer(const std::exception& error, ResultLanguage words) {
+  return Answer({{"error", kevris::design::ErrorText(error, words)}});
+}
 
 FieldTexts FieldsOf(const Json& request) {
   FieldTexts texts;
@@ -103,8 +116,8 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
     for (const kevris::design::ResponsePoint& point : sheet.circuit->responseFullPower)
       full.push_back(point.gain_db);
   }
-  return "\"sheet\":" + kevris::design::SheetJson(sheet) + ",\"response\":" + response.dump() +
-         ",\"response_full_power\":" + full.dump();
+  return "\"sheet\":" + kevris::design::SheetJson(sheet, words) +
+         ",\"response\":" + response.dump() + ",\"response_full_power\":" + full.dump();
 }
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread
@@ -163,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_fields_in(const char* request) {
     FieldTexts fields = FieldsOf({{"fields", in.at("fields")}, {"language", in.at("from")}});
     return Answer(FieldsJson(fields.WithFormat(FormatOf(in)).WithResultWords(WordsOf(in))));
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -174,8 +187,9 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_version() { return KEVRIS_VERSION; }
 EMSCRIPTEN_KEEPALIVE double kevris_design_max_bytes() {
   return static_cast<double>(kevris::design::kMaxDesignFileBytes);
 }
-EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name) {
-  answer = kevris::design::TooLargeMessage(name);
+EMSCRIPTEN_KEEPALIVE const char* kevris_design_too_large(const char* name, const char* language) {
+  answer = kevris::design::MessageText(kevris::design::TooLargeMessage(name),
+                                       kevris::design::LanguageOfCode(language).words);
   return answer.c_str();
 }
 
@@ -192,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char
     design.fields = design.fields.WithFormat(FormatOf(lang)).WithResultWords(WordsOf(lang));
     return Answer(PageDesign(design));
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, kevris::design::LanguageOfCode(language).words);
   }
 }
 
@@ -226,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
     }
     return Answer({{"choices", kept}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -255,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_write(const char* request) {
     answer = kevris::design::DesignToJson(DesignOf(Json::parse(request)));
     return answer.c_str();
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -294,7 +308,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
                    {"field", field ? Json(FieldName(*field)) : Json(nullptr)},
                    {"results_follow", FormFollows(in)}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -346,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
                         {"stack_mm", miss.core.stack_mm},
                         {"plan", kevris::design::PlanText(miss.plan)},
                         {"turns", miss.turns},
-                        {"why", miss.why}});
+                        {"why", kevris::design::MessageText(miss.why, WordsOf(in))}});
     const kevris::design::DesignChoices::Band band = kevris::design::WantedBand(search);
     return Answer({{"designs", designs},
                    {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
@@ -357,7 +371,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -370,15 +384,15 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_materials() {
 }
 
 // A material file's bytes -> {"material": the material as a design keeps it} or
-// {"error": message}, checked by the rules kevris-cli --material uses.
+// {"error": message in `language`}, checked by the rules kevris-cli --material uses.
 EMSCRIPTEN_KEEPALIVE const char* kevris_material_read(const char* name, const char* bytes,
-                                                      double length) {
+                                                      double length, const char* language) {
   try {
     const kevris::design::Material material = kevris::design::MaterialFromJson(
         std::string_view(bytes, static_cast<std::size_t>(length)), name);
     return Answer({{"material", Json::parse(kevris::design::MaterialJson(material, -1))}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, kevris::design::LanguageOfCode(language).words);
   }
 }
 
@@ -409,7 +423,7 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_cores(const char* request) {
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 
@@ -421,13 +435,15 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_spice(const char* request) {
     const kevris::design::Design design = DesignOf(in);
     const kevris::design::DesignSheet sheet =
         kevris::design::MakeSheet(design.fields, design.choices);
-    if (sheet.badInput) return Answer({{"error", sheet.circuitMissing}});
+    if (sheet.badInput)
+      return Answer(
+          {{"error", kevris::design::MessageText(sheet.circuitMissing.value_or(""), WordsOf(in))}});
     return Answer({{"model", kevris::design::SpiceModel(
                                  sheet, {.bench = false, .date = in.value("date", "")})}});
   } catch (const kevris::Exception& error) {
     return Answer({{"error", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
-    return Answer({{"error", error.what()}});
+    return ErrorAnswer(error, WordsOfText(request));
   }
 }
 

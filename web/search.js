@@ -1,7 +1,7 @@
 // «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
 // its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
-import { arg, figure, fixed, libraryMessage, readFigure, si, tr } from "./i18n.js";
+import { arg, figure, fixed, readFigure, si, tr } from "./i18n.js";
 import { element } from "./sheet.js";
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
@@ -32,7 +32,7 @@ function missesText(misses) {
     build: (m) => arg(tr("катушка толще окна на %1 мм"), fixed(m.excess, 2)),
     temperature_rise: (m) => arg(tr("перегрев выше предела на %1 °C"), fixed(m.excess, 1)),
     band: (m) => arg(tr("полоса не выдержана на %1 дБ"), fixed(m.excess, 2)),
-    coil: (m) => libraryMessage(m.why),
+    coil: (m) => m.why,
   };
   const names = { wire_area: "площадь провода", build: "толщина катушки",
                   temperature_rise: "перегрев", band: "полоса", coil: "катушка" };
@@ -93,7 +93,7 @@ export function setUpSearch(request, take) {
     stop();
     progress.value = 1;
     if (answer.failure !== undefined || answer.error !== undefined) {
-      status.textContent = arg(tr("Подбор не выполнен: %1"), libraryMessage(answer.failure ?? answer.error));
+      status.textContent = arg(tr("Подбор не выполнен: %1"), answer.failure ?? answer.error);
       return;
     }
     designs = answer.designs;

@@ -1,7 +1,7 @@
 // The sheet panel: the circuit and as-built inputs, and the design sheet the module computes
 // (the keys of kevris-cli sheet --json) drawn in the window's words. Every figure row carries its
 // JSON key in data-key, so the page can be checked against the command line.
-import { arg, figure, fixed, libraryMessage, separated, si, tr, trn } from "./i18n.js";
+import { arg, figure, fixed, separated, si, tr, trn } from "./i18n.js";
 import { state } from "./state.js";
 
 // The choices the panel edits, under the design file's keys, in the window's order; their labels
@@ -243,7 +243,7 @@ function circuitPart(sheet, prefix = "") {
   if (sheet.circuit_missing !== null) {
     parts.push(element("p", { "data-key": prefix + "circuit_missing",
                               text: tr("Схема замещения не рассчитана: ") +
-                                    libraryMessage(sheet.circuit_missing) }));
+                                    sheet.circuit_missing }));
     return parts;
   }
   const inputs = sheet.circuit_inputs;
@@ -323,7 +323,7 @@ function circuitPart(sheet, prefix = "") {
 function magneticsRows(sheet, row) {
   const m = sheet.magnetics;
   const or = (key, show) => m[key] !== null ? show(m[key])
-    : tr("не оценено") + (m.missing[key] ? ": " + libraryMessage(m.missing[key]) : "");
+    : tr("не оценено") + (m.missing[key] ? ": " + m.missing[key] : "");
   const verdict = m.saturates
     ? tr("НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на нижней частоте")
     : tr("в пределах");
@@ -434,7 +434,7 @@ export function showSheet(container, sheet, take, preview) {
     ? arg(tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)"),
           figure(fill.copper_mm2), figure(fill.window_mm2), figure(fill.fraction, 3),
           figure(fill.assumed, 3))
-    : arg(tr("Заполнение окна медью не оценено: %1"), libraryMessage(fill.missing));
+    : arg(tr("Заполнение окна медью не оценено: %1"), fill.missing);
   container.replaceChildren(
     element("h3", { text: tr("Результаты") }), results,
     element("h3", { text: tr("Сердечник") }),

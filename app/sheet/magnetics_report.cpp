@@ -18,12 +18,13 @@ QString Row(const QString& name, const QString& value) {
 
 // A figure, or why it is not estimated.
 QString Or(const std::optional<double>& value, const design::Magnetics& m, const char* key,
-           const std::function<QString(double)>& show) {
+           const std::function<QString(double)>& show, design::ResultLanguage words) {
   if (value) return show(*value);
   const auto why = m.missing.find(key);
   return SheetReport::tr("не оценено") +
-         (why == m.missing.end() ? QString()
-                                 : QStringLiteral(": ") + LibraryMessage(why->second).toHtmlEscaped());
+         (why == m.missing.end()
+              ? QString()
+              : QStringLiteral(": ") + LibraryMessage(why->second, words).toHtmlEscaped());
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures
       .arg(figures.Fixed(c.magnetics.jointGap_mm, 3), figures.Fixed(c.magnetics.fringingFactor, 3));
 }
 
-QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool withSource) {
+QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool withSource,
+                      design::ResultLanguage words) {
   const design::Magnetics& m = c.magnetics;
   const auto si = [&](const char* unit) {
     return [&figures, unit](double v) { return figures.Si(v, unit); };
@@ -56,43 +58,45 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
                                         "нижней частоте") +
                         QStringLiteral("</b>")
                   : SheetReport::tr("в пределах");
-  html += Row(SheetReport::tr("Индукция на нижней частоте"),
-              SheetReport::tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная "
-                              "мощность от %4, на нижней частоте не более %5")
-                  .arg(Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", fixed(3, QString())),
-                       figures.Fixed(m.bMax_t, 2), verdict,
-                       Or(m.fSat_hz, m, "f_sat_hz", si("Гц")),
-                       Or(m.pMax_w, m, "p_max_w", si("Вт"))));
+  html += Row(
+      SheetReport::tr("Индукция на нижней частоте"),
+      SheetReport::tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная "
+                      "мощность от %4, на нижней частоте не более %5")
+          .arg(Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", fixed(3, QString()), words),
+               figures.Fixed(m.bMax_t, 2), verdict, Or(m.fSat_hz, m, "f_sat_hz", si("Гц"), words),
+               Or(m.pMax_w, m, "p_max_w", si("Вт"), words)));
   if (c.singleEnded) {
     html += Row(SheetReport::tr("L1 (по приращению)"), figures.Si(m.l1_h, "Гн"));
-    const QString gap = m.gapMin_mm ? SheetReport::tr("%1 мм (прокладка %2 мм в каждом керне)")
-                                          .arg(figures.Fixed(*m.gapMin_mm, 3),
-                                               figures.Fixed(*m.gapMin_mm / 2.0, 3))
-                                    : Or(m.gapMin_mm, m, "gap_min_mm", fixed(3, QString()));
+    const QString gap =
+        m.gapMin_mm ? SheetReport::tr("%1 мм (прокладка %2 мм в каждом керне)")
+                          .arg(figures.Fixed(*m.gapMin_mm, 3), figures.Fixed(*m.gapMin_mm / 2.0, 3))
+                    : Or(m.gapMin_mm, m, "gap_min_mm", fixed(3, QString()), words);
     html += Row(SheetReport::tr("Наименьший зазор"), gap);
     html += Row(SheetReport::tr("Падение напряжения покоя"),
                 figures.Si(c.singleEnded->dcDrop_v, "В"));
   } else {
     html += Row(SheetReport::tr("L1"),
                 SheetReport::tr("начальная %1, при 1 Вт %2, при полной мощности %3")
-                    .arg(Or(m.l1Initial_h, m, "l1_initial_h", si("Гн")),
-                         Or(m.l1OneWatt_h, m, "l1_1w_h", si("Гн")),
-                         Or(m.l1FullPower_h, m, "l1_full_power_h", si("Гн"))));
+                    .arg(Or(m.l1Initial_h, m, "l1_initial_h", si("Гн"), words),
+                         Or(m.l1OneWatt_h, m, "l1_1w_h", si("Гн"), words),
+                         Or(m.l1FullPower_h, m, "l1_full_power_h", si("Гн"), words)));
   }
-  html += Row(SheetReport::tr("Потери в стали"),
-              SheetReport::tr("%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; "
-                              "перегрев %5")
-                  .arg(Or(m.coreLoss_w, m, "core_loss_w", si("Вт")),
-                       Or(m.coreLoss1kHz_w, m, "core_loss_1khz_w", si("Вт")),
-                       Or(m.coreMass_kg, m, "core_mass_kg", fixed(3, SheetReport::tr(" кг"))),
-                       Or(m.efficiency, m, "efficiency",
-                          [&](double v) { return figures.Fixed(100.0 * v, 1) + " %"; }),
-                       Or(m.temperatureRise_c, m, "temperature_rise_c",
-                          fixed(0, QStringLiteral(" °C")))));
+  html +=
+      Row(SheetReport::tr("Потери в стали"),
+          SheetReport::tr("%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; "
+                          "перегрев %5")
+              .arg(Or(m.coreLoss_w, m, "core_loss_w", si("Вт"), words),
+                   Or(m.coreLoss1kHz_w, m, "core_loss_1khz_w", si("Вт"), words),
+                   Or(m.coreMass_kg, m, "core_mass_kg", fixed(3, SheetReport::tr(" кг")), words),
+                   Or(
+                       m.efficiency, m, "efficiency",
+                       [&](double v) { return figures.Fixed(100.0 * v, 1) + " %"; }, words),
+                   Or(m.temperatureRise_c, m, "temperature_rise_c", fixed(0, QStringLiteral(" °C")),
+                      words)));
   html += Row(SheetReport::tr("Искажения на нижней частоте"),
               SheetReport::tr("%1 при полной мощности, %2 при 1 Вт")
-                  .arg(Or(m.thdFullPower_pct, m, "thd_full_power_pct", fixed(3, " %")),
-                       Or(m.thdOneWatt_pct, m, "thd_1w_pct", fixed(3, " %"))));
+                  .arg(Or(m.thdFullPower_pct, m, "thd_full_power_pct", fixed(3, " %"), words),
+                       Or(m.thdOneWatt_pct, m, "thd_1w_pct", fixed(3, " %"), words)));
   return html;
 }
 

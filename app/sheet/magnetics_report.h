@@ -14,6 +14,7 @@ namespace kevris::app {
 // without its sources (the sheet and kevris-cli materials give them).
 // The core's assumptions, for the sheet's line of assumptions.
 QString MagneticsAssumptions(const design::Circuit& circuit, const FigureText& figures);
-QString MagneticsRows(const design::Circuit& circuit, const FigureText& figures, bool withSource);
+QString MagneticsRows(const design::Circuit& circuit, const FigureText& figures, bool withSource,
+                      design::ResultLanguage words);
 
 }  // namespace kevris::app

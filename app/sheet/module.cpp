@@ -94,8 +94,8 @@ class Module : public SheetModule {
   void ExportPdf(const QString& path) override {
     const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
     const auto cannot = [&](const QString& reason) {
-      return std::runtime_error("Cannot write '" + path.toStdString() +
-                                "': " + reason.toStdString());
+      return design::MessageError(design::Message(design::MessageId::CannotWrite,
+                                                  {path.toStdString(), reason.toStdString()}));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw cannot(file.errorString());

@@ -225,11 +225,13 @@ QString WindingSchedule(const design::DesignSheet& sheet, const FigureText& figu
 
 }  // namespace
 
-QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
+QString CircuitHtml(const design::DesignSheet& sheet, bool forReport,
+                    design::ResultLanguage words) {
   const FigureText figures(sheet.fields.format);
   if (!sheet.circuit)
     return QStringLiteral("<p>") + SheetReport::tr("Схема замещения не рассчитана: ") +
-           LibraryMessage(sheet.circuitMissing).toHtmlEscaped() + QStringLiteral("</p>");
+           LibraryMessage(sheet.circuitMissing.value_or(""), words).toHtmlEscaped() +
+           QStringLiteral("</p>");
   const design::Circuit& c = *sheet.circuit;
   const design::DesignChoices& in = sheet.circuitInputs;
   QString html = QStringLiteral("<h3>") + SheetReport::tr("Катушка и схема замещения") +
@@ -289,7 +291,7 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport) {
               SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
                   .arg(figures.Si(c.parasitics.c1_f, "Ф"), figures.Si(c.parasitics.c2_f, "Ф"),
                        figures.Si(c.parasitics.capacitance_f, "Ф")));
-  html += MagneticsRows(c, figures, !forReport);
+  html += MagneticsRows(c, figures, !forReport, words);
   if (c.midbandGain) {
     const auto edge = [&](const std::optional<double>& hz) {
       return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");
@@ -450,14 +452,14 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
                                       : SheetReport::tr("Вторичная"),
                    sheet.secondary, figures, forReport);
   html += QStringLiteral("</table><p>");
-  if (sheet.copperFillMissing.empty()) {
+  if (!sheet.copperFillMissing) {
     html +=
         SheetReport::tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)")
             .arg(figures.Figure(sheet.copperArea_mm2), figures.Figure(sheet.windowArea_mm2),
                  figures.Figure(sheet.copperFill, 3), figures.Figure(sheet.assumedCopperFill, 3));
   } else {
     html += SheetReport::tr("Заполнение окна медью не оценено: %1")
-                .arg(LibraryMessage(sheet.copperFillMissing).toHtmlEscaped());
+                .arg(LibraryMessage(*sheet.copperFillMissing, language.words).toHtmlEscaped());
   }
   html += QStringLiteral("</p>");
 
@@ -487,7 +489,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
     }
     html += QStringLiteral("</table>");
   }
-  html += CircuitHtml(sheet, forReport);
+  html += CircuitHtml(sheet, forReport, language.words);
   return html;
 }
 

@@ -15,7 +15,7 @@ namespace kevris::app {
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Language language);
 
 // The coil and its equivalent circuit, or why they are not estimated.
-QString CircuitHtml(const design::DesignSheet& sheet, bool forReport = false);
+QString CircuitHtml(const design::DesignSheet& sheet, bool forReport, design::ResultLanguage words);
 
 // The report's second page: the coil in cross-section (an image resource of the document, none
 // where empty) and the winding schedule with the terminals.

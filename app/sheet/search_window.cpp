@@ -156,7 +156,8 @@ void SearchWindow::Start() {
   progress_->setValue(0);
   status_->setText(tr("Идёт подбор…"));
   QPointer<SearchWindow> self(this);
-  worker_ = std::thread([this, self, request] {
+  const design::ResultLanguage words = host_->WindowLanguage().words;
+  worker_ = std::thread([this, self, request, words] {
     auto result = std::make_shared<design::SearchResult>();
     QString failure;
     try {
@@ -174,7 +175,7 @@ void SearchWindow::Start() {
     } catch (const kevris::Exception& error) {
       failure = QString::fromStdString(FailureDisplayText(error.Message()));
     } catch (const std::exception& error) {
-      failure = LibraryMessage(error.what());
+      failure = LibraryMessage(error, words);
     }
     QMetaObject::invokeMethod(
         self.data(),
@@ -201,7 +202,8 @@ void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
   } else if (result->cancelled) {
     status_->setText(tr("Подбор отменён."));
   } else if (front_.empty()) {
-    status_->setText(MissesText(result->misses, host_->Fields().format));
+    status_->setText(
+        MissesText(result->misses, host_->Fields().format, host_->WindowLanguage().words));
   } else {
     status_->setText(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта "
                         "%3). Выберите строку и нажмите «Взять этот проект».")
@@ -260,7 +262,8 @@ void SearchWindow::TakeSelected() {
   host_->UseCore(*found.inputs.core);
 }
 
-QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format) {
+QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
+                   design::ResultLanguage words) {
   const FigureText figures(format);
   QStringList parts;
   for (const design::LimitMiss& miss : misses) {
@@ -283,7 +286,7 @@ QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat fo
             SearchWindow::tr("полоса не выдержана на %1 дБ").arg(figures.Fixed(miss.excess, 2));
         break;
       case design::LimitMiss::Coil:
-        nearest = LibraryMessage(miss.why);
+        nearest = LibraryMessage(miss.why, words);
         break;
     }
     static constexpr const char* kLimits[] = {

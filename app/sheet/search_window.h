@@ -59,6 +59,7 @@ class SearchWindow : public QWidget {
 };
 
 // Why no design was found, limit by limit, in the window's language.
-QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format);
+QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
+                   design::ResultLanguage words);
 
 }  // namespace kevris::app

@@ -408,7 +408,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
             QStringLiteral("</h3><p>") +
             tr("Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока "
                "сердечник не взят.") +
-            QStringLiteral("</p>") + CircuitHtml(*preview_);
+            QStringLiteral("</p>") + CircuitHtml(*preview_, false, host_->WindowLanguage().words);
   }
   text_->setHtml(html);
   coil_->SetCircuit(Shown().circuit, Shown().circuitInputs, host_->Fields().format);

@@ -16,6 +16,12 @@ std::string Number(double value) {
   return text;
 }
 
+// "from 0 to 100" or "above 0, at most 1".
+Message RangeOf(const ChoiceRow& row) {
+  return Message(row.leastExcluded ? MessageId::RangeAbove : MessageId::RangeFromTo,
+                 {FigureText(row.least, kDecimalPoint), FigureText(row.most, kDecimalPoint)});
+}
+
 }  // namespace
 
 std::optional<double> ReadFigure(std::string_view text) {
@@ -63,32 +69,32 @@ std::optional<double> ValueOf(const DesignChoices& in, const ChoiceRow& row) {
   return std::nullopt;
 }
 
-std::string OutOfRange(const DesignChoices& in) {
+std::optional<Message> OutOfRange(const DesignChoices& in) {
   for (const ChoiceRow& row : ChoiceRows()) {
     const std::optional<double> value = ValueOf(in, row);
     if (value && !InRange(row, *value))
-      return std::string(row.key) + " must be " + RangeText(row) + " (" + std::string(row.why) +
-             "), not " + Number(*value);
+      return Message(MessageId::ChoiceOutOfRange,
+                     {std::string(row.key), RangeOf(row), std::string(row.why), Number(*value)});
     if (row.wholeMember == nullptr) continue;
     const std::optional<long long>& whole = in.*row.wholeMember;
     if (whole && (*whole < static_cast<long long>(row.least) ||
                   *whole > static_cast<long long>(row.most)))
-      return std::string(row.key) + " must be a whole number from " +
-             std::to_string(static_cast<long long>(row.least)) + " to " +
-             std::to_string(static_cast<long long>(row.most));
+      return Message(MessageId::WholeOutOfRange,
+                     {std::string(row.key), std::to_string(static_cast<long long>(row.least)),
+                      std::to_string(static_cast<long long>(row.most))});
   }
   const ChoiceRow& tap = *ChoiceOfKey("taps_ohm");
   for (double load : in.taps_ohm)
     if (!InRange(tap, load))
-      return "a tap's load must be " + RangeText(tap) + " Ohm, not " + Number(load);
-  return {};
+      return Message(MessageId::TapLoadOutOfRange, {RangeOf(tap), Number(load)});
+  return std::nullopt;
 }
 
-std::string AsBuiltConflict(const DesignChoices& in) {
-  if (!in.singleEnded && in.dcCurrent_a != 0) return "a DC current goes with a single-ended stage";
+std::optional<Message> AsBuiltConflict(const DesignChoices& in) {
+  if (!in.singleEnded && in.dcCurrent_a != 0) return Message(MessageId::DcNeedsSingleEnded);
   if (in.singleEnded && in.pushPullClass == PushPullClass::B)
-    return "a single-ended stage has no class: class B is for push-pull";
-  return {};
+    return Message(MessageId::SingleEndedNoClass);
+  return std::nullopt;
 }
 
 // Control characters (C0, DEL, and C1 written as UTF-8, which terminals take for escape

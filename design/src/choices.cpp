@@ -22,7 +22,13 @@ struct Refusal {
 
 [[noreturn]] void Refuse(std::string_view key, ChoiceProblem problem, std::string text,
                          std::string detail = {}, std::vector<std::string> with = {}) {
-  throw Refusal{{std::string(key), problem, std::move(text), std::move(detail), std::move(with)}};
+  throw Refusal{
+      {std::string(key), problem, std::move(text), std::move(detail), std::move(with), {}}};
+}
+
+[[noreturn]] void RefuseInvalid(std::string_view key, std::string text, Message reason) {
+  throw Refusal{
+      {std::string(key), ChoiceProblem::Invalid, std::move(text), {}, {}, std::move(reason)}};
 }
 
 // The words of a list ("4 8 16"), split at spaces and tabs.
@@ -120,8 +126,7 @@ void ReadCore(const Reader& r, DesignChoices& in) {
     const std::string& core = *r.Given("core");
     const Lamination* lamination = FindLamination(core);
     if (lamination == nullptr)
-      Refuse("core", ChoiceProblem::Invalid, core,
-             "no core '" + Printable(core) + "' in the catalogue");
+      RefuseInvalid("core", core, Message(MessageId::NoCoreNamed, {Printable(core)}));
     in.core = CoreChoice{lamination->name, lamination->tongue_mm,
                          r.Named("stack_mm") ? r.Figure("stack_mm") : lamination->stacks_mm.front()};
     return;
@@ -170,11 +175,10 @@ void ReadMaterial(const Reader& r, DesignChoices& in) {
         in.materialFile = MaterialFromJson(*text, "material");
         in.materialKind = DesignChoices::MaterialKind::File;
       } catch (const MaterialError& error) {
-        Refuse("material", ChoiceProblem::Invalid, *text, error.what());
+        RefuseInvalid("material", *text, error.message());
       }
     } else {
-      Refuse("material", ChoiceProblem::Invalid, *text,
-             "no material '" + Printable(*text) + "' in the library");
+      RefuseInvalid("material", *text, Message(MessageId::NoMaterialNamed, {Printable(*text)}));
     }
   } else if (r.Named("mu_r")) {
     in.materialKind = DesignChoices::MaterialKind::ConstantMu;
@@ -210,8 +214,8 @@ void ReadRow(const Reader& r, const ChoiceRow& row, const std::string& text, Des
   } else if (key == "plan") {
     try {
       in.plan = text.empty() ? std::vector<PlanSection>() : ParsePlan(text);
-    } catch (const std::invalid_argument& reason) {
-      Refuse(key, ChoiceProblem::Invalid, text, reason.what());
+    } catch (const MessageError& reason) {
+      RefuseInvalid(key, text, reason.message());
     }
   } else if (key == "secondary_sections") {
     in.secondaryParallel = !text.empty() && r.OneOf(row, text) == "parallel";

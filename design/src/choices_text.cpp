@@ -116,7 +116,7 @@ std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
                         RangeText(*row)) +
              given;
     case ChoiceProblem::Invalid:
-      return subject + ": " + Printable(error.detail);
+      return subject + ": " + Printable(EnglishText(error.reason));
     case ChoiceProblem::Conflict: {
       std::string detail = error.detail;
       for (std::size_t i = 0; i < error.with.size(); ++i) {
@@ -239,7 +239,7 @@ std::string ChoiceProblemText(const ChoiceError& error, const Language& language
       return row->key == "band" ? Fill(words.notBand, {label, text})
                                 : Fill(words.notLoads, {label, text, range});
     case ChoiceProblem::Invalid:
-      return Fill(words.invalid, {label, Printable(error.detail)});
+      return Fill(words.invalid, {label, Printable(MessageText(error.reason, language.words))});
     case ChoiceProblem::Conflict: {
       std::string others;
       for (const std::string& key : error.with)

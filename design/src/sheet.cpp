@@ -18,7 +18,7 @@ WireChoice ChooseWireOrSayWhy(double required_mm, double current_a) {
     return ChooseWire(required_mm, current_a);
   WireChoice none;
   none.required_mm = none.current_a = std::nan("");
-  none.missing = "the winding's current is beyond the range of numbers";
+  none.missing = Message(MessageId::WireCurrentBeyond);
   return none;
 }
 
@@ -110,36 +110,36 @@ DesignSheet MakeSheet(const FieldTexts& input, const DesignChoices& inputs) {
   }
   sheet.copperFill = sheet.copperArea_mm2 / sheet.windowArea_mm2;
   if (!sheet.primary.iec || !sheet.secondary.iec)
-    sheet.copperFillMissing = "no standard wire for a winding";
+    sheet.copperFillMissing = Message(MessageId::NoStandardWire);
   else if (!std::isfinite(sheet.windowArea_mm2))
-    sheet.copperFillMissing = "the window area (Edit8) is beyond the range of numbers";
+    sheet.copperFillMissing = Message(MessageId::WindowAreaBeyond);
   else if (!std::isfinite(sheet.copperFill) || !(sheet.windowArea_mm2 > 0))
-    sheet.copperFillMissing = "the window area (Edit8) leaves no fill to compare";
-  if (!sheet.copperFillMissing.empty()) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
+    sheet.copperFillMissing = Message(MessageId::WindowAreaNoFill);
+  if (sheet.copperFillMissing) sheet.copperArea_mm2 = sheet.copperFill = std::nan("");
   sheet.assumedCopperFill = Number(f, field::kCopperFill);
   sheet.candidates = CandidateCores(sheet.requiredPower, steelFill, f.format);
   if (!IsSteelFill(steelFill)) {
-    sheet.steelMassMissing = "the steel fill (Edit3) is not a fraction of the stack";
+    sheet.steelMassMissing = Message(MessageId::SteelFillNotFraction);
     for (CoreFigures& core : sheet.candidates) core.steelMass_kg = std::nan("");
     if (sheet.chosenCore) sheet.chosenCore->steelMass_kg = std::nan("");
   }
 
   if (!inputs.core) {
-    sheet.circuitMissing = "no core chosen (a catalogue core, or a custom tongue and stack)";
+    sheet.circuitMissing = Message(MessageId::NoCoreChosen);
   } else if ((!sheet.primary.iec && !inputs.primaryWire_mm) ||
              (!sheet.secondary.iec && !inputs.secondaryWire_mm)) {
-    sheet.circuitMissing = "no standard wire for a winding";
+    sheet.circuitMissing = Message(MessageId::NoStandardWire);
   } else if (!ParallelWindingsWhole(sheet.parallel)) {
-    sheet.circuitMissing = kParallelNotWhole;
+    sheet.circuitMissing = Message(MessageId::ParallelNotWhole);
   } else {
     const WindingData data = CircuitWindingData(sheet, inputs);
     try {
       sheet.circuit = EvaluateCircuit(inputs, data);
     } catch (const BadInput& reason) {
-      sheet.circuitMissing = reason.what();
+      sheet.circuitMissing = reason.message();
       sheet.badInput = true;
-    } catch (const std::invalid_argument& reason) {
-      sheet.circuitMissing = reason.what();
+    } catch (const MessageError& reason) {
+      sheet.circuitMissing = reason.message();
     }
   }
   return sheet;

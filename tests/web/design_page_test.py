@@ -273,8 +273,10 @@ class DesignPage(PageCase):
 
     def test_hostile_design_files_are_refused_as_kevris_cli_refuses_them(self):
         """Deep, wide, NUL-carrying and not-UTF-8 files: the failure box with kevris-cli's own
-        message for the same bytes, and the design left as it was."""
+        message for the same bytes in the English page, the same message in Russian words in the
+        Russian page, and the design left as it was."""
         self.type_worked_example()
+        self.menu("language", "languageEn")
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder, True)
         saved = os.path.join(folder, "good.kevris")
@@ -302,6 +304,16 @@ class DesignPage(PageCase):
             self.element("failureOk").click()
             self.assertEqual(shown, message, name)
             self.assertEqual(self.value("Edit1"), "100", name)
+        self.menu("language", "languageRu")
+        russian = {"deep.kevris": "'deep.kevris': вложенность глубже 32 уровней",
+                   "wide.kevris": "'wide.kevris': в объекте больше 256 ключей"}
+        for name, words in russian.items():
+            self.open_file(os.path.join(folder, name))
+            WebDriverWait(self.driver, 10).until(
+                lambda d: "shown" in self.element("failure").get_attribute("class"))
+            shown = self.element("failureMessage").text
+            self.element("failureOk").click()
+            self.assertEqual(shown, words, name)
 
     def test_taking_a_core_presses_both_buttons_and_edits_mark_the_form(self):
         self.type_worked_example()

@@ -127,9 +127,9 @@ class Page(PageCase):
             out.write("{\n  nonsense")
         self.open_file(broken)
         WebDriverWait(self.driver, 10).until(lambda d: self.dialog_shown())
-        message = self.element("failureMessage").text
-        self.assertIn("broken.kevris", message)
-        self.assertIn("invalid JSON at line 2", message)
+        # The module says why in the page's language.
+        self.assertEqual(self.element("failureMessage").text,
+                         "'broken.kevris': ошибка JSON в строке 2, столбце 4")
 
     def test_a_desktop_design_keeps_its_choices_and_gives_a_spice_model(self):
         folder = tempfile.mkdtemp()

@@ -32,10 +32,9 @@ constexpr long long kMostTurns = 100'000'000;
 // the layer-by-layer estimates stop here rather than take seconds and gigabytes.
 constexpr long long kMostLayers = 100'000;
 
-long long WholeTurns(double turns, const char* which) {
+long long WholeTurns(double turns, MessageId tooMany) {
   if (!(turns >= 0) || turns > static_cast<double>(kMostTurns))
-    throw std::invalid_argument(std::string("no coil can be wound with that many ") + which +
-                                " turns");
+    throw MessageError(Message(tooMany));
   return std::llround(turns);
 }
 
@@ -60,16 +59,15 @@ void CheckFinite(const Circuit& c) {
        c.builder.primaryMaterial.copperMass_kg + c.builder.secondaryMaterial.copperMass_kg +
            c.builder.primaryMaterial.wireLength_m + c.builder.secondaryMaterial.wireLength_m}};
   for (const auto& [name, value] : figures)
-    if (!std::isfinite(value))
-      throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
+    if (!std::isfinite(value)) throw MessageError(Message(MessageId::FigureBeyondRange, {name}));
   for (const std::optional<double>& half :
        {c.parasitics.leakageHalfA_h, c.parasitics.leakageHalfB_h, c.parasitics.leakageHalfToHalf_h})
     if (half && !std::isfinite(*half))
-      throw std::invalid_argument("a half's leakage is beyond the range of numbers");
+      throw MessageError(Message(MessageId::FigureBeyondRange, {"a half's leakage"}));
   for (const Section& s : c.coil.sections)
     if (!std::isfinite(s.build_mm) || !std::isfinite(s.meanTurn_mm) ||
         !std::isfinite(s.resistance_ohm))
-      throw std::invalid_argument("a section's figures are beyond the range of numbers");
+      throw MessageError(Message(MessageId::FigureBeyondRange, {"a section's figures"}));
   const Magnetics& m = c.magnetics;
   for (const std::optional<double>& figure :
        {std::optional<double>(m.bAc_t), m.bDc_t, m.bPeakFullPower_t, m.fSat_hz, m.pMax_w,
@@ -77,7 +75,7 @@ void CheckFinite(const Circuit& c) {
         m.coreLoss1kHz_w, m.coreLossResistance_ohm, m.efficiency, m.temperatureRise_c,
         m.thdFullPower_pct, m.thdOneWatt_pct})
     if (figure && !std::isfinite(*figure))
-      throw std::invalid_argument("the core's figures are beyond the range of numbers");
+      throw MessageError(Message(MessageId::FigureBeyondRange, {"the core's figures"}));
 }
 
 // One layer of copper on the bobbin, from the bobbin outward.
@@ -133,8 +131,7 @@ std::vector<SecondaryTap> SecondaryTaps(const std::vector<double>& asked, double
     if (!(turns <= static_cast<double>(kMostTurns))) {
       char text[32];
       std::snprintf(text, sizeof text, "%g", tap);
-      throw std::invalid_argument(std::string("the ") + text +
-                                  " Ohm tap would need more turns than any coil has");
+      throw MessageError(Message(MessageId::TapTooManyTurns, {text}));
     }
     taps.push_back({tap, std::llround(turns), {}});
   }
@@ -185,17 +182,14 @@ void MeasureCore(const DesignChoices& in, const WindingData& w, Circuit& c) {
   c.coil.windingWidth_mm =
       c.core.windowHeight_mm - 2.0 * in.cheek_mm;  // window height less both cheeks
   c.coil.availableBuild_mm = c.core.windowWidth_mm - in.bobbinWall_mm - in.clearance_mm;
-  if (!(c.coil.windingWidth_mm > 0))
-    throw std::invalid_argument("the bobbin's cheeks leave no winding width on this core");
-  if (!(c.coil.availableBuild_mm > 0))
-    throw std::invalid_argument(
-        "the bobbin wall and the clearance leave no room for a winding on this core");
-  c.coil.primaryTurns = WholeTurns(w.primaryTurns, "primary");
-  c.coil.secondaryTurns = WholeTurns(w.secondaryTurns, "secondary");
+  if (!(c.coil.windingWidth_mm > 0)) throw MessageError(Message(MessageId::CheeksLeaveNoWidth));
+  if (!(c.coil.availableBuild_mm > 0)) throw MessageError(Message(MessageId::WallLeavesNoRoom));
+  c.coil.primaryTurns = WholeTurns(w.primaryTurns, MessageId::TooManyPrimaryTurns);
+  c.coil.secondaryTurns = WholeTurns(w.secondaryTurns, MessageId::TooManySecondaryTurns);
   if (c.coil.primaryTurns == 0 || c.coil.secondaryTurns == 0)
-    throw std::invalid_argument("a winding has no turns");
+    throw MessageError(Message(MessageId::WindingNoTurns));
   if (!in.singleEnded && c.coil.primaryTurns < 2)
-    throw BadInput("a push-pull primary needs at least 2 turns, one each side of the centre tap");
+    throw BadInput(Message(MessageId::PushPullTwoTurns));
   c.coil.ratio =
       static_cast<double>(c.coil.primaryTurns) / static_cast<double>(c.coil.secondaryTurns);
   c.coil.secondaryParallel = in.secondaryParallel;
@@ -247,8 +241,8 @@ CoilLayers BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) 
     const bool primary = s.winding == 'P';
     s.turns = primary ? primarySplit[nextPrimary++] : secondarySplit[nextSecondary++];
     if (s.turns == 0) {
-      throw BadInput("section " + std::to_string(i + 1) + " (" + std::string(1, s.winding) +
-                     ") is left with no turns");
+      throw BadInput(
+          Message(MessageId::SectionNoTurns, {std::to_string(i + 1), std::string(1, s.winding)}));
     }
     const double overall = primary ? w.primaryOverall_mm : w.secondaryOverall_mm;
     const double bare = primary ? w.primaryBare_mm : w.secondaryBare_mm;
@@ -256,17 +250,16 @@ CoilLayers BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) 
     const int across = primary ? w.primaryStrands : w.parallel * w.secondaryStrands;
     const double perLayer = std::floor(c.coil.windingWidth_mm / (across * overall));
     if (!(perLayer >= 1)) {
-      throw std::invalid_argument(std::string(primary ? "the primary's" : "the secondary's") +
-                                  " wire, " + std::to_string(across) +
-                                  " side by side, is wider than the winding width");
+      throw MessageError(
+          Message(primary ? MessageId::PrimaryWireTooWide : MessageId::SecondaryWireTooWide,
+                  {std::to_string(across)}));
     }
     // Capped where a layer could hold more than any coil has turns, so the count stays a
     // whole number a long long holds.
     s.turnsPerLayer = static_cast<long long>(std::min(perLayer, static_cast<double>(kMostTurns)));
     s.layers = (s.turns + s.turnsPerLayer - 1) / s.turnsPerLayer;
     if (s.layers > kMostLayers - static_cast<long long>(layers.size())) {
-      throw std::invalid_argument("the coil would have more than " + std::to_string(kMostLayers) +
-                                  " layers");
+      throw MessageError(Message(MessageId::TooManyLayers, {std::to_string(kMostLayers)}));
     }
     s.build_mm = static_cast<double>(s.layers) * overall +
                  static_cast<double>(s.layers - 1) * in.interlayer_mm;
@@ -477,7 +470,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   MagneticsConditions magnetics;
   magnetics.material = in.MaterialInUse();
   if (in.materialKind != DesignChoices::MaterialKind::ConstantMu && !magnetics.material)
-    throw BadInput("no material \"" + in.materialName + "\" in the library");
+    throw BadInput(Message(MessageId::NoSuchMaterial, {in.materialName}));
   magnetics.muR = in.muR;
   magnetics.turns = n1;
   magnetics.ironArea_m2 = c.core.ironArea_m2;
@@ -508,8 +501,7 @@ void CoreInCircuit(const DesignChoices& in, Circuit& c) {
   const Magnetics& core = c.magnetics;
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
-  if (c.parasitics.leakage_h >= c.l1_h)
-    throw std::invalid_argument("the leakage inductance exceeds L1: the coil is no transformer");
+  if (c.parasitics.leakage_h >= c.l1_h) throw MessageError(Message(MessageId::LeakageExceedsL1));
   // The response's core-loss shunt: as given, else the material's at 1 kHz and 1 W.
   if (!c.coreLoss_ohm) c.coreLoss_ohm = core.coreLossResistance_ohm;
   if (in.singleEnded) {
@@ -618,7 +610,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
     for (const std::vector<ResponsePoint>* curve : {&c.response, &c.responseFullPower})
       for (const ResponsePoint& point : *curve)
         if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
-          throw std::invalid_argument("the response is beyond the range of numbers");
+          throw MessageError(Message(MessageId::ResponseBeyondRange));
     const std::pair<const char*, std::optional<double>> figures[] = {
         {"the mid-band gain", c.midbandGain},
         {"the one-pole estimates", c.fLowEstimate_hz},
@@ -628,20 +620,20 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
         {"the peak", c.peak_db}};
     for (const auto& [name, value] : figures)
       if (value && !std::isfinite(*value))
-        throw std::invalid_argument(std::string(name) + " is beyond the range of numbers");
+        throw MessageError(Message(MessageId::FigureBeyondRange, {name}));
   }
 }
 
 }  // namespace
 
 Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDetail detail) {
-  if (!in.core) throw std::invalid_argument("no core chosen");
-  if (const std::string problem = OutOfRange(in); !problem.empty()) throw BadInput(problem);
+  if (!in.core) throw MessageError(Message(MessageId::CoreNotChosen));
+  if (std::optional<Message> problem = OutOfRange(in)) throw BadInput(std::move(*problem));
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
   if (!(T > 0) || !(h > 0) || !std::isfinite(T) || !std::isfinite(h))
-    throw std::invalid_argument("the core needs a positive tongue and stack");
-  if (w.parallel < 1) throw std::invalid_argument("the parallel windings must be a whole number");
-  if (const std::string problem = AsBuiltConflict(in); !problem.empty()) throw BadInput(problem);
+    throw MessageError(Message(MessageId::CoreNeedsTongueAndStack));
+  if (w.parallel < 1) throw MessageError(Message(MessageId::ParallelMustBeWhole));
+  if (std::optional<Message> problem = AsBuiltConflict(in)) throw BadInput(std::move(*problem));
 
   Circuit c;
   MeasureCore(in, w, c);

@@ -37,8 +37,9 @@ std::vector<PlanSection> ParsePlan(std::string_view text) {
   if (const auto named = ArrangementNamed(text)) return PlanOf(*named);
   std::vector<PlanSection> plan;
   std::size_t i = 0;
-  const auto fail = [&](const std::string& why) -> std::invalid_argument {
-    return std::invalid_argument("the plan '" + std::string(text) + "' " + why);
+  const auto fail = [&](MessageId why, std::vector<Message> parts = {}) {
+    parts.insert(parts.begin(), std::string(text));
+    return MessageError(Message(why, std::move(parts)));
   };
   while (i < text.size()) {
     if (text[i] == ' ') {
@@ -47,7 +48,7 @@ std::vector<PlanSection> ParsePlan(std::string_view text) {
     }
     PlanSection section;
     if (text[i] != 'P' && text[i] != 'S')
-      throw fail("has '" + std::string(1, text[i]) + "' where a section P or S belongs");
+      throw fail(MessageId::PlanBadLetter, {std::string(1, text[i])});
     section.winding = text[i++];
     if (i < text.size() && text[i] == ':') {
       ++i;
@@ -56,18 +57,17 @@ std::vector<PlanSection> ParsePlan(std::string_view text) {
         share = share * 10 + (text[i++] - '0');
         ++digits;
       }
-      if (digits == 0 || share < 1 || share > 99)
-        throw fail("gives a share that is not a whole number from 1 to 99");
+      if (digits == 0 || share < 1 || share > 99) throw fail(MessageId::PlanBadShare);
       section.share = share;
     }
-    if (i < text.size() && text[i] != ' ') throw fail("needs a space between its sections");
+    if (i < text.size() && text[i] != ' ') throw fail(MessageId::PlanNeedsSpace);
     plan.push_back(section);
   }
   if (plan.size() < 2 || plan.size() > static_cast<std::size_t>(kMostSections))
-    throw fail("needs 2 to " + std::to_string(kMostSections) + " sections");
+    throw fail(MessageId::PlanSectionCount, {std::to_string(kMostSections)});
   bool primary = false, secondary = false;
   for (const PlanSection& s : plan) (s.winding == 'P' ? primary : secondary) = true;
-  if (!primary || !secondary) throw fail("needs at least one P and one S section");
+  if (!primary || !secondary) throw fail(MessageId::PlanNeedsBoth);
   return plan;
 }
 

@@ -28,14 +28,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
-
 // A choice's JSON value as the text the choices' reader takes. A value of the wrong JSON type
 // is passed as its JSON text, which the reader refuses with the value quoted; only the texts'
 // own kinds (a name, a plan) are refused here.
 std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::string& file) {
-  const auto fail = [&](const std::string& problem) -> std::string {
-    throw DesignFileError(Quoted(file) + ": choice \"" + std::string(row.key) + "\" " + problem);
+  const auto fail = [&](MessageId problem) -> std::string {
+    throw DesignFileError(
+        Message(MessageId::InFile, {file, Message(problem, {std::string(row.key)})}));
   };
   switch (row.kind) {
     case ChoiceKind::Figure:
@@ -48,8 +47,8 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
     case ChoiceKind::Text:
       if (row.key == "material" && value.is_object()) return value.dump();
       if (!value.is_string())
-        return fail(row.key == "material" ? "must be a material's name or a material"
-                                          : "must be a text");
+        return fail(row.key == "material" ? MessageId::ChoiceNotMaterial
+                                          : MessageId::ChoiceNotText);
       return value.get<std::string>();
     case ChoiceKind::List:
       if (row.key == "band" && value.is_object() && value.size() == 3 &&
@@ -73,7 +72,7 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
 
 DesignChoices ReadChoices(const Json& json, const std::string& file) {
   if (!json.is_object())
-    throw DesignFileError(Quoted(file) + ": \"choices\" must be an object");
+    throw DesignFileError(Message(MessageId::InFile, {file, Message(MessageId::ChoicesObject)}));
   std::vector<ChoiceText> texts;
   for (const auto& item : json.items()) {
     const ChoiceRow* row = ChoiceOfKey(item.key());
@@ -81,7 +80,7 @@ DesignChoices ReadChoices(const Json& json, const std::string& file) {
   }
   auto read = ReadChoiceTexts(texts, kDecimalPoint);
   if (const ChoiceError* error = std::get_if<ChoiceError>(&read))
-    throw DesignFileError(Quoted(file) + ": " + ChoiceMessage(*error, ChoiceNaming::FileKey));
+    throw DesignFileError(Message(MessageId::InFile, {file, Message::Refused(*error)}));
   return std::get<DesignChoices>(std::move(read));
 }
 
@@ -120,8 +119,8 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
 
 }  // namespace
 
-std::string TooLargeMessage(const std::string& name) {
-  return Quoted(name) + ": larger than 1 MiB, not a design file";
+Message TooLargeMessage(const std::string& name) {
+  return Message(MessageId::DesignTooLarge, {name});
 }
 
 std::string DesignToJson(const Design& design) {
@@ -133,25 +132,24 @@ std::string DesignToJson(const Design& design) {
   for (const FieldInfo& info : FieldTable()) {
     const std::string& text = design.fields[info.field];
     if (InvalidUtf8At(text) != std::string_view::npos)
-      throw DesignFileError("the text of " + std::string(info.name) + " is not UTF-8");
+      throw DesignFileError(Message(MessageId::FieldNotUtf8, {std::string(info.name)}));
     fields[std::string(info.name)] = text;
   }
   j["fields"] = fields;
   j["choices"] = ChoicesJson(design.choices);
   if (InvalidUtf8At(design.note) != std::string_view::npos)
-    throw DesignFileError("the note is not UTF-8");
+    throw DesignFileError(Message(MessageId::NoteNotUtf8));
   j["note"] = design.note;
   return j.dump(2) + "\n";
 }
 
 namespace {
 
-Json Parse(std::string_view text, const std::function<DesignFileError(const std::string&)>& fail) {
+Json Parse(std::string_view text, const std::function<DesignFileError(Message)>& fail) {
   // JSON has no NUL byte outside a string's escapes; the parser would take one for the end.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     const auto [line, column] = LineAndColumn(text, nul);
-    throw fail("a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
-               ": not a design file");
+    throw fail(Message(MessageId::NulByte, {std::to_string(line), std::to_string(column)}));
   }
   // Keys met twice in one object are refused: JSON leaves them to the reader, and taking the
   // last would drop what the first said without a word.
@@ -163,56 +161,55 @@ Json Parse(std::string_view text, const std::function<DesignFileError(const std:
     std::string reason = error.what();
     if (const std::size_t colon = reason.find(": "); colon != std::string::npos)
       reason = reason.substr(colon + 2);
-    throw fail("invalid JSON at line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ": " + reason);
+    throw fail(Message(MessageId::InvalidJsonAt,
+                       {std::to_string(line), std::to_string(column), std::move(reason)}));
   } catch (const Json::out_of_range&) {
-    throw fail("a number beyond the range of a double (about 1.8e308)");
+    throw fail(Message(MessageId::NumberBeyondDouble));
   } catch (const Json::exception& error) {
-    throw fail(std::string("invalid JSON: ") + error.what());
+    throw fail(Message(MessageId::InvalidJson, {error.what()}));
   }
 }
 
 Design DesignFromParsed(Json& j, const std::string& name,
-                        const std::function<DesignFileError(const std::string&)>& fail) {
+                        const std::function<DesignFileError(Message)>& fail) {
   if (!j.is_object() || !j.contains("format") || j["format"] != kDesignFormat)
-    throw fail("not a kevris design file");
+    throw fail(Message(MessageId::NotDesignFile));
   if (!j.contains("version") || !j["version"].is_number_integer() || j["version"] < 1)
-    throw fail("\"version\" must be a whole number from 1");
+    throw fail(Message(MessageId::VersionNotWhole));
   if (j["version"] > kDesignVersion) {
-    throw fail("written by a newer kevris (design file version " + j["version"].dump() +
-               "; this one reads version " + std::to_string(kDesignVersion) + ")");
+    throw fail(
+        Message(MessageId::NewerVersion, {j["version"].dump(), std::to_string(kDesignVersion)}));
   }
   for (const auto& item : j.items()) {
     static const char* const kKeys[] = {"format", "version", "decimal_separator",
                                         "fields", "choices", "note"};
     bool known = false;
     for (const char* key : kKeys) known = known || item.key() == key;
-    if (!known) throw fail("unknown key \"" + Printable(item.key()) + "\"");
+    if (!known) throw fail(Message(MessageId::UnknownKey, {Printable(item.key())}));
   }
 
   Design design;
   const Json& separator = j.contains("decimal_separator") ? j["decimal_separator"] : Json(",");
-  if (separator != "," && separator != ".")
-    throw fail("\"decimal_separator\" must be \",\" or \".\"");
+  if (separator != "," && separator != ".") throw fail(Message(MessageId::SeparatorChoice));
   design.fields.format = NumberFormat{separator.get<std::string>()[0]};
 
   if (!j.contains("fields") || !j["fields"].is_object())
-    throw fail("\"fields\" must be an object of the seventeen field texts");
+    throw fail(Message(MessageId::FieldsObject));
   const Json& fields = j["fields"];
   for (const auto& item : fields.items()) {
     bool known = false;
     for (const FieldInfo& info : FieldTable()) known = known || item.key() == info.name;
-    if (!known) throw fail("unknown field \"" + Printable(item.key()) + "\"");
+    if (!known) throw fail(Message(MessageId::UnknownField, {Printable(item.key())}));
   }
   for (const FieldInfo& info : FieldTable()) {
     const std::string key(info.name);
-    if (!fields.contains(key)) throw fail("field \"" + key + "\" is missing");
-    if (!fields[key].is_string()) throw fail("field \"" + key + "\" must be a text");
+    if (!fields.contains(key)) throw fail(Message(MessageId::FieldMissing, {key}));
+    if (!fields[key].is_string()) throw fail(Message(MessageId::FieldNotText, {key}));
     design.fields[info.field] = fields[key].get<std::string>();
   }
   if (j.contains("choices")) design.choices = ReadChoices(j["choices"], name);
   if (j.contains("note")) {
-    if (!j["note"].is_string()) throw fail("\"note\" must be a text");
+    if (!j["note"].is_string()) throw fail(Message(MessageId::NoteNotText));
     design.note = j["note"].get<std::string>();
   }
   return design;
@@ -221,20 +218,19 @@ Design DesignFromParsed(Json& j, const std::string& name,
 }  // namespace
 
 Design DesignFromJson(std::string_view text, const std::string& name) {
-  const std::function<DesignFileError(const std::string&)> fail = [&](const std::string& problem) {
-    return DesignFileError(Quoted(name) + ": " + problem);
+  const std::function<DesignFileError(Message)> fail = [&](Message problem) {
+    return DesignFileError(Message(MessageId::InFile, {name, std::move(problem)}));
   };
   if (text.size() > kMaxDesignFileBytes) throw DesignFileError(TooLargeMessage(name));
   if (const std::size_t bad = InvalidUtf8At(text); bad != std::string_view::npos) {
     const auto [line, column] = LineAndColumn(text, bad);
-    throw fail("not UTF-8 text (line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ")");
+    throw fail(Message(MessageId::NotUtf8At, {std::to_string(line), std::to_string(column)}));
   }
   Json j = Parse(text, fail);
   try {
     return DesignFromParsed(j, name, fail);
   } catch (const Json::exception& error) {
-    throw fail(std::string("unexpected content: ") + error.what());
+    throw fail(Message(MessageId::UnexpectedContent, {error.what()}));
   }
 }
 
@@ -243,7 +239,7 @@ Design ReadDesignFile(const std::string& path) {
   try {
     text = ReadWholeFile(path, kMaxDesignFileBytes);
   } catch (const FileError& error) {
-    throw DesignFileError("Cannot open " + Quoted(path) + ": " + error.what());
+    throw DesignFileError(Message(MessageId::CannotOpen, {path, error.message()}));
   } catch (const TooLarge&) {
     throw DesignFileError(TooLargeMessage(path));
   }
@@ -253,8 +249,10 @@ Design ReadDesignFile(const std::string& path) {
 void WriteDesignFile(const std::string& path, const Design& design) {
   try {
     WriteWholeFile(path, DesignToJson(design));
-  } catch (const std::runtime_error& error) {  // FileError, or DesignFileError of the texts
-    throw DesignFileError("Cannot save " + Quoted(path) + ": " + error.what());
+  } catch (const MessageError& error) {  // FileError, or DesignFileError of the texts
+    throw DesignFileError(Message(MessageId::CannotSave, {path, error.message()}));
+  } catch (const std::runtime_error& error) {
+    throw DesignFileError(Message(MessageId::CannotSave, {path, error.what()}));
   }
 }
 

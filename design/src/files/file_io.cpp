@@ -22,7 +22,12 @@ constexpr char kTemporaryPrefix[] = ".kevris-save-";
 constexpr char kCreatingPrefix[] = ".kevris-new-";
 constexpr time_t kStaleCreatingSeconds = 3600;
 
-[[noreturn]] void Fail(int error) { throw FileError(std::strerror(error)); }
+// The system's reason; the two a person meets most are said in the window's language too.
+[[noreturn]] void Fail(int error) {
+  if (error == ENOENT) throw FileError(Message(MessageId::NoSuchFile));
+  if (error == EACCES) throw FileError(Message(MessageId::PermissionDenied));
+  throw FileError(Message(std::strerror(error)));
+}
 
 class Descriptor {
  public:
@@ -63,7 +68,7 @@ std::string FollowLinks(const std::string& requested) {
   for (int hops = 0;; ++hops) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    if (hops == kMostLinks) throw FileError("the links form a loop");
+    if (hops == kMostLinks) throw FileError(Message(MessageId::LinksLoop));
     std::string target(PATH_MAX, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     if (n < 0) Fail(errno);
@@ -200,8 +205,8 @@ std::string ReadWholeFile(const std::string& path, std::size_t most) {
     if (file.get() < 0) Fail(errno);
     struct stat before {};
     if (::fstat(file.get(), &before) != 0) Fail(errno);
-    if (S_ISDIR(before.st_mode)) throw FileError("it is a folder");
-    if (!S_ISREG(before.st_mode)) throw FileError("not a regular file");
+    if (S_ISDIR(before.st_mode)) throw FileError(Message(MessageId::IsFolder));
+    if (!S_ISREG(before.st_mode)) throw FileError(Message(MessageId::NotRegularFile));
     if (static_cast<std::size_t>(before.st_size) > most) throw TooLarge{};
     std::string text;
     char buffer[1 << 14];
@@ -219,7 +224,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t most) {
     if (SameVersion(before, after) &&
         (text.size() == static_cast<std::size_t>(after.st_size) || after.st_size == 0))
       return text;
-    if (attempt == kReadTries) throw FileError("it kept changing while it was read");
+    if (attempt == kReadTries) throw FileError(Message(MessageId::KeptChanging));
   }
 }
 
@@ -227,7 +232,7 @@ void WriteWholeFile(const std::string& requested, std::string_view content, Save
   const std::string path = FollowLinks(requested);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) throw FileError("not a regular file");
+  if (exists && !S_ISREG(old.st_mode)) throw FileError(Message(MessageId::NotRegularFile));
   if (!exists && errno != ENOENT) Fail(errno);
   // A file the user may not write is not replaced, though the folder would let a rename do it.
   if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "kevris/design/message.h"
+
 namespace kevris::design {
 
 // The reason a file could not be read or written, without the file's name.
-class FileError : public std::runtime_error {
+class FileError : public MessageError {
  public:
-  using std::runtime_error::runtime_error;
+  using MessageError::MessageError;
 };
 
 // Reads a regular file of at most `most` bytes. Opens without blocking (a FIFO with no writer

@@ -30,13 +30,12 @@ class ShapeChecker : public nlohmann::json_sax<Json> {
   bool key(string_t& key) override {
     Level& level = levels_.back();
     if (++level.members > kMostObjectKeys)
-      return Fail("an object with more than " + std::to_string(kMostObjectKeys) + " keys");
-    if (!level.keys.insert(key).second)
-      return Fail("the key \"" + Printable(key) + "\" is given twice");
+      return Fail(Message(MessageId::TooManyKeys, {std::to_string(kMostObjectKeys)}));
+    if (!level.keys.insert(key).second) return Fail(Message(MessageId::KeyTwice, {Printable(key)}));
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    problem = JsonShapeProblem{"", true};
+    problem = JsonShapeProblem{Message(), true};
     return false;
   }
 
@@ -47,20 +46,20 @@ class ShapeChecker : public nlohmann::json_sax<Json> {
     std::unordered_set<std::string> keys;
   };
 
-  bool Fail(std::string why) {
+  bool Fail(Message why) {
     problem = JsonShapeProblem{std::move(why), false};
     return false;
   }
   // A value in the innermost array counts as one of its items (an object's were counted by key).
   bool Item() {
     if (!levels_.empty() && !levels_.back().object && ++levels_.back().members > kMostArrayItems)
-      return Fail("a list of more than " + std::to_string(kMostArrayItems) + " items");
+      return Fail(Message(MessageId::TooManyItems, {std::to_string(kMostArrayItems)}));
     return true;
   }
   bool Open(bool object) {
     if (!Item()) return false;
     if (levels_.size() == kMostJsonDepth)
-      return Fail("nested deeper than " + std::to_string(kMostJsonDepth) + " levels");
+      return Fail(Message(MessageId::NestedDeeper, {std::to_string(kMostJsonDepth)}));
     levels_.push_back(Level{object, 0, {}});
     return true;
   }

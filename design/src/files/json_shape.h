@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "kevris/design/message.h"
+
 namespace kevris::design {
 
 // What a design file needs at the most: the file, its choices, a list of taps and a material's
@@ -19,7 +21,7 @@ constexpr std::size_t kMostObjectKeys = 256;
 constexpr std::size_t kMostArrayItems = 4096;
 
 struct JsonShapeProblem {
-  std::string problem;  // "nested deeper than 32 levels", ...
+  Message problem;      // "nested deeper than 32 levels", ...
   bool syntax = false;  // the text is no JSON there; the full parser gives the reason
 };
 

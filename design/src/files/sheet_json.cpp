@@ -38,7 +38,7 @@ Json WireJson(const WireOption& wire, bool awg) {
   return j;
 }
 
-Json ChoiceJson(const WireChoice& choice) {
+Json ChoiceJson(const WireChoice& choice, ResultLanguage words) {
   Json j;
   j["required_mm"] = choice.required_mm;
   j["current_a"] = choice.current_a;
@@ -47,7 +47,7 @@ Json ChoiceJson(const WireChoice& choice) {
   j["iec"] = choice.iec ? WireJson(*choice.iec, false) : Json(nullptr);
   j["alternative"] = choice.alternative ? WireJson(*choice.alternative, false) : Json(nullptr);
   j["awg"] = choice.awg ? WireJson(*choice.awg, true) : Json(nullptr);
-  j["missing"] = choice.missing.empty() ? Json(nullptr) : Json(choice.missing);
+  j["missing"] = choice.missing ? Json(MessageText(*choice.missing, words)) : Json(nullptr);
   return j;
 }
 
@@ -67,7 +67,7 @@ Json CoreJson(const CoreFigures& core) {
 
 namespace {
 
-Json MagneticsJson(const Magnetics& m) {
+Json MagneticsJson(const Magnetics& m, ResultLanguage words) {
   Json j;
   j["material"] = m.material;
   j["source"] = m.source;
@@ -94,7 +94,7 @@ Json MagneticsJson(const Magnetics& m) {
   j["thd_full_power_pct"] = OrNull(m.thdFullPower_pct);
   j["thd_1w_pct"] = OrNull(m.thdOneWatt_pct);
   Json missing = Json::object();
-  for (const auto& [key, why] : m.missing) missing[key] = why;
+  for (const auto& [key, why] : m.missing) missing[key] = MessageText(why, words);
   j["missing"] = missing;
   return j;
 }
@@ -108,7 +108,7 @@ Json InputsJson(const DesignChoices& in) {
   return j;
 }
 
-void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
+void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage words) {
   const Circuit* c = circuit ? &*circuit : nullptr;
   // A figure of the circuit, or of one of its parts (&Circuit::coil, &Coil::r1_ohm).
   const auto value = [&](auto... path) { return c ? Json(FigureAt(*c, path...)) : Json(nullptr); };
@@ -191,7 +191,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j) {
   } else {
     j["single_ended"] = nullptr;
   }
-  j["magnetics"] = c ? MagneticsJson(c->magnetics) : Json(nullptr);
+  j["magnetics"] = c ? MagneticsJson(c->magnetics, words) : Json(nullptr);
   j["midband_gain"] = optional(&Circuit::midbandGain);
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);
@@ -252,7 +252,7 @@ std::string CoresJson(const std::vector<CoreFigures>& cores) {
   return j.dump(2) + "\n";
 }
 
-std::string SheetJson(const DesignSheet& sheet) {
+std::string SheetJson(const DesignSheet& sheet, ResultLanguage words) {
   Json j;
   Json fields;
   for (const FieldInfo& info : FieldTable())
@@ -265,23 +265,26 @@ std::string SheetJson(const DesignSheet& sheet) {
   j["turns"] = {{"primary", sheet.windings.primaryTurns},
                 {"secondary", sheet.windings.secondaryTurns}};
   j["parallel"] = sheet.parallel;
-  j["primary_wire"] = ChoiceJson(sheet.primary);
-  j["secondary_wire"] = ChoiceJson(sheet.secondary);
-  const bool fill = sheet.copperFillMissing.empty();
-  j["copper_fill"] = {{"fraction", fill ? Json(sheet.copperFill) : Json(nullptr)},
-                      {"assumed", sheet.assumedCopperFill},
-                      {"copper_mm2", fill ? Json(sheet.copperArea_mm2) : Json(nullptr)},
-                      {"window_mm2", sheet.windowArea_mm2},
-                      {"missing", fill ? Json(nullptr) : Json(sheet.copperFillMissing)}};
+  j["primary_wire"] = ChoiceJson(sheet.primary, words);
+  j["secondary_wire"] = ChoiceJson(sheet.secondary, words);
+  const bool fill = !sheet.copperFillMissing;
+  j["copper_fill"] = {
+      {"fraction", fill ? Json(sheet.copperFill) : Json(nullptr)},
+      {"assumed", sheet.assumedCopperFill},
+      {"copper_mm2", fill ? Json(sheet.copperArea_mm2) : Json(nullptr)},
+      {"window_mm2", sheet.windowArea_mm2},
+      {"missing", fill ? Json(nullptr) : Json(MessageText(*sheet.copperFillMissing, words))}};
   Json candidates = Json::array();
   for (const CoreFigures& core : sheet.candidates) candidates.push_back(CoreJson(core));
   j["candidate_cores"] = candidates;
   j["steel_mass_missing"] =
-      sheet.steelMassMissing.empty() ? Json(nullptr) : Json(sheet.steelMassMissing);
+      sheet.steelMassMissing ? Json(MessageText(*sheet.steelMassMissing, words)) : Json(nullptr);
   j["chosen_core"] = sheet.chosenCore ? CoreJson(*sheet.chosenCore) : Json(nullptr);
   j["circuit_inputs"] = InputsJson(sheet.circuitInputs);
-  j["circuit_missing"] = sheet.circuit ? Json(nullptr) : Json(sheet.circuitMissing);
-  CircuitJson(sheet.circuit, j);
+  j["circuit_missing"] = sheet.circuit || !sheet.circuitMissing
+                             ? Json(nullptr)
+                             : Json(MessageText(*sheet.circuitMissing, words));
+  CircuitJson(sheet.circuit, j, words);
   // Field texts are bytes as typed; a byte that is not UTF-8 shows as U+FFFD here.
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

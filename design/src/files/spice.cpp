@@ -194,9 +194,10 @@ std::string SpiceNumber(double value) {
 }
 
 std::string SpiceModel(const DesignSheet& sheet, const SpiceOptions& options) {
-  if (!sheet.circuit) throw BadInput("no model: " + sheet.circuitMissing);
+  if (!sheet.circuit)
+    throw BadInput(Message(MessageId::NoModel, {sheet.circuitMissing.value_or(Message())}));
   const Circuit& c = *sheet.circuit;
-  if (options.bench && !c.midbandGain) throw BadInput("the test bench needs the plate resistance");
+  if (options.bench && !c.midbandGain) throw BadInput(Message(MessageId::BenchNeedsRp));
   Netlist net;
   Header(net, sheet, options);
   if (c.singleEnded)

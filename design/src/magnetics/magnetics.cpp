@@ -128,15 +128,15 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
 // The smallest total gap for which B_dc + B_ac stays at B_max; none where B_ac alone reaches it
 // or no gap up to the window height is enough.
 std::optional<double> SmallestGap(const Path& p, const Magnetics& m, double area_mm2,
-                                  std::string& why) {
+                                  Message& why) {
   const double bStar = m.bMax_t - m.bAc_t;
   if (!(bStar > 0)) {
-    why = "B ac alone reaches B max: no gap is enough";
+    why = Message(MessageId::BAcReachesBMax);
     return std::nullopt;
   }
   const std::optional<double> h = p.curve.H(bStar);
   if (!h) {
-    why = "B max lies beyond the material's curve";
+    why = Message(MessageId::BMaxBeyondMaterialCurve);
     return std::nullopt;
   }
   const double need_mm =
@@ -147,7 +147,7 @@ std::optional<double> SmallestGap(const Path& p, const Magnetics& m, double area
     return m.jointGap_mm + g / Fringing(g, area_mm2, height);
   };
   if (effective(height) < need_mm) {
-    why = "no gap up to the window height is enough";
+    why = Message(MessageId::NoGapEnough);
     return std::nullopt;
   }
   return Bisect(0.0, height, [&](double g) { return effective(g) >= need_mm; });
@@ -158,10 +158,9 @@ void Losses(const MagneticsConditions& in, const Path& p, Magnetics& m, double v
   if (material && material->density_kg_m3)
     m.coreMass_kg = *material->density_kg_m3 * in.ironArea_m2 * in.path_m;
   else
-    m.missing["core_mass_kg"] = material ? "the material has no density" : "no material";
+    m.missing["core_mass_kg"] = Message(material ? MessageId::NoDensity : MessageId::NoMaterial);
   if (!material || material->loss.empty()) {
-    const std::string why =
-        material ? "the material has no loss table" : "a constant mu_r has no loss data";
+    const Message why(material ? MessageId::NoLossTable : MessageId::ConstantMuNoLoss);
     for (const char* key : {"core_loss_w", "core_loss_1khz_w", "core_loss_resistance_ohm",
                             "efficiency", "temperature_rise_c"})
       m.missing[key] = why;
@@ -208,23 +207,22 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   if (in.singleEnded) {
     m.bDc_t = SolveBDc(p);
     m.dcSaturates = !m.bDc_t;
-    if (m.dcSaturates) m.missing["b_dc_t"] = "the quiescent current saturates the core";
+    if (m.dcSaturates) m.missing["b_dc_t"] = Message(MessageId::QuiescentSaturates);
     m.l1_h = p.L(p.curve.Incremental());
     for (const char* key : {"l1_initial_h", "l1_1w_h", "l1_full_power_h"})
-      m.missing[key] = "push-pull only; single-ended L1 takes the incremental permeability";
+      m.missing[key] = Message(MessageId::PushPullOnly);
   } else {
     m.bDc_t = 0.0;
     m.l1Initial_h = p.L(p.curve.Initial());
     const std::optional<double> muOneWatt = p.curve.Mu(p.BAc(fL, v1OneWatt));
-    if (!muOneWatt)
-      throw std::invalid_argument("the core saturates at 1 W at the lowest frequency");
+    if (!muOneWatt) throw MessageError(Message(MessageId::SaturatesAtOneWatt));
     m.l1OneWatt_h = p.L(*muOneWatt);
     if (const std::optional<double> mu = p.curve.Mu(m.bAc_t))
       m.l1FullPower_h = p.L(*mu);
     else
-      m.missing["l1_full_power_h"] = "the flux at full power leaves the material's curve";
+      m.missing["l1_full_power_h"] = Message(MessageId::FullPowerLeavesCurve);
     m.l1_h = *m.l1OneWatt_h;
-    m.missing["gap_min_mm"] = "single-ended only";
+    m.missing["gap_min_mm"] = Message(MessageId::SingleEndedOnly);
   }
 
   if (m.bDc_t) {
@@ -236,17 +234,17 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
       m.pMax_w = in.power_w * std::pow((m.bMax_t - *m.bDc_t) / m.bAc_t, 2.0);
     } else {
       m.pMax_w = 0.0;
-      m.missing["f_sat_hz"] = "B dc alone reaches B max";
+      m.missing["f_sat_hz"] = Message(MessageId::BDcReachesBMax);
     }
   } else {
     m.saturates = true;
     m.pMax_w = 0.0;
     m.missing["b_peak_full_power_t"] = m.missing["f_sat_hz"] =
-        "the quiescent current saturates the core";
+        Message(MessageId::QuiescentSaturates);
   }
 
   if (in.singleEnded) {
-    std::string why;
+    Message why;
     m.gapMin_mm = SmallestGap(p, m, area_mm2, why);
     if (!m.gapMin_mm) m.missing["gap_min_mm"] = why;
   }
@@ -254,17 +252,18 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   Losses(in, p, m, v1OneWatt);
 
   if (!in.plateResistance_ohm) {
-    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = "give the plate resistance";
+    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] =
+        Message(MessageId::GivePlateResistance);
   } else if (!in.distortion) {
-    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = "not asked for";
+    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = Message(MessageId::NotAskedFor);
   } else {
     const double rp = *in.plateResistance_ohm, rl = in.loadReflected_ohm;
     const double z = rp * rl / (rp + rl);
     const double bDc = m.bDc_t.value_or(0.0);
     if (m.bDc_t) m.thdFullPower_pct = Thd(p, bDc, m.bAc_t, z);
     if (m.bDc_t) m.thdOneWatt_pct = Thd(p, bDc, p.BAc(fL, v1OneWatt), z);
-    if (!m.thdFullPower_pct) m.missing["thd_full_power_pct"] = "the flux leaves the curve";
-    if (!m.thdOneWatt_pct) m.missing["thd_1w_pct"] = "the flux leaves the curve";
+    if (!m.thdFullPower_pct) m.missing["thd_full_power_pct"] = Message(MessageId::FluxLeavesCurve);
+    if (!m.thdOneWatt_pct) m.missing["thd_1w_pct"] = Message(MessageId::FluxLeavesCurve);
   }
   return m;
 }

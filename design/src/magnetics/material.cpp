@@ -52,19 +52,19 @@ double EddyLoss(const Material& m, double b, double f) {
 class MaterialReader {
  public:
   MaterialReader(const Json& json, const std::string& file) : json_(json), file_(file) {}
-  [[noreturn]] void Fail(const std::string& why) const {
-    throw MaterialError("'" + file_ + "': " + why);
+  [[noreturn]] void Fail(Message why) const {
+    throw MaterialError(Message(MessageId::InFile, {file_, std::move(why)}));
   }
   bool Has(const char* key) const { return json_.contains(key) && !json_.at(key).is_null(); }
   double Number(const char* key, double least, double most) const {
-    if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
+    if (!Has(key)) Fail(Message(MessageId::MemberMissing, {key}));
     return InRange(json_.at(key), key, least, most);
   }
-  double InRange(const Json& value, const std::string& what, double least, double most) const {
-    if (!value.is_number()) Fail(what + " must be a number");
+  double InRange(const Json& value, const Message& what, double least, double most) const {
+    if (!value.is_number()) Fail(Message(MessageId::MustBeNumber, {what}));
     const double number = value.get<double>();
     if (!(number > least && number <= most))
-      Fail(what + " is out of range (above " + Short(least) + ", at most " + Short(most) + ")");
+      Fail(Message(MessageId::OutOfRangeAbove, {what, Short(least), Short(most)}));
     return number;
   }
   // [[x, y], ...] with x ascending and positive, y positive.
@@ -72,16 +72,15 @@ class MaterialReader {
                                                double mostY) const {
     const Json& table = json_.at(key);
     if (!table.is_array() || table.size() < fewest)
-      Fail(std::string("\"") + key + "\" must be a list of at least " + std::to_string(fewest) +
-           (fewest == 1 ? " point" : " points"));
+      Fail(fewest == 1 ? Message(MessageId::ListOfOnePoint, {key})
+                       : Message(MessageId::ListOfPoints, {key, std::to_string(fewest)}));
     std::vector<std::pair<double, double>> points;
     for (const Json& point : table) {
-      const std::string what = std::string("a point of \"") + key + "\"";
-      if (!point.is_array() || point.size() != 2) Fail(what + " must be [B_T, value]");
-      const double x = InRange(point[0], what + "'s B", 0, mostX);
-      const double y = InRange(point[1], what + "'s value", 0, mostY);
+      if (!point.is_array() || point.size() != 2) Fail(Message(MessageId::PointShape, {key}));
+      const double x = InRange(point[0], Message(MessageId::PointB, {key}), 0, mostX);
+      const double y = InRange(point[1], Message(MessageId::PointValue, {key}), 0, mostY);
       if (!points.empty() && !(x > points.back().first))
-        Fail(std::string("B must be ascending in \"") + key + "\"");
+        Fail(Message(MessageId::BNotAscending, {key}));
       points.emplace_back(x, y);
     }
     return points;
@@ -99,28 +98,26 @@ class MaterialReader {
 
 Material FromJson(const Json& json, const std::string& file) {
   MaterialReader r(json, file);
-  if (!json.is_object()) r.Fail("a material must be a JSON object");
+  if (!json.is_object()) r.Fail(Message(MessageId::MaterialNotObject));
   Material m;
   if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
-    r.Fail("\"name\" must be a text");
+    r.Fail(Message(MessageId::NameNotText));
   m.name = json["name"].get<std::string>();
   if (json.contains("source")) {
-    if (!json["source"].is_string()) r.Fail("\"source\" must be a text");
+    if (!json["source"].is_string()) r.Fail(Message(MessageId::SourceNotText));
     m.source = json["source"].get<std::string>();
   }
-  if (!r.Has("permeability")) r.Fail("\"permeability\" is missing");
+  if (!r.Has("permeability")) r.Fail(Message(MessageId::MemberMissing, {"permeability"}));
   m.permeability = r.Table("permeability", 2, 100, 1e8);
   for (std::size_t i = 1; i < m.permeability.size(); ++i) {
     const auto [b0, mu0] = m.permeability[i - 1];
     const auto [b1, mu1] = m.permeability[i];
-    if (!(b1 / mu1 > b0 / mu0))
-      r.Fail("H = B / (mu0 mu) must rise from one point to the next (it does not at B = " +
-             std::to_string(b1) + " T)");
+    if (!(b1 / mu1 > b0 / mu0)) r.Fail(Message(MessageId::HMustRise, {std::to_string(b1)}));
   }
   m.bMax_t = r.Number("b_max_t", 0, 100);
-  if (m.bMax_t > m.permeability.back().first)
-    r.Fail("\"b_max_t\" lies beyond the last point of the curve");
-  if (!r.Has("incremental_permeability")) r.Fail("\"incremental_permeability\" is missing");
+  if (m.bMax_t > m.permeability.back().first) r.Fail(Message(MessageId::BMaxBeyondCurve));
+  if (!r.Has("incremental_permeability"))
+    r.Fail(Message(MessageId::MemberMissing, {"incremental_permeability"}));
   m.incrementalPermeability = r.Number("incremental_permeability", 0, 1e8);
   if (r.Has("loss_frequency_hz")) m.lossFrequency_hz = r.Number("loss_frequency_hz", 0, 1e7);
   if (r.Has("thickness_mm")) m.thickness_mm = r.Number("thickness_mm", 0, 100);
@@ -129,7 +126,7 @@ Material FromJson(const Json& json, const std::string& file) {
   if (r.Has("loss")) {
     m.loss = r.Table("loss", 1, 100, 1e7);
     if (!m.thickness_mm || !m.resistivity_ohm_m || !m.density_kg_m3)
-      r.Fail("a loss table needs \"thickness_mm\", \"resistivity_ohm_m\" and \"density_kg_m3\"");
+      r.Fail(Message(MessageId::LossNeedsData));
   }
   return m;
 }
@@ -162,9 +159,9 @@ Json ToJson(const Material& m) {
 Material MaterialFromJson(std::string_view text, const std::string& fileName) {
   const std::string name = Printable(fileName);
   if (text.size() > kMostMaterialBytes)
-    throw MaterialError("'" + name + "': larger than 1 MiB, not a material");
+    throw MaterialError(Message(MessageId::InFile, {name, Message(MessageId::MaterialTooLarge)}));
   if (const auto shape = CheckJsonShape(text); shape && !shape->syntax)
-    throw MaterialError("'" + name + "': " + shape->problem);
+    throw MaterialError(Message(MessageId::InFile, {name, shape->problem}));
   Json json;
   try {
     json = Json::parse(text);
@@ -172,7 +169,8 @@ Material MaterialFromJson(std::string_view text, const std::string& fileName) {
     std::string reason = error.what();
     if (const std::size_t colon = reason.find(": "); colon != std::string::npos)
       reason = reason.substr(colon + 2);
-    throw MaterialError("'" + name + "': not JSON: " + Printable(reason));
+    throw MaterialError(
+        Message(MessageId::InFile, {name, Message(MessageId::NotJson, {Printable(reason)})}));
   }
   return FromJson(json, name);
 }
@@ -181,9 +179,10 @@ Material ReadMaterialFile(const std::string& path) {
   try {
     return MaterialFromJson(ReadWholeFile(path, kMostMaterialBytes), path);
   } catch (const FileError& error) {
-    throw MaterialError("cannot open material '" + Printable(path) + "': " + error.what());
+    throw MaterialError(Message(MessageId::CannotOpenMaterial, {Printable(path), error.message()}));
   } catch (const TooLarge&) {
-    throw MaterialError("'" + Printable(path) + "': larger than 1 MiB, not a material");
+    throw MaterialError(
+        Message(MessageId::InFile, {Printable(path), Message(MessageId::MaterialTooLarge)}));
   }
 }
 

@@ -151,14 +151,14 @@ class Walker {
     if (detail == CircuitDetail::Limits) ++out_.evaluated;
     try {
       return EvaluateCircuit(inputs, space_.DataFor(inputs), detail);
-    } catch (const std::invalid_argument& reason) {
-      Note(LimitMiss::Coil, 1, 0, *inputs.primaryTurns, reason.what());
+    } catch (const MessageError& reason) {
+      Note(LimitMiss::Coil, 1, 0, *inputs.primaryTurns, reason.message());
       return std::nullopt;
     }
   }
 
   void Note(LimitMiss::Limit limit, double relative, double excess, long long turns,
-            std::string why = {}) {
+            Message why = {}) {
     LimitMiss& miss = out_.misses[limit];
     const bool first = miss.stopped++ == 0;
     if (!first && relative >= miss.relative) return;
@@ -254,7 +254,7 @@ std::string NothingFits(const std::vector<LimitMiss>& misses) {
         std::snprintf(nearest, sizeof nearest, "the band is missed by %.2f dB", miss.excess);
         break;
       case LimitMiss::Coil:
-        std::snprintf(nearest, sizeof nearest, "%s", miss.why.c_str());
+        std::snprintf(nearest, sizeof nearest, "%s", EnglishText(miss.why).c_str());
         break;
     }
     static constexpr const char* kNames[] = {"the wire's area", "the build", "the temperature rise",

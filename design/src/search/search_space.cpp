@@ -30,16 +30,14 @@ SearchSpace::SearchSpace(const SearchRequest& request)
       band(WantedBand(request)),
       fields_(request.fields),
       fixed_(request.fixed) {
-  if (!fixed_.plateResistance_ohm)
-    throw std::invalid_argument(
-        "the search needs the valves' plate resistance (--plate-resistance): the band is found "
-        "with it");
+  if (!fixed_.plateResistance_ohm) throw MessageError(Message(MessageId::SearchNeedsRp));
   if (!(band.from_hz > 0) || !(band.to_hz > band.from_hz) || !(band.db > 0))
-    throw std::invalid_argument("the wanted band needs 0 < FROM < TO and DB above 0");
+    throw MessageError(Message(MessageId::BandNeedsOrder));
   DesignChoices first = fixed_;
   first.core = Cores().front();
   base_ = MakeSheet(fields_, first);
-  if (!ParallelWindingsWhole(base_.parallel)) throw std::invalid_argument(kParallelNotWhole);
+  if (!ParallelWindingsWhole(base_.parallel))
+    throw MessageError(Message(MessageId::ParallelNotWhole));
   const WindingQuantities& w = base_.windings;
   ratio_ = w.primaryTurns / w.secondaryTurns;
   primaryCurrent_a_ = base_.primary.current_a;      // rms, with a single-ended stage's I0
@@ -50,7 +48,7 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   bMax_t_ = fixed_.bMax_t.value_or(material ? material->bMax_t : kConstantMuBMax_t);
   if (!std::isfinite(ratio_) || !(ratio_ > 0) || !std::isfinite(primaryCurrent_a_) ||
       !std::isfinite(secondaryCurrent_a_))
-    throw std::invalid_argument("the form's turns and currents leave nothing to search");
+    throw MessageError(Message(MessageId::NothingToSearch));
 }
 
 std::vector<CoreChoice> SearchSpace::Cores() const {

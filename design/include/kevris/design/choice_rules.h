@@ -22,12 +22,12 @@ std::optional<double> ReadFigure(std::string_view text);
 std::optional<double> ValueOf(const DesignChoices& inputs, const ChoiceRow& row);
 
 // The first input of `inputs` outside its range, as "temperature_c must be from -60 to 250 ...",
-// or an empty text.
-std::string OutOfRange(const DesignChoices& inputs);
+// or none.
+std::optional<Message> OutOfRange(const DesignChoices& inputs);
 
 // Inputs that contradict each other: a DC current without a single-ended stage, class B with
-// one. An empty text when there is none.
-std::string AsBuiltConflict(const DesignChoices& inputs);
+// one; or none.
+std::optional<Message> AsBuiltConflict(const DesignChoices& inputs);
 
 // A user's text inside a message: control bytes escaped (\0, \n, \x1b ...), cut to `most` bytes
 // with "..." so that a huge name cannot flood a terminal.

@@ -19,6 +19,7 @@
 
 #include "kevris/design/design_choices.h"
 #include "kevris/design/fields.h"
+#include "kevris/design/message.h"
 #include "kevris/number_text.h"
 
 namespace kevris::design {
@@ -84,8 +85,9 @@ struct ChoiceError {
   std::string key;
   ChoiceProblem problem = ChoiceProblem::Invalid;
   std::string text;    // the text given, as given
-  std::string detail;  // Invalid: the reason; Conflict: "needs", "goes with", "does not go with"
+  std::string detail;  // Conflict: "needs", "goes with", "does not go with"
   std::vector<std::string> with;  // Conflict: the other choices' keys
+  Message reason;                 // Invalid: why
 };
 
 struct ChoiceText {

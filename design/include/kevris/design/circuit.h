@@ -15,6 +15,7 @@
 
 #include "kevris/design/design_choices.h"
 #include "kevris/design/magnetics.h"
+#include "kevris/design/message.h"
 
 namespace kevris::design {
 
@@ -169,12 +170,12 @@ struct Circuit {
 
 // Input that contradicts itself or cannot describe a coil (a section left with no turns,
 // options that do not go together): the user's to mend, not a design that fails.
-class BadInput : public std::invalid_argument {
+class BadInput : public MessageError {
  public:
-  using std::invalid_argument::invalid_argument;
+  using MessageError::MessageError;
 };
 
-// Throws std::invalid_argument with a readable reason for inputs no coil can be built from, or
+// Throws MessageError with a readable reason for inputs no coil can be built from, or
 // out of their ranges (choices.h), or that would give a figure beyond the range of numbers.
 // `Limits` leaves out what no limit of a design depends on (the plotted responses, the
 // distortion), for a search that weighs many designs; every other figure is the same.

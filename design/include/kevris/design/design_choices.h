@@ -32,7 +32,7 @@ struct PlanSection {
 constexpr int kMostSections = 15;
 // "P S P:2 S P": 2 to 15 letters P or S separated by spaces, at least one of each, each with an
 // optional share 1-99 after a colon; also "P-S", "P-S-P", "P-S-P-S-P". Throws
-// std::invalid_argument with the reason.
+// MessageError with the reason.
 std::vector<PlanSection> ParsePlan(std::string_view text);
 std::vector<PlanSection> PlanOf(Arrangement arrangement);
 // "P S P:2 S P" (shares written where given).

@@ -16,6 +16,7 @@
 
 #include "kevris/design/circuit.h"
 #include "kevris/design/fields.h"
+#include "kevris/design/message.h"
 
 namespace kevris::design {
 
@@ -33,13 +34,13 @@ struct Design {
 };
 
 // A design file that cannot be read or written; the message names the file.
-class DesignFileError : public std::runtime_error {
+class DesignFileError : public MessageError {
  public:
-  using std::runtime_error::runtime_error;
+  using MessageError::MessageError;
 };
 
 // The message for a file over kMaxDesignFileBytes, which is refused before it is read.
-std::string TooLargeMessage(const std::string& name);
+Message TooLargeMessage(const std::string& name);
 
 std::string DesignToJson(const Design& design);
 // `name` is the file's name for messages.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kevris/design/material.h"
+#include "kevris/design/message.h"
 
 namespace kevris::design {
 
@@ -58,10 +59,10 @@ struct Magnetics {
   std::optional<double> coreMass_kg, coreLoss_w, coreLoss1kHz_w, coreLossResistance_ohm,
       efficiency, temperatureRise_c;
   std::optional<double> thdFullPower_pct, thdOneWatt_pct;
-  std::map<std::string, std::string> missing;  // JSON key -> why it is empty
+  std::map<std::string, Message> missing;  // JSON key -> why it is empty
 };
 
-// Throws std::invalid_argument where L1 itself cannot be had (the flux at 1 W leaves the curve).
+// Throws MessageError where L1 itself cannot be had (the flux at 1 W leaves the curve).
 Magnetics EvaluateMagnetics(const MagneticsConditions& in);
 
 }  // namespace kevris::design

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "kevris/design/message.h"
+
 namespace kevris::design {
 
 struct Material {
@@ -35,9 +37,9 @@ struct Material {
 };
 
 // A material file that cannot be used; the message names the file.
-class MaterialError : public std::runtime_error {
+class MaterialError : public MessageError {
  public:
-  using std::runtime_error::runtime_error;
+  using MessageError::MessageError;
 };
 
 // The library, each entry with its sources. New designs take kDefaultMaterial.

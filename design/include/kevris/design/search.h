@@ -65,7 +65,7 @@ struct LimitMiss {
   std::vector<PlanSection> plan;
   bool secondaryParallel = false;
   long long turns = 0;
-  std::string why;
+  Message why;
 };
 
 struct SearchResult {
@@ -90,7 +90,7 @@ constexpr std::size_t kMostFrontDesigns = 10;
 std::string FiguresJson(const FoundDesign& found);
 
 // Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
-// std::invalid_argument for a request no search can answer (no plate resistance).
+// MessageError for a request no search can answer (no plate resistance).
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control = {});
 
 }  // namespace kevris::design

@@ -27,14 +27,14 @@ struct DesignSheet {
   double copperArea_mm2 = 0;  // bare copper of all turns in the chosen IEC wires
   double windowArea_mm2 = 0;
   double copperFill = 0;          // copperArea / windowArea
-  std::string copperFillMissing;  // why there is no copper fill, when there is none
+  std::optional<Message> copperFillMissing;  // why there is no copper fill, when there is none
   double assumedCopperFill = 0;   // Edit4
   std::vector<CoreFigures> candidates;
-  std::string steelMassMissing;           // why the cores' masses are not estimated (NaN), or empty
+  std::optional<Message> steelMassMissing;  // why the cores' masses are not estimated (NaN)
   std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
   DesignChoices circuitInputs;
   std::optional<Circuit> circuit;
-  std::string circuitMissing;  // why there is no circuit, when there is none
+  std::optional<Message> circuitMissing;  // why there is no circuit, when there is none
   bool badInput = false;       // and that reason is input to mend (circuit.h, BadInput)
 };
 
@@ -45,8 +45,6 @@ DesignSheet MakeSheet(const FieldTexts& fields, const DesignChoices& inputs = {}
 // The parallel windings (Edit12) a circuit can be wound with: a whole number from 1 to 1000; why
 // not, where they are not.
 bool ParallelWindingsWhole(double parallel);
-inline constexpr const char* kParallelNotWhole =
-    "the number of parallel windings is not a whole number from 1";
 
 // What the circuit takes from a sheet built with a core, the wires as `inputs` give them (or the
 // sheet's choice): the turns, wires, currents and the form's figures (Edit1, 2, 3, 10, 11, 12).
@@ -56,7 +54,8 @@ WindingData CircuitWindingData(const DesignSheet& sheet, const DesignChoices& in
 // The core a choice names: a catalogue lamination with its stack, or a custom tongue.
 CoreFigures FiguresOf(const CoreChoice& choice, double steelFill, NumberFormat format);
 
-// The sheet as JSON for programs (numbers in SI units named in each key).
-std::string SheetJson(const DesignSheet& sheet);
+// The sheet as JSON for programs (numbers in SI units named in each key), with the reasons for
+// what is not estimated in `words` (kevris-cli's are English).
+std::string SheetJson(const DesignSheet& sheet, ResultLanguage words = ResultLanguage::English);
 
 }  // namespace kevris::design

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "kevris/design/message.h"
+
 namespace kevris::design {
 
 // A size of IEC 60317-0-1: nominal (bare) diameter and the maximum overall diameters of the
@@ -54,7 +56,7 @@ struct WireChoice {
   std::optional<WireOption> awg;          // thinnest gauge at or above the required
   bool belowSmallest = false;             // the required diameter is under 0.050 mm
   bool stranded = false;                  // over 2.5 mm: several strands of one size
-  std::string missing;  // why there is no figure at all (a current beyond numbers), or empty
+  std::optional<Message> missing;  // why there is no figure at all (a current beyond numbers)
 };
 
 // Chooses standard wire for a computed diameter carrying `current_a`. The chosen size never gives
