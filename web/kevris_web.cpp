@@ -244,21 +244,22 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
   }
 }
 
-// The table of choices: [{"key", "kind", "label_ru", "label_en", "group", "names"}], in the
-// table's order.
+// The table of choices: [{"key", "kind", "label_ru", "label_en", "group", "names", "default"}],
+// in the table's order.
 EMSCRIPTEN_KEEPALIVE const char* kevris_choice_rows() {
   static constexpr const char* kKinds[] = {"figure", "whole", "enum", "text", "flag", "list"};
   Json rows = Json::array();
   for (const kevris::design::ChoiceRow& row : kevris::design::ChoiceRows()) {
     Json names = Json::array();
     for (std::string_view name : kevris::design::NamesOf(row)) names.push_back(name);
-    rows.push_back({{"key", row.key},
-                    {"kind", kKinds[static_cast<int>(row.kind)]},
-                    {"label_ru", row.labelRu},
-                    {"label_en", row.labelEn},
-                    {"group", row.group == kevris::design::ChoiceGroup::AsBuilt ? "as_built"
-                                                                                 : "assumption"},
-                    {"names", names}});
+    rows.push_back(
+        {{"key", row.key},
+         {"kind", kKinds[static_cast<int>(row.kind)]},
+         {"label_ru", row.labelRu},
+         {"label_en", row.labelEn},
+         {"group", row.group == kevris::design::ChoiceGroup::AsBuilt ? "as_built" : "assumption"},
+         {"names", names},
+         {"default", row.defaultText}});
   }
   return Answer(rows);
 }

@@ -4,49 +4,58 @@
 import { arg, figure, fixed, separated, si, tr, trn } from "./i18n.js";
 import { state } from "./state.js";
 
-// The choices the panel edits, under the design file's keys, in the window's order; their labels
-// and groups are the design library's table of choices (CHOICE_ROWS, filled once the module is
-// loaded).
+// The choices the panel edits, under the design file's keys, in the window's order, with the
+// page's own placeholders; their widgets, labels, groups, names and defaults are the design
+// library's table of choices (CHOICE_ROWS, filled once the module is loaded).
 const CHOICE_INPUTS = [
-  { key: "core", kind: "core" },
-  { key: "tongue_mm", kind: "figure", customOnly: true },
-  { key: "stack_mm", kind: "figure" },
-  { key: "arrangement", kind: "select", start: "P-S" },
-  { key: "grade", kind: "select", start: 2 },
-  { key: "material", kind: "material" },
-  { key: "mu_r", kind: "figure" },
-  { key: "plate_resistance_ohm", kind: "figure", placeholder: "не задано" },
-  { key: "temperature_c", kind: "figure" },
-  { key: "bobbin_wall_mm", kind: "figure" },
-  { key: "cheek_mm", kind: "figure" },
-  { key: "clearance_mm", kind: "figure" },
-  { key: "interlayer_mm", kind: "figure" },
-  { key: "between_windings_mm", kind: "figure" },
-  { key: "wrap_mm", kind: "figure" },
-  { key: "permittivity", kind: "figure" },
-  { key: "plan", kind: "text", placeholder: "по порядку намотки" },
-  { key: "secondary_sections", kind: "select", start: "series" },
-  { key: "primary_turns", kind: "whole" },
-  { key: "secondary_turns", kind: "whole" },
-  { key: "primary_wire_mm", kind: "figure" },
-  { key: "secondary_wire_mm", kind: "figure" },
-  { key: "primary_strands", kind: "whole" },
-  { key: "secondary_strands", kind: "whole" },
-  { key: "window_width_mm", kind: "figure", customOnly: true, placeholder: "T/2" },
-  { key: "window_height_mm", kind: "figure", customOnly: true, placeholder: "1,5 T" },
-  { key: "path_length_mm", kind: "figure", customOnly: true, placeholder: "6 T" },
-  { key: "single_ended", kind: "check" },
-  { key: "dc_current_a", kind: "figure" },
-  { key: "gap_mm", kind: "figure" },
-  { key: "joint_gap_mm", kind: "figure", placeholder: "по материалу" },
-  { key: "b_max_t", kind: "figure", placeholder: "по материалу" },
-  { key: "class", kind: "select", start: "A" },
-  { key: "core_loss_resistance_ohm", kind: "figure", placeholder: "не задано" },
-  { key: "band", kind: "band", placeholder: "30 30000 1" },
-  { key: "taps_ohm", kind: "taps", placeholder: "4 8 16 до нагрузки" },
-  { key: "ultralinear_percent", kind: "figure", placeholder: "не задано" },
+  { key: "core" },
+  { key: "tongue_mm", customOnly: true },
+  { key: "stack_mm" },
+  { key: "arrangement" },
+  { key: "grade" },
+  { key: "material" },
+  { key: "mu_r" },
+  { key: "plate_resistance_ohm", placeholder: "не задано" },
+  { key: "temperature_c" },
+  { key: "bobbin_wall_mm" },
+  { key: "cheek_mm" },
+  { key: "clearance_mm" },
+  { key: "interlayer_mm" },
+  { key: "between_windings_mm" },
+  { key: "wrap_mm" },
+  { key: "permittivity" },
+  { key: "plan", placeholder: "по порядку намотки" },
+  { key: "secondary_sections" },
+  { key: "primary_turns" },
+  { key: "secondary_turns" },
+  { key: "primary_wire_mm" },
+  { key: "secondary_wire_mm" },
+  { key: "primary_strands" },
+  { key: "secondary_strands" },
+  { key: "window_width_mm", customOnly: true, placeholder: "T/2" },
+  { key: "window_height_mm", customOnly: true, placeholder: "1,5 T" },
+  { key: "path_length_mm", customOnly: true, placeholder: "6 T" },
+  { key: "single_ended" },
+  { key: "dc_current_a" },
+  { key: "gap_mm" },
+  { key: "joint_gap_mm", placeholder: "по материалу" },
+  { key: "b_max_t", placeholder: "по материалу" },
+  { key: "class" },
+  { key: "core_loss_resistance_ohm", placeholder: "не задано" },
+  { key: "band", placeholder: "30 30000 1" },
+  { key: "taps_ohm", placeholder: "4 8 16 до нагрузки" },
+  { key: "ultralinear_percent", placeholder: "не задано" },
 ];
 export const CHOICE_ROWS = {};
+
+// An input's widget by its row's kind in the table of choices; the core and the material have
+// widgets of their own, and each list its own words.
+function widgetOf(key) {
+  if (key === "core" || key === "material") return key;
+  const kind = CHOICE_ROWS[key].kind;
+  return kind === "enum" ? "select" : kind === "flag" ? "check"
+       : kind === "list" ? (key === "band" ? "band" : "taps") : kind;  // figure, whole, text
+}
 // The words a list of names shows where a name is no word of its own.
 const NAME_WORDS = { series: "последовательно", parallel: "параллельно" };
 const COMPUTED = ["primary_turns", "secondary_turns", "primary_wire_mm", "secondary_wire_mm",
@@ -81,8 +90,9 @@ export function buildChoiceInputs(container, laminations, changed, materials) {
                              element("legend", { "data-tr": title }));
     for (const input of CHOICE_INPUTS.filter((i) => (CHOICE_ROWS[i.key].group === "as_built") === asBuilt)) {
       const id = `choice_${input.key}`;
+      const widget = widgetOf(input.key);
       let control;
-      if (input.kind === "core") {
+      if (widget === "core") {
         control = element("select", { id });
         control.append(element("option", { value: "", "data-tr": "не выбран" }),
                        element("option", { value: "custom", "data-tr": "свой (ширина керна и набор)" }));
@@ -91,22 +101,22 @@ export function buildChoiceInputs(container, laminations, changed, materials) {
             control.append(element("option", { value: `${name}|${stack}`, "data-core": name,
                                                "data-stack": stack }));
         control.addEventListener("change", () => changed("core", control.value));
-      } else if (input.kind === "material") {
+      } else if (widget === "material") {
         control = element("select", { id, "data-materials": JSON.stringify(materials) });
         control.addEventListener("change", () => changed("material", control.value));
-      } else if (input.kind === "select") {
+      } else if (widget === "select") {
         control = element("select", { id });
         for (const name of CHOICE_ROWS[input.key].names)
           control.append(element("option", { value: name, "data-tr": NAME_WORDS[name] ?? name }));
         control.addEventListener("change", () => changed(input.key, control.value));
-      } else if (input.kind === "band" || input.kind === "taps") {
+      } else if (widget === "band" || widget === "taps") {
         control = element("input", { id, type: "text", spellcheck: "false", autocomplete: "off" });
         control.addEventListener("change", () => changed(input.key, control.value));
-      } else if (input.kind === "check") {
+      } else if (widget === "check") {
         control = element("input", { id, type: "checkbox" });
         control.addEventListener("change", () => changed(input.key, control.checked));
       } else {
-        control = element("input", { id, type: "text", inputmode: input.kind === "text" ? "text"
+        control = element("input", { id, type: "text", inputmode: widget === "text" ? "text"
                                                                           : "decimal",
                                      spellcheck: "false", autocomplete: "off" });
         control.addEventListener("change", () => changed(input.key, control.value));
@@ -125,7 +135,8 @@ export function showChoices(choices, inEffect) {
   for (const input of CHOICE_INPUTS) {
     const control = document.getElementById(`choice_${input.key}`);
     const value = choices[input.key];
-    if (input.kind === "core") {
+    const widget = widgetOf(input.key);
+    if (widget === "core") {
       const chosen = custom ? "custom" : choices.core ? `${choices.core}|${choices.stack_mm}` : "";
       if (![...control.options].some((o) => o.value === chosen)) {
         // Another stack of a catalogue lamination: an entry of its own, after the usual ones.
@@ -142,25 +153,25 @@ export function showChoices(choices, inEffect) {
                                      fixed(Number(option.dataset.stack), 2));
       }
       control.value = chosen;
-    } else if (input.kind === "material") {
+    } else if (widget === "material") {
       const file = value !== null && typeof value === "object" ? value.name : null;
       materialOptions(control, JSON.parse(control.dataset.materials), file);
       control.value = typeof value === "string" ? `library:${value}` : file ? "file"
                     : choices.mu_r !== undefined ? "constant"
                     : `library:${inEffect?.material ?? ""}`;
-    } else if (input.kind === "select") {
-      control.value = String(value ?? inEffect?.[input.key] ?? input.start);
-    } else if (input.kind === "taps") {
+    } else if (widget === "select") {
+      control.value = String(value ?? inEffect?.[input.key] ?? CHOICE_ROWS[input.key].default);
+    } else if (widget === "taps") {
       control.value = Array.isArray(value) ? value.map((v) => separated(String(v))).join(" ") : "";
       control.placeholder = tr(input.placeholder);
-    } else if (input.kind === "band") {
+    } else if (widget === "band") {
       control.value = value ? [value.from_hz, value.to_hz, value.db].map((v) => separated(String(v))).join(" ") : "";
       control.placeholder = tr(input.placeholder);
-    } else if (input.kind === "check") {
+    } else if (widget === "check") {
       control.checked = !!value;
     } else {
       control.value = value === undefined || value === null ? ""
-                    : input.kind === "text" ? String(value) : separated(String(value));
+                    : widget === "text" ? String(value) : separated(String(value));
       const effect = inEffect?.[input.key];
       control.placeholder = input.placeholder ? tr(input.placeholder)
                           : COMPUTED.includes(input.key) ? tr("как рассчитано")
