@@ -295,6 +295,28 @@ TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   sheet->close();
 }
 
+// Parallel windings of 1E-320 leave the secondary's current beyond the range of numbers: the
+// sheet says why there is no wire, in the window's language.
+TEST_F(MainWindow, AWireThatCannotBeEstimatedSaysWhyInTheWindowsLanguage) {
+  TypeWorkedExample();
+  Type(form->Edit12, "1E-320");
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  const auto text = [&] {
+    return sheet->findChild<QTextBrowser*>("sheetText")->toPlainText().toStdString();
+  };
+  EXPECT_NE(text().find("провод не оценён: ток обмотки вне диапазона чисел"), std::string::npos)
+      << text();
+  EXPECT_NE(text().find("Заполнение окна медью не оценено: для обмотки нет стандартного провода"),
+            std::string::npos);
+  window->SetLanguage("en");
+  EXPECT_NE(text().find("wire not estimated: the winding's current is beyond the range of numbers"),
+            std::string::npos)
+      << text();
+  window->SetLanguage("ru");
+  sheet->close();
+}
+
 TEST_F(MainWindow, WithNoCoreTheSheetPreviewsTheSmallestCandidate) {
   CalculateWorkedExample();
   kevris::design::DesignChoices choices;

@@ -202,6 +202,8 @@ function table(className, ...rows) {
 }
 
 function wireRows(key, winding, wire) {
+  if (wire.missing !== null)
+    return [figureRow(`${key}.missing`, winding, arg(tr("провод не оценён: %1"), wire.missing))];
   const rows = [figureRow(`${key}.required_mm`, winding,
                     arg(tr("расчётный диаметр %1 мм при токе %2 А"), figure(wire.required_mm, 6),
                         figure(wire.current_a)), wire.required_mm)];

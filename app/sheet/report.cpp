@@ -88,7 +88,10 @@ QString TwoToARow(const QStringList& items) {
 }
 
 QString WireRows(const QString& winding, const design::WireChoice& wire, const FigureText& figures,
-                 bool forReport) {
+                 bool forReport, design::ResultLanguage words) {
+  if (wire.missing)
+    return Row(winding, SheetReport::tr("провод не оценён: %1")
+                            .arg(LibraryMessage(*wire.missing, words).toHtmlEscaped()));
   QString rows;
   const auto describe = [&](const design::WireOption& w, bool awg) {
     QString size =
@@ -447,10 +450,10 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
           QStringLiteral("</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
-  html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures, forReport);
+  html += WireRows(SheetReport::tr("Первичная"), sheet.primary, figures, forReport, language.words);
   html += WireRows(sheet.parallel > 1 ? SheetReport::tr("Вторичная (каждая из параллельных)")
                                       : SheetReport::tr("Вторичная"),
-                   sheet.secondary, figures, forReport);
+                   sheet.secondary, figures, forReport, language.words);
   html += QStringLiteral("</table><p>");
   if (!sheet.copperFillMissing) {
     html +=

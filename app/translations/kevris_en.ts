@@ -646,6 +646,10 @@
         <source>Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода рядом; изоляция — после секции. </source>
         <translation>Wire: bare / overall, mm, grade %1; “2 ×”: strands or wires side by side; insulation: after the section. </translation>
     </message>
+    <message>
+        <source>провод не оценён: %1</source>
+        <translation>wire not estimated: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
