@@ -46,8 +46,10 @@ TEST(Choices, EachFrontEndNamesTheSameProblem) {
        "option --bobbin-wall is out of range: '300' (from 0 to 100)",
        "Стенка каркаса, мм: «300» вне пределов: от 0 до 100",
        "Bobbin wall, mm: “300” is out of range: from 0 to 100"},
-      {{{"primary_wire_mm", "0x1"}}, "choice \"primary_wire_mm\" needs a number, not '0x1'",
-       "option --primary-wire needs a number, not '0x1'", "Провод первичной, мм: «0x1» не число",
+      {{{"primary_wire_mm", "0x1"}},
+       "choice \"primary_wire_mm\" needs a number, not '0x1'",
+       "option --primary-wire needs a number, not '0x1'",
+       "Провод первичной, мм: «0x1» не число",
        "Primary wire, mm: “0x1” is not a number"},
       {{{"primary_strands", "1001"}},
        "choice \"primary_strands\" must be from 1 to 1000, not '1001'",
@@ -63,11 +65,13 @@ TEST(Choices, EachFrontEndNamesTheSameProblem) {
        "0, не больше 10000)",
        "Secondary taps, Ω: “4 8 -16” are not loads (up to 16 figures separated by spaces, each "
        "above 0, at most 10000)"},
-      {{{"core", "EI-96"}, {"tongue_mm", "32"}}, "choice \"tongue_mm\" does not go with \"core\"",
+      {{{"core", "EI-96"}, {"tongue_mm", "32"}},
+       "choice \"tongue_mm\" does not go with \"core\"",
        "option --tongue does not go with --core",
        "Ширина керна, мм: «32» не сочетается с «Сердечник»",
        "Tongue width, mm: “32” does not go with “Core”"},
-      {{{"stack_mm", "40"}}, "choice \"stack_mm\" goes with \"core\" or \"tongue_mm\"",
+      {{{"stack_mm", "40"}},
+       "choice \"stack_mm\" goes with \"core\" or \"tongue_mm\"",
        "option --stack goes with --core or --tongue",
        "Толщина набора, мм: «40» — только вместе с «Сердечник» или «Ширина керна, мм»",
        "Stack height, mm: “40” goes only with “Core” or “Tongue width, mm”"},
@@ -76,6 +80,12 @@ TEST(Choices, EachFrontEndNamesTheSameProblem) {
        "option --arrangement must be P-S, P-S-P or P-S-P-S-P, not 'P-S-S'",
        "Порядок намотки: «P-S-S» не подходит: P-S, P-S-P или P-S-P-S-P",
        "Winding arrangement: “P-S-S” must be P-S, P-S-P or P-S-P-S-P"},
+      // A text that looks like a placeholder is said as it was typed.
+      {{{"arrangement", "%3"}},
+       "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P, not '%3'",
+       "option --arrangement must be P-S, P-S-P or P-S-P-S-P, not '%3'",
+       "Порядок намотки: «%3» не подходит: P-S, P-S-P или P-S-P-S-P",
+       "Winding arrangement: “%3” must be P-S, P-S-P or P-S-P-S-P"},
   };
   for (const Case& c : cases) {
     const auto read = Read(c.texts);

@@ -47,7 +47,11 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
     EXPECT_FALSE(english.empty()) << id;
     EXPECT_FALSE(std::regex_search(english, unsaid)) << english;
     EXPECT_FALSE(std::regex_search(russian, unsaid)) << russian;
-    if (messageId != MessageId::InFile) {
+    // Punctuation around their parts only: the same in both languages.
+    const bool punctuation = messageId == MessageId::InFile ||
+                             messageId == MessageId::ChoiceInvalid ||
+                             messageId == MessageId::QuotedLabel;
+    if (!punctuation) {
       EXPECT_TRUE(std::regex_search(russian, cyrillic)) << id << ": " << russian;
     }
   }

@@ -16,12 +16,6 @@ std::string Number(double value) {
   return text;
 }
 
-// "from 0 to 100" or "above 0, at most 1".
-Message RangeOf(const ChoiceRow& row) {
-  return Message(row.leastExcluded ? MessageId::RangeAbove : MessageId::RangeFromTo,
-                 {FigureText(row.least, kDecimalPoint), FigureText(row.most, kDecimalPoint)});
-}
-
 }  // namespace
 
 std::optional<double> ReadFigure(std::string_view text) {
@@ -74,7 +68,8 @@ std::optional<Message> OutOfRange(const DesignChoices& in) {
     const std::optional<double> value = ValueOf(in, row);
     if (value && !InRange(row, *value))
       return Message(MessageId::ChoiceOutOfRange,
-                     {std::string(row.key), RangeOf(row), std::string(row.why), Number(*value)});
+                     {std::string(row.key), RangeMessage(row, kDecimalPoint), std::string(row.why),
+                      Number(*value)});
     if (row.wholeMember == nullptr) continue;
     const std::optional<long long>& whole = in.*row.wholeMember;
     if (whole && (*whole < static_cast<long long>(row.least) ||
@@ -86,7 +81,8 @@ std::optional<Message> OutOfRange(const DesignChoices& in) {
   const ChoiceRow& tap = *ChoiceOfKey("taps_ohm");
   for (double load : in.taps_ohm)
     if (!InRange(tap, load))
-      return Message(MessageId::TapLoadOutOfRange, {RangeOf(tap), Number(load)});
+      return Message(MessageId::TapLoadOutOfRange,
+                     {RangeMessage(tap, kDecimalPoint), Number(load)});
   return std::nullopt;
 }
 

@@ -243,10 +243,13 @@ void ReadRow(const Reader& r, const ChoiceRow& row, const std::string& text, Des
 
 }  // namespace
 
+Message RangeMessage(const ChoiceRow& row, NumberFormat format) {
+  return Message(row.leastExcluded ? MessageId::RangeAbove : MessageId::RangeFromTo,
+                 {FigureText(row.least, format), FigureText(row.most, format)});
+}
+
 std::string RangeText(const ChoiceRow& row) {
-  const std::string least = FigureText(row.least, kDecimalPoint);
-  return (row.leastExcluded ? "above " + least + ", at most " : "from " + least + " to ") +
-         FigureText(row.most, kDecimalPoint);
+  return EnglishText(RangeMessage(row, kDecimalPoint));
 }
 
 std::optional<double> ReadFigureIn(std::string_view text, NumberFormat format) {

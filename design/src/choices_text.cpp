@@ -134,118 +134,51 @@ std::string_view LabelOf(const ChoiceRow& row, const Language& language) {
   return language.words == ResultLanguage::English ? row.labelEn : row.labelRu;
 }
 
-namespace {
-
-// "%1" in `pattern` by `first`, "%2" by `second`, ...
-std::string Fill(std::string pattern, std::initializer_list<std::string> values) {
-  int number = 1;
-  for (const std::string& value : values) {
-    const std::string mark = "%" + std::to_string(number++);
-    if (const std::size_t at = pattern.find(mark); at != std::string::npos)
-      pattern.replace(at, mark.size(), value);
-  }
-  return pattern;
-}
-
-struct ProblemWords {
-  const char* notNumber;
-  const char* outOfRange;
-  const char* notWhole;
-  const char* wholeOutOfRange;
-  const char* notOneOf;
-  const char* notLoads;
-  const char* notBand;
-  const char* invalid;
-  const char* goesWith;
-  const char* notWith;
-  const char* unknown;
-  const char* repeated;
-  const char* from;      // "from %1 to %2"
-  const char* above;     // "above %1, at most %2"
-  const char* or_;
-  const char* quoted;  // a label inside a message
-};
-constexpr ProblemWords kRussianWords{
-    "%1: «%2» не число",
-    "%1: «%2» вне пределов: %3",
-    "%1: «%2» не целое число",
-    "%1: «%2» — целое число от %3 до %4",
-    "%1: «%2» не подходит: %3",
-    "%1: «%2» — не нагрузки (до 16 чисел через пробел, каждое %3)",
-    "%1: «%2» — не полоса (от и до в Гц, от 1 Гц до 1 МГц, затем дБ больше 0, не больше 20)",
-    "%1: %2",
-    "%1: «%2» — только вместе с %3",
-    "%1: «%2» не сочетается с %3",
-    "«%1»: нет такого выбора",
-    "%1: задано дважды",
-    "от %1 до %2",
-    "больше %1, не больше %2",
-    " или ",
-    "«%1»",
-};
-constexpr ProblemWords kEnglishWords{
-    "%1: “%2” is not a number",
-    "%1: “%2” is out of range: %3",
-    "%1: “%2” is not a whole number",
-    "%1: “%2” must be a whole number from %3 to %4",
-    "%1: “%2” must be %3",
-    "%1: “%2” are not loads (up to 16 figures separated by spaces, each %3)",
-    "%1: “%2” is not a band (from and to in Hz, 1 Hz to 1 MHz, then dB above 0, at most 20)",
-    "%1: %2",
-    "%1: “%2” goes only with %3",
-    "%1: “%2” does not go with %3",
-    "“%1”: no such choice",
-    "%1: given twice",
-    "from %1 to %2",
-    "above %1, at most %2",
-    " or ",
-    "“%1”",
-};
-
-}  // namespace
-
 std::string ChoiceProblemText(const ChoiceError& error, const Language& language) {
-  const ProblemWords& words =
-      language.words == ResultLanguage::English ? kEnglishWords : kRussianWords;
+  const auto say = [&](MessageId id, std::vector<Message> parts = {}) {
+    return MessageText(Message(id, std::move(parts)), language.words);
+  };
+  const Message unknown(MessageId::ChoiceUnknown, {Printable(error.key)});
   const ChoiceRow* row = ChoiceOfKey(error.key);
-  if (row == nullptr) return Fill(words.unknown, {Printable(error.key)});
+  if (row == nullptr) return MessageText(unknown, language.words);
   const std::string label(LabelOf(*row, language));
   const std::string text = Printable(error.text);
-  const std::string range =
-      Fill(row->leastExcluded ? words.above : words.from,
-           {FigureText(row->least, language.format), FigureText(row->most, language.format)});
-  const auto labelOf = [&](const std::string& key) {
-    const ChoiceRow* other = ChoiceOfKey(key);
-    return other ? std::string(LabelOf(*other, language)) : key;
-  };
+  const Message range = RangeMessage(*row, language.format);
   switch (error.problem) {
     case ChoiceProblem::Unknown:
-      return Fill(words.unknown, {Printable(error.key)});
+      return MessageText(unknown, language.words);
     case ChoiceProblem::Repeated:
-      return Fill(words.repeated, {label});
+      return say(MessageId::ChoiceGivenTwice, {label});
     case ChoiceProblem::NotNumber:
-      return Fill(words.notNumber, {label, text});
+      return say(MessageId::ChoiceNotNumber, {label, text});
     case ChoiceProblem::OutOfRange:
-      return Fill(words.outOfRange, {label, text, range});
+      return say(MessageId::ChoiceBeyondRange, {label, text, range});
     case ChoiceProblem::NotWhole:
-      return Fill(words.notWhole, {label, text});
+      return say(MessageId::ChoiceNotWhole, {label, text});
     case ChoiceProblem::WholeOutOfRange:
-      return Fill(words.wholeOutOfRange, {label, text,
-                                          std::to_string(static_cast<long long>(row->least)),
-                                          std::to_string(static_cast<long long>(row->most))});
+      return say(MessageId::ChoiceWholeBeyondRange,
+                 {label, text, std::to_string(static_cast<long long>(row->least)),
+                  std::to_string(static_cast<long long>(row->most))});
     case ChoiceProblem::NotOneOf:
-      return Fill(words.notOneOf, {label, text, Alternatives(NamesTaken(*row), words.or_)});
+      return say(MessageId::ChoiceNotOneOf,
+                 {label, text, Alternatives(NamesTaken(*row), say(MessageId::OrWord))});
     case ChoiceProblem::NotList:
-      return row->key == "band" ? Fill(words.notBand, {label, text})
-                                : Fill(words.notLoads, {label, text, range});
+      return row->key == "band" ? say(MessageId::ChoiceNotBand, {label, text})
+                                : say(MessageId::ChoiceNotLoads, {label, text, range});
     case ChoiceProblem::Invalid:
-      return Fill(words.invalid, {label, Printable(MessageText(error.reason, language.words))});
+      return say(MessageId::ChoiceInvalid,
+                 {label, Printable(MessageText(error.reason, language.words))});
     case ChoiceProblem::Conflict: {
       std::string others;
-      for (const std::string& key : error.with)
-        others += (others.empty() ? "" : words.or_) + Fill(words.quoted, {labelOf(key)});
+      for (const std::string& key : error.with) {
+        const ChoiceRow* other = ChoiceOfKey(key);
+        if (!others.empty()) others += say(MessageId::OrWord);
+        others +=
+            say(MessageId::QuotedLabel, {other ? std::string(LabelOf(*other, language)) : key});
+      }
       const bool against = error.detail.find("not") != std::string::npos;
-      return Fill(against ? words.notWith : words.goesWith, {label, text, others});
+      return say(against ? MessageId::ChoiceNotWith : MessageId::ChoiceOnlyWith,
+                 {label, text, others});
     }
   }
   return label;

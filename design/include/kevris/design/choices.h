@@ -63,7 +63,9 @@ const ChoiceRow* ChoiceOfOption(std::string_view option);
 std::vector<std::string_view> NamesOf(const ChoiceRow& row);
 
 bool InRange(const ChoiceRow& row, double value);
-// "from 0 to 10", "above 0, at most 1000"
+// "from 0 to 10", "above 0, at most 1000": the figures in `format`, the words in any language.
+Message RangeMessage(const ChoiceRow& row, NumberFormat format);
+// The same in English with a decimal point, as files and kevris-cli say it.
 std::string RangeText(const ChoiceRow& row);
 // A figure typed in `format`: its separator, and always '.', which files and scripts write
 // (with '.' as the separator a ',' is refused, never read as a fraction of a thousands group).
