@@ -2,9 +2,10 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <stdexcept>
 
+#include "kevris/design/design_file.h"
 #include "kevris/design/sheet.h"
 #include "kevris/design/spice.h"
 
@@ -25,14 +26,7 @@ void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& 
     model.insert(model.find('\n') + 1,
                  "* The form's results were out of date: this model follows its fields as they"
                  " are now.\n");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(model.data(), static_cast<qint64>(model.size())) !=
-          static_cast<qint64>(model.size()) ||
-      !file.commit()) {
-    throw design::MessageError(design::Message(
-        design::MessageId::CannotWrite, {path.toStdString(), file.errorString().toStdString()}));
-  }
+  design::WriteExportFile(QFile::encodeName(path).toStdString(), model);
 }
 
 }  // namespace kevris::app

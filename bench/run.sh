@@ -56,6 +56,10 @@ single_ended=$(search "single-ended 300B, 8 W, 30 Hz-20 kHz" --power 8 --frequen
 echo "$push_pull"
 echo "$single_ended"
 
+echo "== kevris-cli design: peak memory with the largest material file (budget 4x the library's)"
+memory=$(python3 "$here/peak_memory.py" "$build/cli/kevris-cli" "$out")
+echo "$memory"
+
 echo "== window start-up under Xvfb"
 startup=$("$here/startup.sh" "$build/app/kevris" "$runs")
 echo "$startup"
@@ -87,6 +91,7 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
   for line in "$push_pull" "$single_ended"; do
     echo "| kevris-cli design, ${line%%:*} (budget 5000 ms) | ${line##*: } |"
   done
+  echo "| kevris-cli design, ${memory%%:*} | ${memory#*: } |"
   echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}
                                 /peak/ {print "| window peak memory (VmHWM) | " $2 " |"}'
   echo "| start-up against the bare main window (budget 1.10 time, 1.15 memory) | $ratio |"

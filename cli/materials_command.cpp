@@ -26,7 +26,7 @@ int RunMaterials(const Options& options) {
     else
       out.Write(PrintfText("  loss %g W/kg at %g T, %g Hz (%zu points)\n", m.loss.back().second,
                        m.loss.back().first, m.lossFrequency_hz, m.loss.size()));
-    out.Write("  " + m.source + "\n");
+    out.Write("  " + m.source.str() + "\n");
   }
   out.Flush();
   return kExitSuccess;

@@ -54,7 +54,7 @@ std::string Or(const std::optional<double>& value, const design::Magnetics& m, c
 
 std::string MagneticsBlock(const design::Circuit& c) {
   const design::Magnetics& m = c.magnetics;
-  std::string text = "  core material: " + m.material + "\n    source: " + m.source + "\n";
+  std::string text = "  core material: " + m.material + "\n    source: " + m.source.str() + "\n";
   text += "  flux at the lowest frequency, full power: " +
           Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
           PrintfText(" of %.3f T: %s\n", m.bMax_t,

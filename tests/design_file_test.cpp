@@ -129,7 +129,7 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"utf8", badUtf8, "not UTF-8 text (line "},
       {"field", missing, "unknown field \"Edit99\""},
       {"other", "[1, 2, 3]", "not a kevris design file"},
-      {"big", std::string(kMaxDesignFileBytes + 1, ' '), "larger than 1 MiB"},
+      {"big", std::string(kMaxDesignFileBytes + 1, ' '), "larger than 4 MiB"},
       // A tree of these would be copied and destroyed one stack frame a level, and a search
       // for duplicate keys among a hundred thousand would take a minute.
       {"deep", std::string(400000, '[') + std::string(400000, ']'), "nested deeper than 32"},
@@ -362,8 +362,9 @@ TEST_F(DesignFileTest, TheMaterialIsKeptAndOldDesignsKeepTheirMuR) {
   EXPECT_EQ(old.choices.muR, 1000.0);
 
   design.choices.materialKind = DesignChoices::MaterialKind::File;
-  design.choices.materialFile = *FindMaterial("2605SA1");
-  design.choices.materialFile->name = "my amorphous";
+  Material amorphous = *FindMaterial("2605SA1");
+  amorphous.name = "my amorphous";
+  design.choices.materialFile = amorphous;
   design.choices.jointGap_mm = 0.02;
   design.choices.bMax_t = 1.2;
   WriteDesignFile(Path("file.kevris"), design);

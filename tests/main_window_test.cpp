@@ -37,6 +37,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 
@@ -1002,6 +1003,40 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
   EXPECT_NE(model.indexOf(".subckt KEVRIS_OT A1 CT A2 S+ S-\n"), -1);
   EXPECT_NE(model.indexOf(QRegularExpression("\nR1A A1 ia \\d+\\.\\d+\n")), -1)
       << model.toStdString();
+}
+
+// Export onto a FIFO that is there, the overwrite question answered Yes: the FIFO stays a FIFO
+// and the window says why nothing was written.
+TEST_F(MainWindow, ExportNeverReplacesAFifo) {
+  const QString fifo = folder.filePath("amp.cir");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  CalculateWorkedExample();
+  kevris::design::DesignChoices choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
+  window->SetChoices(choices);
+  QAction* spice = nullptr;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "Экспорт &модели SPICE…") spice = action;
+  ASSERT_NE(spice, nullptr);
+  QStringList boxes;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    boxes << box->text();
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+      yes->click();
+    else
+      PressOk(box);
+  });
+  poll.start(10);
+  WithFileDialog([&] { spice->trigger(); }, fifo);
+  poll.stop();
+  struct stat info {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.constLast().endsWith("это не обычный файл.")) << boxes.join('|').toStdString();
 }
 
 TEST_F(MainWindow, AFailureMessageIsPlainTextAlways) {

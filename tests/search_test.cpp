@@ -207,6 +207,24 @@ TEST(Search, OnAPublishedDesignsCoreItFindsAWiderBandForNoMoreCopperLoss) {
   EXPECT_TRUE(better);
 }
 
+// A search keeps thousands of designs: they share the one material the builder gave (a file's
+// curve and source can be a megabyte), rather than each holding a copy.
+TEST(Search, EveryDesignSharesTheOneMaterial) {
+  SearchRequest request = Specs()[1].request;
+  Material material = *FindMaterial("M400-50A");
+  material.name = "my steel";
+  material.source = std::string(100000, 's');
+  request.fixed.materialKind = DesignChoices::MaterialKind::File;
+  request.fixed.materialFile = material;
+  const SearchResult result = SearchDesigns(request);
+  ASSERT_FALSE(result.front.empty()) << result.reason;
+  const Material* given = &*request.fixed.materialFile;
+  for (const FoundDesign& found : result.front) {
+    EXPECT_EQ(&*found.inputs.materialFile, given);
+    EXPECT_EQ(&found.circuit.magnetics.source.str(), &given->source.str());
+  }
+}
+
 TEST(Search, TheCancelFlagStopsTheSearch) {
   std::atomic<bool> cancel{true};
   const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel});

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
+#include <QPageLayout>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
@@ -18,9 +20,11 @@
 #include <QtCharts/QChartView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "coil_drawing.h"
+#include "kevris/design/design_file.h"
 #include "report.h"
 #include "response_chart.h"
 #include "search_window.h"
@@ -88,34 +92,45 @@ class Module : public SheetModule {
     if (search_) search_->Retranslate();
   }
 
-  // The report is built before anything is written (a sheet that cannot be built throws here),
-  // then written to a temporary file beside `path` that replaces it only when complete: a
-  // failure leaves the file that was there as it was.
+  // The report is built before anything is written (a sheet that cannot be built throws here)
+  // and made whole in memory; the file is then written by the library's one rule for every
+  // file kevris writes, which never replaces a device or a FIFO and leaves the old file as it
+  // was on a failure.
   void ExportPdf(const QString& path) override {
     const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
-    const auto cannot = [&](const QString& reason) {
-      return design::MessageError(design::Message(design::MessageId::CannotWrite,
-                                                  {path.toStdString(), reason.toStdString()}));
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw cannot(file.errorString());
+    design::WriteExportFile(QFile::encodeName(path).toStdString(),
+                            PdfOf(sheet, std::nullopt));
+  }
+
+  // A printer that prints to a file writes it by the same rule as the PDF export.
+  void Print() override {
+    const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, host_->MainWidget());
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.outputFileName().isEmpty()) return Report(sheet, printer);
+    design::WriteExportFile(QFile::encodeName(printer.outputFileName()).toStdString(),
+                            PdfOf(sheet, printer.pageLayout()));
+  }
+
+ private:
+  // On A4 as the PDF writer lays it out, or in the layout the print dialog set.
+  std::string PdfOf(const design::DesignSheet& sheet, const std::optional<QPageLayout>& layout) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-      QPdfWriter writer(&file);
-      writer.setPageSize(QPageSize(QPageSize::A4));
+      QPdfWriter writer(&buffer);
+      if (layout)
+        writer.setPageLayout(*layout);
+      else
+        writer.setPageSize(QPageSize(QPageSize::A4));
       writer.setResolution(kPdfDotsPerInch);
       writer.setTitle(host_->DesignName());  // the design's name, as the report's header has it
       writer.setCreator(QStringLiteral("kevris"));
       Report(sheet, writer);
     }  // the writer ends the document here
-    if (file.error() != QFileDevice::NoError) throw cannot(file.errorString());
-    if (!file.commit()) throw cannot(file.errorString());
-  }
-
-  void Print() override {
-    const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, host_->MainWidget());
-    if (dialog.exec() == QDialog::Accepted) Report(sheet, printer);
+    return pdf.toStdString();
   }
 
  private:

@@ -2,7 +2,8 @@
 # `kevris --pdf OUT.pdf DESIGN.kevris` as a script runs it, with no display: the two designs a
 # builder carries through (a push-pull 2 x EL34 with taps and ultralinear, a single-ended 300B)
 # each give a report of at most two A4 pages, titled with the design's name; a design that
-# cannot be read gives its reason and status 1.
+# cannot be read gives its reason and status 1; a FIFO (or a link to one) in place of the PDF is
+# never replaced.
 #   pdf_report.sh KEVRIS KEVRIS_CLI
 set -euo pipefail
 kevris=$1
@@ -36,4 +37,15 @@ env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/none.pdf" "$work/n
   2>"$work/err" || status=$?
 check "a missing design: status" 1 "$status"
 check "a missing design: reason" yes "$(grep -q "No such file" "$work/err" && echo yes || echo no)"
+# A FIFO, and a link to one, are never replaced by the report: the reason, status 1.
+mkfifo "$work/fifo.pdf"
+ln -s "$work/fifo.pdf" "$work/link.pdf"
+for target in fifo.pdf link.pdf; do
+  status=0
+  env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/$target" "$work/el34.kevris" \
+    2>"$work/err" || status=$?
+  check "$target: status" 1 "$status"
+  check "$target: still a FIFO" yes "$([[ -p $work/fifo.pdf && ! -f $work/fifo.pdf ]] && echo yes || echo no)"
+  check "$target: reason" yes "$(grep -q "not a regular file" "$work/err" && echo yes || echo no)"
+done
 exit $((failures > 0))

@@ -123,6 +123,31 @@ Message TooLargeMessage(const std::string& name) {
   return Message(MessageId::DesignTooLarge, {name});
 }
 
+namespace {
+
+// The document as people read it, indented, with an embedded material's curves compact: a
+// material file indented line by line would make a design larger than the largest that opens.
+std::string Indented(Json j) {
+  Json* material = j["choices"].contains("material") && j["choices"]["material"].is_object()
+                       ? &j["choices"]["material"]
+                       : nullptr;
+  if (material == nullptr) return j.dump(2) + "\n";
+  const std::string compact = material->dump();
+  // A mark no text of the design can dump to: a string made of NUL bytes and the letters.
+  const std::string mark = std::string("\0kevris-material\0", 17);
+  *material = mark;
+  std::string text = j.dump(2) + "\n";
+  const std::string dumped = Json(mark).dump();
+  const std::size_t at = text.find(dumped);
+  if (at == std::string::npos || text.find(dumped, at + 1) != std::string::npos) {
+    *material = Json::parse(compact);
+    return j.dump() + "\n";
+  }
+  return text.replace(at, dumped.size(), compact);
+}
+
+}  // namespace
+
 std::string DesignToJson(const Design& design) {
   Json j;
   j["format"] = kDesignFormat;
@@ -140,7 +165,19 @@ std::string DesignToJson(const Design& design) {
   if (InvalidUtf8At(design.note) != std::string_view::npos)
     throw DesignFileError(Message(MessageId::NoteNotUtf8));
   j["note"] = design.note;
-  return j.dump(2) + "\n";
+  std::string text = Indented(std::move(j));
+  // A file kevris writes always opens again: what the reader would refuse is never written.
+  if (text.size() > kMaxDesignFileBytes)
+    throw DesignFileError(Message(MessageId::WouldNotOpen, {Message(MessageId::DesignOverLimit)}));
+  try {
+    (void)DesignFromJson(text, "");
+  } catch (const MessageError& error) {
+    const Message& why = error.message();
+    throw DesignFileError(Message(
+        MessageId::WouldNotOpen,
+        {why.id == MessageId::InFile && why.parts.size() == 2 ? why.parts[1] : why}));
+  }
+  return text;
 }
 
 namespace {
@@ -253,6 +290,14 @@ void WriteDesignFile(const std::string& path, const Design& design) {
     throw DesignFileError(Message(MessageId::CannotSave, {path, error.message()}));
   } catch (const std::runtime_error& error) {
     throw DesignFileError(Message(MessageId::CannotSave, {path, error.what()}));
+  }
+}
+
+void WriteExportFile(const std::string& path, std::string_view content) {
+  try {
+    WriteWholeFile(path, content);
+  } catch (const MessageError& error) {
+    throw MessageError(Message(MessageId::CannotWrite, {path, error.message()}));
   }
 }
 

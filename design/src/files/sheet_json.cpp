@@ -70,7 +70,7 @@ namespace {
 Json MagneticsJson(const Magnetics& m, ResultLanguage words) {
   Json j;
   j["material"] = m.material;
-  j["source"] = m.source;
+  j["source"] = m.source.str();
   j["fringing_factor"] = m.fringingFactor;
   j["joint_gap_mm"] = m.jointGap_mm;
   j["b_max_t"] = m.bMax_t;

@@ -189,7 +189,7 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   std::snprintf(constant, sizeof constant, "mu_r %g", in.muR);
   m.material = in.material ? in.material->name : constant;
   m.source = in.material ? in.material->source
-                         : "a constant relative permeability of the assembled core, as given";
+                         : SharedText("a constant relative permeability of the assembled core, as given");
   const double area_mm2 = in.tongue_mm * in.stack_mm;
   m.fringingFactor = Fringing(in.gap_mm, area_mm2, in.windowHeight_mm);
   m.jointGap_mm = in.jointGap_mm.value_or(in.material ? kDefaultJointGap_mm : 0.0);

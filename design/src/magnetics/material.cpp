@@ -139,7 +139,7 @@ Json ToJson(const Material& m) {
   };
   Json j;
   j["name"] = m.name;
-  j["source"] = m.source;
+  j["source"] = m.source.str();
   j["permeability"] = table(m.permeability);
   j["b_max_t"] = m.bMax_t;
   j["incremental_permeability"] = m.incrementalPermeability;

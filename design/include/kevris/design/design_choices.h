@@ -74,7 +74,7 @@ struct DesignChoices {
   enum class MaterialKind { Library, File, ConstantMu };
   MaterialKind materialKind = MaterialKind::Library;
   std::string materialName = std::string(kDefaultMaterial);
-  std::optional<Material> materialFile;
+  SharedMaterial materialFile;
   double muR = 1000.0;
   std::optional<double> jointGap_mm;  // the stack's joints (default with a material: 0.01 mm)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate

@@ -24,7 +24,8 @@ constexpr const char* kDesignFormat = "kevris-design";
 // 2 adds the winding plan and the as-built and single-ended inputs; version 1 files read as
 // before.
 constexpr int kDesignVersion = 2;
-constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
+// Room for the largest material file (1 MiB) embedded, the fields and a long note.
+constexpr std::size_t kMaxDesignFileBytes = 4 << 20;
 
 struct Design {
   FieldTexts fields = FieldTexts::StartTexts();  // with the format they are written in
@@ -42,6 +43,7 @@ class DesignFileError : public MessageError {
 // The message for a file over kMaxDesignFileBytes, which is refused before it is read.
 Message TooLargeMessage(const std::string& name);
 
+// Throws DesignFileError where the text would not open again (over kMaxDesignFileBytes, say).
 std::string DesignToJson(const Design& design);
 // `name` is the file's name for messages.
 Design DesignFromJson(std::string_view text, const std::string& name);
@@ -50,5 +52,11 @@ Design ReadDesignFile(const std::string& path);
 // Writes a temporary file in the same folder and renames it over `path`, so a failed save
 // leaves the file that was there untouched.
 void WriteDesignFile(const std::string& path, const Design& design);
+
+// Every file kevris writes (design files, PDF, print to file, SPICE models) goes through this
+// one rule: the whole old or the whole new file under the name, a link followed and kept, and
+// never a device, FIFO, socket or folder replaced ("not a regular file"). Throws MessageError
+// "Cannot write 'path': why".
+void WriteExportFile(const std::string& path, std::string_view content);
 
 }  // namespace kevris::design

@@ -43,7 +43,7 @@ struct MagneticsConditions {
 
 struct Magnetics {
   std::string material;  // the material's name, or "mu_r 1000"
-  std::string source;
+  SharedText source;
   double fringingFactor = 1, jointGap_mm = 0;
   double effectiveGap_m = 0;  // joint + g / F
   double bMax_t = 0;

@@ -12,6 +12,7 @@
 // above the last (the core saturates there). H(B) = B / (mu0 mu(B)).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -24,9 +25,30 @@
 
 namespace kevris::design {
 
+// A text many copies share, never changed once made (a material's source, which may be long).
+class SharedText {
+ public:
+  SharedText() : text_(Empty()) {}
+  SharedText(std::string text)  // NOLINT: a text is taken where one is given
+      : text_(std::make_shared<const std::string>(std::move(text))) {}
+  SharedText(const char* text) : SharedText(std::string(text)) {}  // NOLINT
+  const std::string& str() const { return *text_; }
+  operator const std::string&() const { return *text_; }  // NOLINT
+  bool operator==(const SharedText& other) const {
+    return text_ == other.text_ || *text_ == *other.text_;
+  }
+
+ private:
+  static const std::shared_ptr<const std::string>& Empty() {
+    static const auto empty = std::make_shared<const std::string>();
+    return empty;
+  }
+  std::shared_ptr<const std::string> text_;
+};
+
 struct Material {
   std::string name;
-  std::string source;  // where every number comes from; estimates say so and why
+  SharedText source;  // where every number comes from; estimates say so and why
   std::vector<std::pair<double, double>> permeability;  // (B in T, mu_r), B ascending
   double bMax_t = 0;
   double incrementalPermeability = 0;
@@ -34,6 +56,26 @@ struct Material {
   double lossFrequency_hz = 50;
   std::optional<double> thickness_mm, resistivity_ohm_m, density_kg_m3;
   bool operator==(const Material&) const = default;
+};
+
+// A material held by many designs at once (a search keeps thousands): copies share one
+// material, which is never changed once made; two are equal when their materials are.
+class SharedMaterial {
+ public:
+  SharedMaterial() = default;
+  SharedMaterial(Material material)  // NOLINT: a material is taken where one is given
+      : material_(std::make_shared<const Material>(std::move(material))) {}
+  explicit operator bool() const { return material_ != nullptr; }
+  const Material& operator*() const { return *material_; }
+  const Material* operator->() const { return material_.get(); }
+  void reset() { material_.reset(); }
+  bool operator==(const SharedMaterial& other) const {
+    return material_ == other.material_ ||
+           (material_ && other.material_ && *material_ == *other.material_);
+  }
+
+ private:
+  std::shared_ptr<const Material> material_;
 };
 
 // A material file that cannot be used; the message names the file.

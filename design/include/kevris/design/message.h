@@ -61,6 +61,8 @@ enum class MessageId {
   ChoiceNotMaterial,
   FieldNotUtf8,
   NoteNotUtf8,
+  WouldNotOpen,
+  DesignOverLimit,
   // Choices the reader refuses.
   NoCoreNamed,
   NoMaterialNamed,
