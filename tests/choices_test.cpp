@@ -57,14 +57,14 @@ TEST(Choices, EachFrontEndNamesTheSameProblem) {
        "Жил первичной: «1001» — целое число от 1 до 1000",
        "Primary strands: “1001” must be a whole number from 1 to 1000"},
       {{{"taps_ohm", "4 8 -16"}},
-       "choice \"taps_ohm\" needs at most 16 figures separated by spaces, each above 0, at most "
+       "choice \"taps_ohm\" needs at most 16 figures separated by spaces, each from 1 to "
        "10000, not '4 8 -16'",
-       "option --taps needs at most 16 figures separated by spaces, each above 0, at most 10000, "
+       "option --taps needs at most 16 figures separated by spaces, each from 1 to 10000, "
        "not '4 8 -16'",
-       "Отводы вторичной, Ом: «4 8 -16» — не нагрузки (до 16 чисел через пробел, каждое больше "
-       "0, не больше 10000)",
+       "Отводы вторичной, Ом: «4 8 -16» — не нагрузки (до 16 чисел через пробел, каждое от 1 "
+       "до 10000)",
        "Secondary taps, Ω: “4 8 -16” are not loads (up to 16 figures separated by spaces, each "
-       "above 0, at most 10000)"},
+       "from 1 to 10000)"},
       {{{"core", "EI-96"}, {"tongue_mm", "32"}},
        "choice \"tongue_mm\" does not go with \"core\"",
        "option --tongue does not go with --core",

@@ -149,7 +149,7 @@ TEST(Circuit, CoilsThatCannotBeBuiltSaySo) {
        [](DesignChoices& in, WindingData&) {
          in.core = CoreChoice{"", 1e200, 1e200};
        },
-       "tongue_mm must be above 0, at most 1000 (a lamination's tongue), not 1e+200"},
+       "tongue_mm must be from 1 to 1000 (a lamination's tongue), not 1e+200"},
       {"wall and clearance fill the window",
        [](DesignChoices& in, WindingData&) { in.bobbinWall_mm = 14; },
        "the bobbin wall and the clearance leave no room for a winding on this core"},

@@ -239,6 +239,44 @@ TEST_F(DesignFileTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_TRUE(fs::is_symlink(Path("link.kevris")));
 }
 
+// A file kevris writes always opens again: the largest material a file may hold (1 MiB, which
+// indented line by line would pass the design file's limit) is embedded compactly and reads
+// back; a design that would not open again (a note past the limit) is refused by name, and the
+// file that was there stays as it was.
+TEST_F(DesignFileTest, WhatIsSavedOpensAgainOrIsNotSaved) {
+  Material largest = *FindMaterial("M400-50A");
+  largest.permeability.clear();
+  for (int i = 0; i < 4096; ++i)
+    largest.permeability.emplace_back(0.01 + 1.79 * i / 4095.0, 4000.0 - 3900.0 * i / 4096.0);
+  largest.bMax_t = 1.5;
+  const std::string compact = MaterialJson(largest, -1);
+  largest.source = std::string((std::size_t{1} << 20) - compact.size() - 100, 's');
+  ASSERT_NO_THROW(MaterialFromJson(MaterialJson(largest, -1), "largest.json"));
+  ASSERT_GT(MaterialJson(largest, 2).size(), std::size_t{1} << 20);  // indented, it would not fit
+
+  Design design = Example();
+  design.choices.materialKind = DesignChoices::MaterialKind::File;
+  design.choices.materialFile = largest;
+  const std::string path = Path("largest.kevris");
+  WriteDesignFile(path, design);
+  EXPECT_EQ(ReadDesignFile(path), design);
+  EXPECT_NE(Read(path).find("\n  \"fields\": {\n"), std::string::npos);  // still indented
+
+  const std::string before = Read(path);
+  Design huge = design;
+  huge.note = std::string(kMaxDesignFileBytes, 'n');
+  try {
+    WriteDesignFile(path, huge);
+    ADD_FAILURE() << "a design past the limit was saved";
+  } catch (const DesignFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot save '" + path +
+                  "': the file would not open again (larger than the 4 MiB a design file may "
+                  "hold): nothing was written");
+  }
+  EXPECT_EQ(Read(path), before);
+}
+
 TEST_F(DesignFileTest, LinksDanglingOrLoopingAreFollowedOrRefused) {
   // A dangling link gets its target written and stays a link.
   fs::create_symlink("target.kevris", Path("dangling.kevris"));

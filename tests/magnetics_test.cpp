@@ -81,6 +81,28 @@ TEST(Material, FilesThatBreakTheRulesAreRefusedByName) {
        R"( "incremental_permeability": 300, "loss": [[1, 2]]})",
        "a loss table needs"},
       {"{\"name\": ", "not JSON"},
+      // Each number in the range a core material can have, stated in the refusal.
+      {R"({"name": "x", "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+       R"( "incremental_permeability": 300, "resistivity_ohm_m": 1e-300})",
+       "resistivity_ohm_m is out of range (from 1e-08 to 1e+06)"},
+      {R"({"name": "x", "permeability": [[0.1, 0.5], [1, 4000]], "b_max_t": 1,)"
+       R"( "incremental_permeability": 300})",
+       "is out of range (from 1 to 1e+07)"},
+      {R"({"name": "x", "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+       R"( "incremental_permeability": 300, "density_kg_m3": 1e-9})",
+       "density_kg_m3 is out of range (from 1000 to 25000)"},
+      {R"({"name": "x", "permeability": [[0.1, 1000], [40, 4000]], "b_max_t": 1,)"
+       R"( "incremental_permeability": 300})",
+       "is out of range (above 0, at most 3)"},
+      // A name is one line of a list; a source is a citation, not a book.
+      {R"({"name": ")" + std::string(101, 'n') +
+           R"(", "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+           R"( "incremental_permeability": 300})",
+       "the name is longer than 100 characters"},
+      {R"({"name": "x", "source": ")" + std::string(1'000'001, 's') +
+           R"(", "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+           R"( "incremental_permeability": 300})",
+       "the source is longer than 1000000 characters"},
   };
   for (const auto& c : cases) {
     try {

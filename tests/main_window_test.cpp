@@ -531,8 +531,8 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   QTest::keyClick(wire, Qt::Key_Return);
   EXPECT_FALSE(window->Choices().primaryWire_mm);
   ASSERT_NE(problems, nullptr);
-  EXPECT_TRUE(problems->text().contains("Провод первичной, мм: «12,5» вне пределов: больше 0, "
-                                        "не больше 10"))
+  EXPECT_TRUE(problems->text().contains("Провод первичной, мм: «12,5» вне пределов: от 0,01 "
+                                        "до 10"))
       << problems->text().toStdString();
   QWidget* coil = sheet->findChild<QWidget*>("coilView");
   ASSERT_NE(coil, nullptr);
@@ -611,7 +611,7 @@ kevris::design::ChoiceText EndOf(const kevris::design::ChoiceRow& row, bool high
   if (key == "plan") return {key, high ? "P S P:2 S P S P:3 S P" : "S P"};
   if (key == "band") return {key, high ? "20 1000000 20" : "0.5 30000 0.001"};
   if (key == "taps_ohm")
-    return {key, high ? "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 10000" : "0.001"};
+    return {key, high ? "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 10000" : "1"};
   if (key == "single_ended") return {key, high ? "true" : "false"};
   if (key == "class") return {key, high ? "A" : "B"};
   if (key == "dc_current_a" && !high) return {key, "0"};

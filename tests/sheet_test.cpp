@@ -137,7 +137,7 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
   const std::vector<Case> cases = {
       {{"--tongue", "1e200", "--stack", "1e200"},
        2,
-       "option --tongue is out of range: '1e200' (above 0, at most 1000)"},
+       "option --tongue is out of range: '1e200' (from 1 to 1000)"},
       {{"--core", "EI-96", "--cheek", "1e30"}, 2, "option --cheek is out of range"},
       {{"--tongue", "1", "--stack", "1"},
        0,
@@ -162,7 +162,7 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       {{"--core", "EI-96", "--mu-r", "2,5e3"}, 0, "mu_r 2500"},
       // A tiny core wants so many turns that the coil would have ~120 000 layers: refused at
       // once instead of seconds and gigabytes of layer-by-layer estimates.
-      {{"--tongue", "5", "--stack", "0,4", "--bobbin-wall", "0,2", "--cheek", "0,2", "--clearance",
+      {{"--tongue", "3", "--stack", "1", "--bobbin-wall", "0,2", "--cheek", "0,2", "--clearance",
         "0,1"},
        0,
        "Circuit: not estimated: the coil would have more than 100000 layers"},

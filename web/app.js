@@ -69,7 +69,11 @@ globalThis.kevrisModule.then((module) => {
   const request = (extra = {}) => ({ fields: fieldTexts(), choices: state.choices, note: state.note,
                                      language: state.language, ...extra });
 
-  const remember = () => rememberDesign(fieldTexts());
+  // Where the browser does not keep the design, the page says so at once and offers the file.
+  const storageWarning = document.getElementById("storageWarning");
+  const remember = () => {
+    storageWarning.hidden = rememberDesign(fieldTexts());
+  };
 
   function changed() {
     state.modified = true;
@@ -310,17 +314,24 @@ globalThis.kevrisModule.then((module) => {
                  choices: {}, note: "" }, "");
   }
 
+  // A modified design is never replaced without asking: false when the builder keeps it.
+  async function mayReplace() {
+    if (!state.modified) return true;
+    const answer = await ask(arg(tr("Сохранить изменения в проекте «%1»?"),
+                                 state.designName || tr("Без имени")));
+    return !(answer === "cancel" || (answer === "save" && !save()));
+  }
+
   async function newDesign() {
-    if (state.modified) {
-      const answer = await ask(arg(tr("Сохранить изменения в проекте «%1»?"),
-                                   state.designName || tr("Без имени")));
-      if (answer === "cancel" || (answer === "save" && !save())) return;
-    }
-    startNew();
+    if (await mayReplace()) startNew();
   }
 
   const file = document.getElementById("DesignFile");
-  const chooseFile = () => file.click();
+  // Asked before the file is chosen, as the window asks; the answer's click lets the page open
+  // the browser's file chooser.
+  const chooseFile = async () => {
+    if (await mayReplace()) file.click();
+  };
   file.addEventListener("change", async () => {
     const chosen = file.files[0];
     file.value = "";
@@ -333,7 +344,7 @@ globalThis.kevrisModule.then((module) => {
     const dropped = event.dataTransfer.files[0];
     if (!dropped) return;
     event.preventDefault();
-    await openFile(dropped);
+    if (await mayReplace()) await openFile(dropped);
   });
 
   // ---- language
@@ -391,7 +402,7 @@ globalThis.kevrisModule.then((module) => {
     menuSearch: () => openSearch(state.choices.band),
     languageRu: () => setLanguage("ru"), languageEn: () => setLanguage("en"),
     menuAbout: showAbout,
-    OpenDesign: chooseFile, SaveDesign: save, ExportSpice: exportSpice,
+    OpenDesign: chooseFile, SaveDesign: save, ExportSpice: exportSpice, storageSave: save,
   };
   for (const [id, action] of Object.entries(actions))
     document.getElementById(id).addEventListener("click", action);

@@ -31,14 +31,16 @@ export function rememberLanguage() {
   }
 }
 
-// The design as storage keeps it, with the form's texts `fields`.
+// The design as storage keeps it, with the form's texts `fields`: false where storage refused
+// it (full, or closed to the page), so that the page can say the design is not kept.
 export function rememberDesign(fields) {
   try {
     localStorage.setItem(DESIGN_KEY, JSON.stringify({
       fields, choices: state.choices, note: state.note, name: state.designName,
       modified: state.modified, language: state.language }));
+    return true;
   } catch {
-    // Storage refused (private browsing, full): the page works on without it.
+    return false;
   }
 }
 

@@ -956,6 +956,14 @@ MIT licence.</translation>
 <context>
     <name>WebPage</name>
     <message>
+        <source>Браузер не сохраняет проект: его хранилище заполнено или закрыто. После перезагрузки изменения пропадут.</source>
+        <translation>The browser is not keeping this design: its storage is full or closed. Changes will be lost on a reload.</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл…</source>
+        <translation>Save to a File…</translation>
+    </message>
+    <message>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>

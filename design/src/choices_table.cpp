@@ -1,5 +1,7 @@
-// The table of choices. Ranges: geometry a hand-wound bobbin can have, and the copper model's
-// temperature range (IEC 60028 resistivity, linear from -60 to 250 degC; below about
+// The table of choices. Ranges: what is physical (a core of at least 1 mm, wire from 0.01 mm as
+// drawn, a flux limit no steel passes, a loudspeaker tap of at least 1 Ohm, a screen tap of at
+// least 1 % of a half, each of which lands on a turn of its own), geometry a hand-wound bobbin
+// can have, and the copper model's temperature range (IEC 60028 resistivity, linear from -60 to 250 degC; below about
 // -234.5 degC it would give negative resistance).
 #include <cmath>
 
@@ -16,17 +18,17 @@ using CI = DesignChoices;
 constexpr ChoiceRow kRows[] = {
     {"core", "core", K::Text, 0, 0, false, "", "", "", "Сердечник", "Core",
      "catalogue core, e.g. EI-96 (see 'kevris-cli cores')"},
-    {"tongue_mm", "tongue", K::Figure, 0, 1000, true, "a lamination's tongue", "", "",
+    {"tongue_mm", "tongue", K::Figure, 1, 1000, false, "a lamination's tongue", "", "",
      "Ширина керна, мм", "Tongue width, mm", "custom core: tongue width T, mm"},
-    {"stack_mm", "stack", K::Figure, 0, 2000, true, "a stack of laminations", "", "",
+    {"stack_mm", "stack", K::Figure, 1, 2000, false, "a stack of laminations", "", "",
      "Толщина набора, мм", "Stack height, mm",
      "stack height, mm (with --core: another stack of that lamination)"},
-    {"window_width_mm", "window-width", K::Figure, 0, 1000, true, "a lamination's window", "", "",
+    {"window_width_mm", "window-width", K::Figure, 0.5, 1000, false, "a lamination's window", "", "",
      "Ширина окна, мм", "Window width, mm", "custom core: window width, mm [T/2]", G::AsBuilt},
-    {"window_height_mm", "window-height", K::Figure, 0, 1000, true, "a lamination's window", "",
+    {"window_height_mm", "window-height", K::Figure, 0.5, 1000, false, "a lamination's window", "",
      "", "Высота окна, мм", "Window height, mm", "custom core: window height, mm [1,5 T]",
      G::AsBuilt},
-    {"path_length_mm", "path-length", K::Figure, 0, 10000, true, "a core's magnetic path", "", "",
+    {"path_length_mm", "path-length", K::Figure, 1, 10000, false, "a core's magnetic path", "", "",
      "Средняя линия магнитопровода, мм", "Mean magnetic path, mm",
      "custom core: mean magnetic path le, mm [6 T]", G::AsBuilt},
     {"arrangement", "arrangement", K::Enum, 0, 0, false, "", "P-S|P-S-P|P-S-P-S-P", "P-S",
@@ -44,11 +46,11 @@ constexpr ChoiceRow kRows[] = {
      "", "", "Витков одной вторичной", "Turns of one secondary",
      "turns of one secondary winding as wound [computed N2, rounded]", G::AsBuilt, nullptr,
      nullptr, &CI::secondaryTurns},
-    {"primary_wire_mm", "primary-wire", K::Figure, 0, 10, true, "a wire's bare diameter", "", "",
+    {"primary_wire_mm", "primary-wire", K::Figure, 0.01, 10, false, "a wire's bare diameter", "", "",
      "Провод первичной, мм", "Primary wire, mm",
      "primary wire, nominal bare diameter, mm [the sheet's choice]", G::AsBuilt, nullptr,
      &CI::primaryWire_mm},
-    {"secondary_wire_mm", "secondary-wire", K::Figure, 0, 10, true, "a wire's bare diameter", "",
+    {"secondary_wire_mm", "secondary-wire", K::Figure, 0.01, 10, false, "a wire's bare diameter", "",
      "", "Провод вторичной, мм", "Secondary wire, mm",
      "secondary wire, nominal bare diameter, mm [the sheet's choice]", G::AsBuilt, nullptr,
      &CI::secondaryWire_mm},
@@ -121,17 +123,17 @@ constexpr ChoiceRow kRows[] = {
     {"gap_mm", "gap", K::Figure, 0, 100, false, "an air gap in the magnetic path", "", "0",
      "Немагнитный зазор, мм", "Air gap, mm", "total air gap along the magnetic path, mm [0]",
      G::AsBuilt, &CI::gap_mm},
-    {"b_max_t", "b-max", K::Figure, 0, 5, true, "a steel's flux density", "", "",
+    {"b_max_t", "b-max", K::Figure, 0.01, 2.5, false, "a steel's flux density", "", "",
      "Предельная индукция стали, Тл", "Steel's flux limit, T",
      "the flux density limit, T [the material's; 1,5 with --mu-r]", G::AsBuilt, nullptr,
      &CI::bMax_t},
     {"band", "band", K::List, 0, 1e6, true, "the audio band and beyond", "3", "",
      "Нужная полоса: от, до (Гц), дБ", "Wanted band: from, to (Hz), dB",
      "the band wanted, 'FROM TO DB', e.g. '30 30000 1': met or by how much [none]"},
-    {"taps_ohm", "taps", K::List, 0, 10000, true, "a loudspeaker's load", "16", "",
+    {"taps_ohm", "taps", K::List, 1, 10000, false, "a loudspeaker's load", "16", "",
      "Отводы вторичной, Ом", "Secondary taps, Ω",
      "secondary taps for other loads, Ohm, e.g. '4 8 16' [4 8 16]", G::AsBuilt},
-    {"ultralinear_percent", "ultralinear", K::Figure, 0, 100, true,
+    {"ultralinear_percent", "ultralinear", K::Figure, 1, 100, false,
      "a screen tap of a half-primary", "", "", "Ультралинейный отвод, % половины",
      "Ultralinear tap, % of a half", "screen tap, % of each half-primary from the centre tap [none]",
      G::AsBuilt, nullptr, &CI::ultralinear_percent},

@@ -48,6 +48,31 @@ double EddyLoss(const Material& m, double b, double f) {
          (6.0 * *m.resistivity_ohm_m * *m.density_kg_m3);
 }
 
+// The physical range of each number a material file gives: a number outside it is no core
+// material's, and would carry an absurd figure through the sheet (a resistivity of 1e-300 Ohm m
+// gives an eddy loss of 1e293 W).
+struct Range {
+  double least, most;
+  bool leastExcluded;
+};
+constexpr Range kFluxDensity_t{0, 3, true};      // no steel or alloy is driven past 2.5 T
+constexpr Range kFluxLimit_t{0.01, 2.5, false};  // Fe-Co saturates at 2.4 T, the highest
+constexpr Range kRelativePermeability{1, 1e7, false};  // air to ten times supermalloy's 1e6
+constexpr Range kLoss_w_kg{0, 1e4, true};
+constexpr Range kLossFrequency_hz{1, 1e6, false};
+constexpr Range kThickness_mm{0.001, 10, false};       // the thinnest ribbon is 0.018 mm
+constexpr Range kResistivity_ohm_m{1e-8, 1e6, false};  // copper's 1.7e-8 to ferrites'
+constexpr Range kDensity_kg_m3{1000, 25000, false};
+// A name is shown on one line of lists and headings; a source is a citation.
+constexpr std::size_t kMostNameCharacters = 100;
+constexpr std::size_t kMostSourceCharacters = 1'000'000;
+
+std::size_t Characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (const char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 // Reads a material's members with the checks of a material file.
 class MaterialReader {
  public:
@@ -56,20 +81,29 @@ class MaterialReader {
     throw MaterialError(Message(MessageId::InFile, {file_, std::move(why)}));
   }
   bool Has(const char* key) const { return json_.contains(key) && !json_.at(key).is_null(); }
-  double Number(const char* key, double least, double most) const {
+  double Number(const char* key, const Range& range) const {
     if (!Has(key)) Fail(Message(MessageId::MemberMissing, {key}));
-    return InRange(json_.at(key), key, least, most);
+    return InRange(json_.at(key), key, range);
   }
-  double InRange(const Json& value, const Message& what, double least, double most) const {
+  double InRange(const Json& value, const Message& what, const Range& range) const {
     if (!value.is_number()) Fail(Message(MessageId::MustBeNumber, {what}));
     const double number = value.get<double>();
-    if (!(number > least && number <= most))
-      Fail(Message(MessageId::OutOfRangeAbove, {what, Short(least), Short(most)}));
+    const bool low = range.leastExcluded ? !(number > range.least) : !(number >= range.least);
+    if (low || !(number <= range.most))
+      Fail(Message(range.leastExcluded ? MessageId::OutOfRangeAbove : MessageId::OutOfRangeFromTo,
+                   {what, Short(range.least), Short(range.most)}));
     return number;
   }
+  std::string Text(const char* key, MessageId notText, MessageId tooLong,
+                   std::size_t most) const {
+    if (!json_.at(key).is_string()) Fail(Message(notText));
+    std::string text = json_.at(key).get<std::string>();
+    if (Characters(text) > most) Fail(Message(tooLong, {std::to_string(most)}));
+    return text;
+  }
   // [[x, y], ...] with x ascending and positive, y positive.
-  std::vector<std::pair<double, double>> Table(const char* key, std::size_t fewest, double mostX,
-                                               double mostY) const {
+  std::vector<std::pair<double, double>> Table(const char* key, std::size_t fewest,
+                                               const Range& x, const Range& y) const {
     const Json& table = json_.at(key);
     if (!table.is_array() || table.size() < fewest)
       Fail(fewest == 1 ? Message(MessageId::ListOfOnePoint, {key})
@@ -77,11 +111,11 @@ class MaterialReader {
     std::vector<std::pair<double, double>> points;
     for (const Json& point : table) {
       if (!point.is_array() || point.size() != 2) Fail(Message(MessageId::PointShape, {key}));
-      const double x = InRange(point[0], Message(MessageId::PointB, {key}), 0, mostX);
-      const double y = InRange(point[1], Message(MessageId::PointValue, {key}), 0, mostY);
-      if (!points.empty() && !(x > points.back().first))
+      const double b = InRange(point[0], Message(MessageId::PointB, {key}), x);
+      const double value = InRange(point[1], Message(MessageId::PointValue, {key}), y);
+      if (!points.empty() && !(b > points.back().first))
         Fail(Message(MessageId::BNotAscending, {key}));
-      points.emplace_back(x, y);
+      points.emplace_back(b, value);
     }
     return points;
   }
@@ -102,29 +136,28 @@ Material FromJson(const Json& json, const std::string& file) {
   Material m;
   if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
     r.Fail(Message(MessageId::NameNotText));
-  m.name = json["name"].get<std::string>();
-  if (json.contains("source")) {
-    if (!json["source"].is_string()) r.Fail(Message(MessageId::SourceNotText));
-    m.source = json["source"].get<std::string>();
-  }
+  m.name = r.Text("name", MessageId::NameNotText, MessageId::NameTooLong, kMostNameCharacters);
+  if (json.contains("source"))
+    m.source = r.Text("source", MessageId::SourceNotText, MessageId::SourceTooLong,
+                      kMostSourceCharacters);
   if (!r.Has("permeability")) r.Fail(Message(MessageId::MemberMissing, {"permeability"}));
-  m.permeability = r.Table("permeability", 2, 100, 1e8);
+  m.permeability = r.Table("permeability", 2, kFluxDensity_t, kRelativePermeability);
   for (std::size_t i = 1; i < m.permeability.size(); ++i) {
     const auto [b0, mu0] = m.permeability[i - 1];
     const auto [b1, mu1] = m.permeability[i];
     if (!(b1 / mu1 > b0 / mu0)) r.Fail(Message(MessageId::HMustRise, {std::to_string(b1)}));
   }
-  m.bMax_t = r.Number("b_max_t", 0, 100);
+  m.bMax_t = r.Number("b_max_t", kFluxLimit_t);
   if (m.bMax_t > m.permeability.back().first) r.Fail(Message(MessageId::BMaxBeyondCurve));
   if (!r.Has("incremental_permeability"))
     r.Fail(Message(MessageId::MemberMissing, {"incremental_permeability"}));
-  m.incrementalPermeability = r.Number("incremental_permeability", 0, 1e8);
-  if (r.Has("loss_frequency_hz")) m.lossFrequency_hz = r.Number("loss_frequency_hz", 0, 1e7);
-  if (r.Has("thickness_mm")) m.thickness_mm = r.Number("thickness_mm", 0, 100);
-  if (r.Has("resistivity_ohm_m")) m.resistivity_ohm_m = r.Number("resistivity_ohm_m", 0, 1);
-  if (r.Has("density_kg_m3")) m.density_kg_m3 = r.Number("density_kg_m3", 0, 1e5);
+  m.incrementalPermeability = r.Number("incremental_permeability", kRelativePermeability);
+  if (r.Has("loss_frequency_hz")) m.lossFrequency_hz = r.Number("loss_frequency_hz", kLossFrequency_hz);
+  if (r.Has("thickness_mm")) m.thickness_mm = r.Number("thickness_mm", kThickness_mm);
+  if (r.Has("resistivity_ohm_m")) m.resistivity_ohm_m = r.Number("resistivity_ohm_m", kResistivity_ohm_m);
+  if (r.Has("density_kg_m3")) m.density_kg_m3 = r.Number("density_kg_m3", kDensity_kg_m3);
   if (r.Has("loss")) {
-    m.loss = r.Table("loss", 1, 100, 1e7);
+    m.loss = r.Table("loss", 1, kFluxDensity_t, kLoss_w_kg);
     if (!m.thickness_mm || !m.resistivity_ohm_m || !m.density_kg_m3)
       r.Fail(Message(MessageId::LossNeedsData));
   }
