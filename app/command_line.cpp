@@ -14,6 +14,10 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   CommandLine line;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      line.help = true;
+      return line;
+    }
     if (argument == QLatin1String("--pdf")) {
       if (i + 1 >= arguments.size()) {
         line.problem = QStringLiteral("--pdf needs the PDF file to write");

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "command_line.h"
+#include "kevris/design/choice_rules.h"
 #include "main_window.h"
 #include "toolkit.h"
 
@@ -20,17 +21,24 @@ bool DisplayMissing() {
   return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
 }
 
+constexpr char kUsage[] =
+    "usage: kevris [DESIGN.kevris]\n"
+    "       kevris --pdf OUT.pdf DESIGN.kevris\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const kevris::app::CommandLine line = kevris::app::ReadCommandLine(arguments);
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!line.problem.isEmpty()) {
     std::fprintf(stderr,
-                 "kevris: %s\nusage: kevris [DESIGN.kevris]\n"
-                 "       kevris --pdf OUT.pdf DESIGN.kevris\n",
-                 line.problem.toLocal8Bit().constData());
+                 "kevris: %s\n%s", kevris::design::Printable(line.problem.toStdString(), 2000).c_str(),
+                 kUsage);
     return 2;
   }
   // The report alone needs no display.

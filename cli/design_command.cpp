@@ -159,13 +159,17 @@ int RunDesign(const Options& options) {
   try {
     result = design::SearchDesigns(request);
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    std::fprintf(stderr, "%s\n",
+                 design::PrintableWhole(FailureDisplayText(failure.Message()),
+                                        design::OtherBytes::Keep)
+                     .c_str());
     return kExitCalculationFailed;
   } catch (const design::MessageError& reason) {
     Refuse(reason.what());
   }
   if (result.front.empty()) {
-    std::fprintf(stderr, "kevris-cli: no design found: %s\n", result.reason.c_str());
+    std::fprintf(stderr, "kevris-cli: no design found: %s\n",
+                 design::Printable(result.reason, kMostMessageBytes).c_str());
     return kExitCalculationFailed;
   }
   Output& out = StandardOutput();

@@ -1,5 +1,6 @@
 #include "fields.h"
 
+#include "kevris/design/choice_rules.h"
 #include "kevris/failures.h"
 
 namespace kevris::cli {
@@ -38,7 +39,10 @@ void Press(Buttons buttons, FieldTexts& fields, Outcome& outcome) {
     if (buttons != Buttons::Windings) design::PressCore(fields, record);
     if (buttons != Buttons::Core) design::PressWindings(fields, record);
   } catch (Exception& failure) {
-    outcome.failure = FailureDisplayText(failure.TakeMessage());
+    // The message quotes the field's text: what a terminal would take for a command in it is
+    // escaped, every other byte kept as typed.
+    outcome.failure =
+        design::PrintableWhole(FailureDisplayText(failure.TakeMessage()), design::OtherBytes::Keep);
   }
 }
 

@@ -99,7 +99,10 @@ bool MakeSheetOrReport(const Options& options, LoadedDesign& input, design::Desi
     sheet = design::MakeSheet(input.design.fields, input.design.choices);
   } catch (const Exception& failure) {
     if (options.savePath) SaveDesign(*options.savePath, input.design);
-    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    std::fprintf(stderr, "%s\n",
+                 design::PrintableWhole(FailureDisplayText(failure.Message()),
+                                        design::OtherBytes::Keep)
+                     .c_str());
     return false;
   }
   // Input to mend gives its message and status 2, never a sheet without its circuit.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/si_prefix.h"
 #include "text_format.h"
 
@@ -54,7 +55,10 @@ std::string Or(const std::optional<double>& value, const design::Magnetics& m, c
 
 std::string MagneticsBlock(const design::Circuit& c) {
   const design::Magnetics& m = c.magnetics;
-  std::string text = "  core material: " + m.material + "\n    source: " + m.source.str() + "\n";
+  // A material file's name and source are the user's text: nothing in them reaches the
+  // terminal as a command.
+  std::string text = "  core material: " + design::PrintableWhole(m.material) +
+                     "\n    source: " + design::PrintableWhole(m.source.str()) + "\n";
   text += "  flux at the lowest frequency, full power: " +
           Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
           PrintfText(" of %.3f T: %s\n", m.bMax_t,

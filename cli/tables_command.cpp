@@ -63,7 +63,10 @@ int RunCores(const Options& options) {
   try {
     cores = design::Catalogue(steelFill, kDecimalComma);
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n", FailureDisplayText(failure.Message()).c_str());
+    std::fprintf(stderr, "%s\n",
+                 design::PrintableWhole(FailureDisplayText(failure.Message()),
+                                        design::OtherBytes::Keep)
+                     .c_str());
     return kExitCalculationFailed;
   }
   Output& out = StandardOutput();

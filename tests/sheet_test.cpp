@@ -306,6 +306,37 @@ TEST(Sheet, DesignFileWithANumberBeyondADoubleIsRefusedByName) {
             "kevris-cli: '" + path + "': a number beyond the range of a double (about 1.8e308)\n");
 }
 
+// Text that came from input never reaches the terminal as a command: ESC, BEL, CR, NUL and the
+// right-to-left override in a material's name and source, in a field the calculation quotes,
+// and in a path a message names, are shown as escapes; other bytes the field holds stay.
+TEST(Sheet, TextFromInputReachesTheTerminalEscaped) {
+  const std::string material = "/tmp/kevris-escapes-" + std::to_string(getpid()) + ".json";
+  std::ofstream(material)
+      << R"({"name": "a\u0000b\u001b[2J\u202e", "source": "s\u0007\r",)"
+      << R"( "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+      << R"( "incremental_permeability": 300})";
+  std::vector<std::string> sheet = {"sheet"};
+  sheet.insert(sheet.end(), kExample.begin(), kExample.end());
+  sheet.insert(sheet.end(), {"--core", "EI-96", "--material", material});
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {sheet, "core material: a\\0b\\x1b[2J\\u202e\n    source: s\\x07\\r\n"},
+      {{"core", "--power", "1\x1b[2J"}, "'1\\x1b[2J' is not a valid floating point value.\n"},
+      {{"core", "--power", "\xe9"}, "'\xe9' is not a valid floating point value.\n"},
+      {{"sheet", "--design", "/tmp/\x1b[2J\x07"}, "Cannot open '/tmp/\\x1b[2J\\x07'"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Cli(c.args);
+    const std::string all = r.out + r.err;
+    EXPECT_NE(all.find(c.shown), std::string::npos) << all;
+    for (const char* command : {"\x1b", "\x07", "\r", "\xe2\x80\xae"})
+      EXPECT_EQ(all.find(command), std::string::npos) << all;
+  }
+  std::remove(material.c_str());
+}
+
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
   for (const char* fill : {"-1", "0", "1e300", "1,5"}) {
     const ProcessResult r = Cli({"cores", "--steel-fill", fill});

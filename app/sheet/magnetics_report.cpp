@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include "kevris/design/choice_rules.h"
 #include "library_messages.h"
 
 namespace kevris::app {
@@ -47,9 +48,9 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
   };
   QString html;
   html += Row(SheetReport::tr("Материал сердечника"),
-              QString::fromStdString(m.material).toHtmlEscaped() +
+              QString::fromStdString(design::PrintableWhole(m.material)).toHtmlEscaped() +
                   (withSource ? QStringLiteral("<br><small>") +
-                                    QString::fromStdString(m.source).toHtmlEscaped() +
+                                    QString::fromStdString(design::PrintableWhole(m.source.str())).toHtmlEscaped() +
                                     QStringLiteral("</small>")
                               : QString()));
   const QString verdict =

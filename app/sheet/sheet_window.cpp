@@ -23,6 +23,7 @@
 #include "as_built_page.h"
 #include "coil_view.h"
 #include "figure_box.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/core.h"
 #include "kevris/design/material.h"
 #include "kevris/failures.h"
@@ -304,7 +305,8 @@ void SheetWindow::ShowMaterial(const design::DesignChoices& in) {
     material_->addItem(QString::fromStdString(m.name), QStringLiteral("library"));
   material_->addItem(tr("постоянная μr (без потерь)"), QStringLiteral("constant"));
   if (in.materialFile)
-    material_->addItem(tr("%1 (из файла)").arg(QString::fromStdString(in.materialFile->name)),
+    material_->addItem(tr("%1 (из файла)")
+                           .arg(QString::fromStdString(design::PrintableWhole(in.materialFile->name))),
                        QStringLiteral("file"));
   material_->addItem(tr("из файла…"), QStringLiteral("open"));
   using Kind = design::DesignChoices::MaterialKind;

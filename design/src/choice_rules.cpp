@@ -93,9 +93,29 @@ std::optional<Message> AsBuiltConflict(const DesignChoices& in) {
   return std::nullopt;
 }
 
+namespace {
+
+// Characters that change how a terminal or a line shows what follows: the bidirectional marks,
+// embeddings, overrides and isolates, and the line and paragraph separators.
+bool IsFormatting(unsigned code) {
+  return code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069) || code == 0x2028 || code == 0x2029;
+}
+
+unsigned CodeOf(std::string_view utf8) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]) & 0x3Fu; };
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  if (utf8.size() == 2) return (lead & 0x1Fu) << 6 | at(1);
+  if (utf8.size() == 3) return (lead & 0x0Fu) << 12 | at(1) << 6 | at(2);
+  return (lead & 0x07u) << 18 | at(1) << 12 | at(2) << 6 | at(3);
+}
+
+}  // namespace
+
 // Control characters (C0, DEL, and C1 written as UTF-8, which terminals take for escape
-// sequences too) and bytes that are no UTF-8 are shown as escapes; the rest as it is.
-std::string Printable(std::string_view text, std::size_t most) {
+// sequences too), the formatting characters above and bytes that are no UTF-8 are shown as
+// escapes; the rest as it is.
+std::string Printable(std::string_view text, std::size_t most, OtherBytes bytes) {
   std::string shown;
   const auto escape = [&](const char* format, unsigned value) {
     char escaped[12];
@@ -112,10 +132,14 @@ std::string Printable(std::string_view text, std::size_t most) {
       const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
       const std::string_view character = text.substr(i, length);
       if (character.size() < length || InvalidUtf8At(character) != std::string_view::npos) {
-        escape("\\x%02x", byte);
+        if (bytes == OtherBytes::Keep)
+          shown += text[i];
+        else
+          escape("\\x%02x", byte);
         ++i;
-      } else if (byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0) {
-        escape("\\u%04x", static_cast<unsigned char>(character[1]));
+      } else if (const unsigned code = CodeOf(character);
+                 (code >= 0x80 && code < 0xA0) || IsFormatting(code)) {
+        escape("\\u%04x", code);
         i += length;
       } else {
         shown += character;

@@ -37,6 +37,23 @@ env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/none.pdf" "$work/n
   2>"$work/err" || status=$?
 check "a missing design: status" 1 "$status"
 check "a missing design: reason" yes "$(grep -q "No such file" "$work/err" && echo yes || echo no)"
+# The longest name a material may have, with no place to break it, fits the report's pages; one
+# character more is refused when the material is read, saying the limit.
+longest=$(printf 'N%.0s' $(seq 100))
+printf '{"name": "%s", "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1, "incremental_permeability": 300}' \
+  "$longest" >"$work/longest.json"
+"$cli" sheet --power 35 --frequency 30 --steel-fill 0,95 --copper-fill 0,22 --flux-density 0,8 \
+  --valve-load 3400 --load 8 --core EI-96 --stack 37,5 --plate-resistance 1500 \
+  --material "$work/longest.json" --save "$work/longest.kevris" >/dev/null
+env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/longest.pdf" "$work/longest.kevris"
+pages=$(pdfinfo "$work/longest.pdf" | awk '/^Pages:/ {print $2}')
+check "the longest material name: at most 2 pages" yes "$( ((pages <= 2)) && echo yes || echo "no ($pages)")"
+sed "s/$longest/${longest}N/" "$work/longest.json" >"$work/longer.json"
+status=0
+"$cli" sheet --power 35 --core EI-96 --material "$work/longer.json" >/dev/null 2>"$work/err" || status=$?
+check "a longer name: status" 2 "$status"
+check "a longer name: the limit" yes "$(grep -q "the name is longer than 100 characters" "$work/err" && echo yes || echo no)"
+
 # A FIFO, and a link to one, are never replaced by the report: the reason, status 1.
 mkfifo "$work/fifo.pdf"
 ln -s "$work/fifo.pdf" "$work/link.pdf"
@@ -48,4 +65,10 @@ for target in fifo.pdf link.pdf; do
   check "$target: still a FIFO" yes "$([[ -p $work/fifo.pdf && ! -f $work/fifo.pdf ]] && echo yes || echo no)"
   check "$target: reason" yes "$(grep -q "not a regular file" "$work/err" && echo yes || echo no)"
 done
+# The command line: --help is the usage alone; an option's text is shown escaped.
+check "--help: the usage alone" "usage: kevris [DESIGN.kevris]" "$("$kevris" --help 2>&1 | head -n 1)"
+status=0
+"$kevris" --$'\e[2J' 2>"$work/err" || status=$?
+check "an unknown option: status" 2 "$status"
+check "an unknown option: escaped" "kevris: unknown option '--\x1b[2J'" "$(head -n 1 "$work/err")"
 exit $((failures > 0))

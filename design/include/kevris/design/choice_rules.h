@@ -29,8 +29,17 @@ std::optional<Message> OutOfRange(const DesignChoices& inputs);
 // one; or none.
 std::optional<Message> AsBuiltConflict(const DesignChoices& inputs);
 
-// A user's text inside a message: control bytes escaped (\0, \n, \x1b ...), cut to `most` bytes
-// with "..." so that a huge name cannot flood a terminal.
-std::string Printable(std::string_view text, std::size_t most = 200);
+// A user's text inside a message: control bytes escaped (\0, \n, \x1b ...), C1 controls and the
+// bidirectional formatting characters (U+202E turns what follows around) as \uXXXX, cut to
+// `most` bytes with "..." so that a huge name cannot flood a terminal. Bytes that are no UTF-8
+// are escaped too, or kept where `bytes` says so (the calculation's messages quote the field's
+// bytes as typed, and only what a terminal takes for a command is escaped in them).
+enum class OtherBytes { Escape, Keep };
+std::string Printable(std::string_view text, std::size_t most = 200,
+                      OtherBytes bytes = OtherBytes::Escape);
+// The same, whole: every text that came from input before it reaches a terminal or one line.
+inline std::string PrintableWhole(std::string_view text, OtherBytes bytes = OtherBytes::Escape) {
+  return Printable(text, std::string_view::npos, bytes);
+}
 
 }  // namespace kevris::design
