@@ -130,14 +130,18 @@ TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
     EXPECT_NEAR(rows[i][0], std::pow(10.0, static_cast<double>(i) / 50), rows[i][0] * 1e-5);
     EXPECT_NEAR(rows[i][1] - midband_db, kevris[i], 0.01) << "at " << rows[i][0] << " Hz";
   }
-  ASSERT_TRUE(sheet["f_low_hz"].is_number() && sheet["f_high_hz"].is_number());
-  EXPECT_NEAR(Measured(output, "f_low"), sheet["f_low_hz"].get<double>(),
-              0.005 * sheet["f_low_hz"].get<double>());
-  EXPECT_NEAR(Measured(output, "f_high"), sheet["f_high_hz"].get<double>(),
-              0.005 * sheet["f_high_hz"].get<double>());
-  for (const char* edge : {"f_low_1db", "f_high_1db"}) {
-    const double hz = sheet[std::string(edge) + "_hz"].get<double>();
-    EXPECT_NEAR(Measured(output, edge), hz, 0.005 * hz) << edge;
+  // Each edge the sheet finds, ngspice finds; one the sheet says is not there has no measure,
+  // and the bench says none.
+  for (const char* edge : {"f_low", "f_high", "f_low_1db", "f_high_1db"}) {
+    const Json& hz = sheet[std::string(edge) + "_hz"];
+    if (hz.is_number()) {
+      EXPECT_NEAR(Measured(output, edge), hz.get<double>(), 0.005 * hz.get<double>()) << edge;
+    } else {
+      EXPECT_NE(model.find(std::string("* ") + edge + ": none from 1 Hz to 1 MHz"),
+                std::string::npos) << model;
+      EXPECT_FALSE(std::regex_search(output, std::regex(std::string("\\b") + edge + R"(\s*=)")))
+          << output;
+    }
   }
 }
 
@@ -156,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                {"--single-ended", "--dc-current", "0,08", "--gap", "0,2", "--mu-r", "2000"}},
         Design{"SingleEndedCoreLoss",
                {"--single-ended", "--dc-current", "0,08", "--gap", "0,3", "--core-loss-resistance",
-                "50000", "--arrangement", "P-S-P"}}),
+                "50000", "--arrangement", "P-S-P"}},
+        // No low edge from 1 Hz: the gain is within 3 dB of mid-band there already (a vast
+        // L1), or the band's top falls below where a rising edge would be looked for.
+        Design{"NoLowEdge", {"--mu-r", "1e6"}},
+        Design{"NoLowEdgeCoreLoss", {"--core-loss-resistance", "1e-6"}}),
     [](const ::testing::TestParamInfo<Design>& param) { return param.param.name; });
 
 // The model without L1, the core loss and the capacitances, the secondary shorted, driven by

@@ -167,11 +167,24 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   net.Line(".save v(out)");
   net.Comment(Printf("mid-band: V(out)/V(in) = %.9g (%.6f dB); the -3 dB points below it",
                      *c.midbandGain / c.coil.ratio, midband_db));
-  net.Line(Printf(".meas ac f_low WHEN vdb(out)=%.6f CROSS=1", midband_db - 3.0102999566));
-  net.Line(Printf(".meas ac f_high WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 3.0102999566));
+  // The band's edges as the sheet finds them over the same sweep: the low one where the gain
+  // first rises to the level, the high one where it last falls from it. A crossing the sheet
+  // says is not there gets no measure (a rising edge taken for a falling one would report one
+  // crossing as both), and says so.
+  const auto edge = [&](const char* name, const std::optional<double>& sheetHz, bool low,
+                        double level_db) {
+    if (sheetHz) {
+      net.Line(Printf(".meas ac %s WHEN vdb(out)=%.6f %s", name, midband_db + level_db,
+                      low ? "RISE=1" : "FALL=LAST"));
+    } else {
+      net.Comment(Printf("%s: none from 1 Hz to 1 MHz, as the sheet says", name));
+    }
+  };
+  edge("f_low", c.fLow_hz, true, -3.0102999566);
+  edge("f_high", c.fHigh_hz, false, -3.0102999566);
   // The -1 dB points, the same crossings at -1 dB.
-  net.Line(Printf(".meas ac f_low_1db WHEN vdb(out)=%.6f CROSS=1", midband_db - 1.0));
-  net.Line(Printf(".meas ac f_high_1db WHEN vdb(out)=%.6f CROSS=LAST", midband_db - 1.0));
+  edge("f_low_1db", c.fLow1dB_hz, true, -1.0);
+  edge("f_high_1db", c.fHigh1dB_hz, false, -1.0);
   net.Line(".end");
 }
 
