@@ -23,7 +23,7 @@ int RunButtons(const Options& options) {
   out.Flush();
   if (options.savePath) SaveDesign(*options.savePath, input.design);
   if (outcome.failure) {
-    std::fprintf(stderr, "%s\n", outcome.failure->c_str());
+    std::fprintf(stderr, "%s\n", input.AsInFile(*outcome.failure).c_str());
     return kExitCalculationFailed;
   }
   return kExitSuccess;

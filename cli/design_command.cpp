@@ -47,19 +47,19 @@ std::string Number(double value) {
   return text;
 }
 
-// A limit read by the design library's one rule for figures ('.' or ','), above 0.
-double Limit(const std::string& option, const std::string& text) {
-  const std::optional<double> value = design::ReadFigure(text);
-  if (!value || !(*value > 0) || *value > 1e6)
-    UsageError("--" + option + " needs a number above 0, not '" + text + "'");
-  return *value;
-}
-
+// Each limit read by the design library's one rule for figures ('.' or ','), in its range.
 design::SearchLimits Limits(const Options& options) {
   design::SearchLimits limits;
   for (const auto& [name, text] : options.limits)
-    (name == "max-temperature-rise" ? limits.temperatureRise_c : limits.currentDensity_a_mm2) =
-        Limit(name, text);
+    for (const design::SearchLimitRow& row : design::SearchLimitRows())
+      if (name == row.option) {
+        const std::optional<double> value = design::ReadFigure(text);
+        if (!value || !(*value >= row.least && *value <= row.most))
+          UsageError(PrintfText("--%s needs a number from %g to %g, not '", row.option,
+                                        row.least, row.most) +
+                     text + "'");
+        limits.*row.member = *value;
+      }
   return limits;
 }
 
@@ -168,6 +168,13 @@ int RunDesign(const Options& options) {
     Refuse(reason.what());
   }
   if (result.front.empty()) {
+    // A script reading the JSON gets the reasons there too, not an empty output.
+    if (options.json) {
+      nlohmann::ordered_json none = {{"designs", nlohmann::ordered_json::array()}};
+      none.update(nlohmann::ordered_json::parse(design::MissesJson(result)));
+      StandardOutput().Write(none.dump(2) + "\n");
+      StandardOutput().Flush();
+    }
     std::fprintf(stderr, "kevris-cli: no design found: %s\n",
                  design::Printable(result.reason, kMostMessageBytes).c_str());
     return kExitCalculationFailed;

@@ -75,11 +75,28 @@ LoadedDesign LoadDesign(const Options& options) {
       Refuse(error.what());
     }
     // kevris-cli reads and writes numbers with a decimal comma, as the window does.
+    const design::FieldTexts inFile = d.fields;
     d.fields = d.fields.WithFormat(kDecimalComma);
+    for (const design::FieldInfo& info : design::FieldTable())
+      if (d.fields[info.field] != inFile[info.field])
+        input.asInFile.emplace_back(d.fields[info.field], inFile[info.field]);
   }
-  for (const auto& [field, text] : options.fieldTexts) d.fields[field] = text;
+  for (const auto& [field, text] : options.fieldTexts) {
+    // Typed on the command line, the text is quoted as typed.
+    std::erase_if(input.asInFile, [&](const auto& texts) { return texts.first == d.fields[field]; });
+    d.fields[field] = text;
+  }
   ApplySettings(options, d);
   return input;
+}
+
+std::string LoadedDesign::AsInFile(std::string message) const {
+  for (const auto& [comma, file] : asInFile) {
+    const std::string quoted = "'" + comma + "'";
+    if (const std::size_t at = message.find(quoted); at == 0)
+      return message.replace(at, quoted.size(), "'" + file + "'");
+  }
+  return message;
 }
 
 void SaveDesign(const std::string& path, design::Design design) {
@@ -100,7 +117,7 @@ bool MakeSheetOrReport(const Options& options, LoadedDesign& input, design::Desi
   } catch (const Exception& failure) {
     if (options.savePath) SaveDesign(*options.savePath, input.design);
     std::fprintf(stderr, "%s\n",
-                 design::PrintableWhole(FailureDisplayText(failure.Message()),
+                 design::PrintableWhole(input.AsInFile(FailureDisplayText(failure.Message())),
                                         design::OtherBytes::Keep)
                      .c_str());
     return false;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kevris/design/design_file.h"
 #include "kevris/design/sheet.h"
@@ -12,6 +14,12 @@ namespace kevris::cli {
 
 struct LoadedDesign {
   design::Design design;  // field texts with a decimal comma
+  // A file's text that is no number where it was written keeps being none with a comma by the
+  // two separators swapped ("0,95" under a point reads "0.95"): the text as the file has it,
+  // for the messages that quote it.
+  std::vector<std::pair<std::string, std::string>> asInFile;  // (with a comma, in the file)
+  // A calculation's message that quotes such a text, quoting it as the file has it.
+  std::string AsInFile(std::string message) const;
 };
 
 // A design file that cannot be used, or a bad choice, ends the program with status 2.

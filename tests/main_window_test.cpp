@@ -594,6 +594,37 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   EXPECT_EQ(form->Edit7->text().toStdString(), sheet.chosenCore->scText);
   EXPECT_EQ(form->Edit17->text().toStdString(), sheet.fields[Field::Edit17]);
   EXPECT_EQ(form->Edit13->text().toStdString(), sheet.fields[Field::Edit13]);
+  // Taking another of the same results needs no question: the design taken is the builder's.
+  auto* stale = search->findChild<QLabel*>("searchStale");
+  ASSERT_NE(stale, nullptr);
+  EXPECT_TRUE(stale->isHidden());
+
+  // A new design typed in the window: the open results belong to the old one, and say so;
+  // taking one asks, and No keeps the new design as it is.
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "&Новый") {
+      EXPECT_TRUE(WithBox([&] { action->trigger(); }, [](QMessageBox* box) {
+        box->button(QMessageBox::Discard)->click();
+      }));
+    }
+  kevris::design::DesignChoices singleEnded;
+  singleEnded.singleEnded = true;
+  singleEnded.dcCurrent_a = 0.08;
+  window->SetChoices(singleEnded);
+  Type(form->Edit1, "8");
+  QTRY_VERIFY(!stale->isHidden());
+  table->selectRow(0);
+  QString question;
+  EXPECT_TRUE(WithBox(
+      [&] { QTest::mouseClick(search->findChild<QPushButton*>("takeDesign"), Qt::LeftButton); },
+      [&](QMessageBox* box) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+      }));
+  EXPECT_TRUE(question.startsWith("Эти результаты найдены для прежнего проекта"))
+      << question.toStdString();
+  EXPECT_EQ(window->Choices(), singleEnded);
+  EXPECT_EQ(form->Edit1->text(), "8");
   search->close();
 }
 

@@ -328,6 +328,8 @@ TEST(Sheet, TextFromInputReachesTheTerminalEscaped) {
       {{"sheet", "--design", "/tmp/\x1b[2J\x07"}, "Cannot open '/tmp/\\x1b[2J\\x07'"},
   };
   for (const auto& c : cases) {
+    // node hands a program its arguments as Unicode: a byte that is no UTF-8 never arrives.
+    if (std::getenv("KEVRIS_CLI_ON_NODE") && c.args[2] == "\xe9") continue;
     const ProcessResult r = Cli(c.args);
     const std::string all = r.out + r.err;
     EXPECT_NE(all.find(c.shown), std::string::npos) << all;

@@ -313,7 +313,8 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   }
 }
 
-// {"fields", "choices", "language", "limits": {"temperature_rise_c", "current_density_a_mm2"},
+// {"fields", "choices", "language", "limits": {"temperature_rise_c", "current_density_a_mm2"}
+// as typed,
 // "only_core": false} -> {"designs": [{"choices": the design's choices as a design file has
 // them, "core": {"sc_text", "so_text"}, "figures": kevris-cli design's figures}], "band",
 // "reason": why none, or ""} or {"failure"} or {"error"}. The page runs it in a worker, which
@@ -326,11 +327,12 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
     search.fields = design.fields;
     search.fixed = design.choices;
     if (!in.value("only_core", false)) search.fixed.core.reset();
+    // Each limit as typed, read by the rule and range kevris-cli design reads it by.
     const Json limits = in.value("limits", Json::object());
-    search.limits.temperatureRise_c =
-        limits.value("temperature_rise_c", search.limits.temperatureRise_c);
-    search.limits.currentDensity_a_mm2 =
-        limits.value("current_density_a_mm2", search.limits.currentDensity_a_mm2);
+    for (const kevris::design::SearchLimitRow& row : kevris::design::SearchLimitRows())
+      if (limits.contains(row.key) && limits[row.key].is_string())
+        search.limits.*row.member = kevris::design::ReadSearchLimit(
+            row, limits[row.key].get<std::string>(), design.fields.format);
     int shown = -1;
     kevris::design::SearchControl control;
     control.progress = [&shown](double done) {
@@ -350,24 +352,14 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
                          {"core", {{"sc_text", core.scText}, {"so_text", core.soText}}},
                          {"figures", Json::parse(kevris::design::FiguresJson(found))}});
     }
-    Json misses = Json::array();
-    static constexpr const char* kLimits[] = {"wire_area", "build", "temperature_rise", "band",
-                                              "coil"};
-    for (const kevris::design::LimitMiss& miss : result.misses)
-      misses.push_back({{"limit", kLimits[miss.limit]},
-                        {"stopped", miss.stopped},
-                        {"excess", miss.excess},
-                        {"core", miss.core.lamination.empty() ? "—" : miss.core.lamination},
-                        {"stack_mm", miss.core.stack_mm},
-                        {"plan", kevris::design::PlanText(miss.plan)},
-                        {"turns", miss.turns},
-                        {"why", kevris::design::MessageText(miss.why, WordsOf(in))}});
+    const Json misses = Json::parse(kevris::design::MissesJson(result, WordsOf(in)));
     const kevris::design::DesignChoices::Band band = kevris::design::WantedBand(search);
     return Answer({{"designs", designs},
                    {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
                    {"evaluated", result.evaluated},
                    {"skipped", result.skipped},
-                   {"misses", misses},
+                   {"misses", misses["misses"]},
+                   {"nothing_tried", misses["nothing_tried"]},
                    {"reason", result.reason}});
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});

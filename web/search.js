@@ -1,7 +1,7 @@
 // «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
 // its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
-import { arg, figure, fixed, readFigure, si, tr } from "./i18n.js";
+import { arg, figure, fixed, si, tr } from "./i18n.js";
 import { element } from "./sheet.js";
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
@@ -25,20 +25,24 @@ function searchRow(f) {
           maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct)];
 }
 
+// With its decimals, or in four digits where it is so large that they would run to hundreds.
+const amount = (value, decimals) => (Math.abs(value) < 1e6 ? fixed(value, decimals) : figure(value, 4));
+
 // Why no design was found, limit by limit, in the page's language (the window's words).
-function missesText(misses) {
+function missesText(misses, nothingTried) {
   const nearest = {
-    wire_area: (m) => arg(tr("провод занимает %1 % площади намотки"), fixed(100 * (1 + m.excess), 0)),
-    build: (m) => arg(tr("катушка толще окна на %1 мм"), fixed(m.excess, 2)),
-    temperature_rise: (m) => arg(tr("перегрев выше предела на %1 °C"), fixed(m.excess, 1)),
-    band: (m) => arg(tr("полоса не выдержана на %1 дБ"), fixed(m.excess, 2)),
+    wire_area: (m) => arg(tr("провод занимает %1 % площади намотки"), amount(100 * (1 + m.excess), 0)),
+    build: (m) => arg(tr("катушка толще окна на %1 мм"), amount(m.excess, 2)),
+    temperature_rise: (m) => arg(tr("перегрев выше предела на %1 °C"), amount(m.excess, 1)),
+    band: (m) => arg(tr("полоса не выдержана на %1 дБ"), amount(m.excess, 2)),
     coil: (m) => m.why,
   };
   const names = { wire_area: "площадь провода", build: "толщина катушки",
                   temperature_rise: "перегрев", band: "полоса", coil: "катушка" };
   const parts = misses.map((m) => arg(tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)"),
     tr(names[m.limit]), String(m.stopped), nearest[m.limit](m),
-    arg(tr("%1, набор %2 мм, %3, N1 = %4"), m.core, fixed(m.stack_mm, 1), m.plan, String(m.turns))));
+    arg(tr("%1, набор %2 мм, %3, N1 = %4"), m.core, amount(m.stack_mm, 1), m.plan, String(m.turns))));
+  if (!parts.length && nothingTried) return arg(tr("Нечего перебирать: %1."), nothingTried);
   return parts.length ? tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ")
                       : tr("Нечего перебирать: нет сердечника, намотки и провода.");
 }
@@ -53,6 +57,12 @@ export function setUpSearch(request, take) {
   const front = document.getElementById("searchFront");
   let worker = null;
   let designs = [];
+  // The design the results were found for (after a design is taken, the one taken): once the
+  // page's design is another, the results say so, and taking one asks first.
+  const designNow = () => { const { fields, choices } = request(); return JSON.stringify({ fields, choices }); };
+  let searchedFor = null;
+  const stale = () => designs.length > 0 && searchedFor !== designNow();
+  const staleNote = document.getElementById("searchStale");
   let order = { column: 0, up: true };
 
   const draw = () => {
@@ -72,12 +82,16 @@ export function setUpSearch(request, take) {
     const body = rows.map(({ design, cells: shown }) => {
       const button = element("button", { type: "button", class: "take", text: tr("Взять этот проект") });
       button.addEventListener("click", () => {
+        if (stale() && !window.confirm(tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?")))
+          return;
         take(design);
+        searchedFor = designNow();
         dialog.close();
       });
       return element("tr", {}, ...shown.map(([text]) => element("td", { text })),
                      element("td", {}, button));
     });
+    staleNote.hidden = !stale();
     front.replaceChildren(designs.length ? element("table", { class: "grid" },
       element("thead", {}, element("tr", {}, ...headings)), element("tbody", {}, ...body)) : "");
   };
@@ -100,19 +114,18 @@ export function setUpSearch(request, take) {
     status.textContent = designs.length
       ? arg(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта %3). Выберите строку и нажмите «Взять этот проект»."),
             String(designs.length), String(answer.evaluated), String(answer.skipped))
-      : missesText(answer.misses);
+      : missesText(answer.misses, answer.nothing_tried);
     draw();
   };
 
-  // A limit by the page's one rule for typed figures; anything else keeps the default.
-  const number = (id, fallback) => {
-    const value = readFigure(document.getElementById(id).value);
-    return value > 0 ? value : fallback;
-  };
+  // A limit as typed: the module reads it by kevris-cli's rule and range, and refuses it in
+  // the same words.
+  const typed = (id) => document.getElementById(id).value;
 
   start.addEventListener("click", () => {
     stop();
     designs = [];
+    searchedFor = designNow();
     draw();
     progress.value = 0;
     status.textContent = tr("Идёт подбор…");
@@ -125,8 +138,7 @@ export function setUpSearch(request, take) {
     };
     worker.onerror = () => finished({ error: "the search stopped" });
     worker.postMessage(request({
-      limits: { temperature_rise_c: number("searchRise", 40),
-                current_density_a_mm2: number("searchDensity", 3) },
+      limits: { temperature_rise_c: typed("searchRise"), current_density_a_mm2: typed("searchDensity") },
       only_core: document.getElementById("searchOnlyCore").checked }));
   });
   cancel.addEventListener("click", () => {

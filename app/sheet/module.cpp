@@ -84,6 +84,7 @@ class Module : public SheetModule {
   void DesignChanged() override {
     if (sheet_ && sheet_->isVisible()) sheet_->Refresh(false);
     if (cores_ && cores_->isVisible()) cores_->Fill();
+    if (search_) search_->DesignChanged();
   }
   void Retranslate() override {
     if (sheet_) sheet_->Retranslate();

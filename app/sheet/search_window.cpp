@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
@@ -63,6 +64,11 @@ SearchWindow::SearchWindow(DesignHost* host)
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   table_ = DataTable(19);
   table_->setObjectName(QStringLiteral("searchFront"));
+  stale_ = new QLabel;
+  stale_->setObjectName(QStringLiteral("searchStale"));
+  stale_->setWordWrap(true);
+  stale_->setStyleSheet(QStringLiteral("color: #b00020"));
+  stale_->hide();
   take_ = new QPushButton;
   take_->setObjectName(QStringLiteral("takeDesign"));
   take_->setEnabled(false);
@@ -83,6 +89,7 @@ SearchWindow::SearchWindow(DesignHost* host)
   layout->addLayout(buttons);
   layout->addWidget(status_);
   layout->addWidget(table_, 1);
+  layout->addWidget(stale_);
   layout->addWidget(take_);
   QObject::connect(start_, &QPushButton::clicked, this, [this] { Start(); });
   QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -105,6 +112,10 @@ void SearchWindow::closeEvent(QCloseEvent* event) {
 
 void SearchWindow::Retranslate() {
   setWindowTitle(tr("Подбор трансформатора — Кеврис"));
+  // Another language writes the same design's fields in its own separator and words: results
+  // that belonged to it still do.
+  if (searchedFor_ && stale_->isHidden())
+    searchedFor_ = Searched{host_->Fields(), host_->Choices()};
   // The limits in the window's number format.
   const QLocale locale = LocaleOf(host_->Fields().format);
   temperatureRise_->setLocale(locale);
@@ -130,6 +141,8 @@ void SearchWindow::Retranslate() {
   start_->setText(tr("Подобрать"));
   cancel_->setText(tr("Отмена"));
   take_->setText(tr("Взять этот проект"));
+  stale_->setText(tr("Проект в окне изменился после подбора: эти результаты найдены для прежнего "
+                     "проекта. Подберите заново или возьмите проект из них, заменив нынешний."));
   table_->setHorizontalHeaderLabels(
       {tr("Масса, кг"), tr("Сердечник"), tr("Набор, мм"), tr("Намотка"), tr("Витки"),
        tr("Провод I, мм"), tr("Провод II, мм"), tr("Зазор, мм"), tr("−1 дБ от, Гц"),
@@ -149,7 +162,9 @@ void SearchWindow::Start() {
   request.limits.temperatureRise_c = temperatureRise_->value();
   request.limits.currentDensity_a_mm2 = currentDensity_->value();
   front_.clear();
+  searchedFor_ = Searched{host_->Fields(), host_->Choices()};
   ShowFront();
+  ShowStale();
   start_->setEnabled(false);
   cancel_->setEnabled(true);
   take_->setEnabled(false);
@@ -196,6 +211,7 @@ void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
   progress_->setValue(kProgressSteps);
   front_ = result->front;
   ShowFront();
+  ShowStale();
   take_->setEnabled(!front_.empty());
   if (!failure.isEmpty()) {
     status_->setText(tr("Подбор не выполнен: %1").arg(failure));
@@ -203,7 +219,8 @@ void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
     status_->setText(tr("Подбор отменён."));
   } else if (front_.empty()) {
     status_->setText(
-        MissesText(result->misses, host_->Fields().format, host_->WindowLanguage().words));
+        MissesText(result->misses, host_->Fields().format, host_->WindowLanguage().words,
+                   result->nothingTried));
   } else {
     status_->setText(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта "
                         "%3). Выберите строку и нажмите «Взять этот проект».")
@@ -253,37 +270,60 @@ void SearchWindow::ShowFront() {
   table_->resizeColumnsToContents();
 }
 
+bool SearchWindow::Stale() const {
+  return searchedFor_ && !front_.empty() &&
+         !(host_->Fields() == searchedFor_->fields && host_->Choices() == searchedFor_->choices);
+}
+
+void SearchWindow::ShowStale() { stale_->setVisible(Stale()); }
+
+void SearchWindow::DesignChanged() { ShowStale(); }
+
 // Fills the sheet's choices with the design and takes its core, which presses both buttons.
+// Results found for another design replace the one in the window only when the builder says so.
 void SearchWindow::TakeSelected() {
   const int row = CurrentRowIndex(table_);
   if (row < 0 || row >= static_cast<int>(front_.size())) return;
-  const design::FoundDesign& found = front_[static_cast<std::size_t>(row)];
+  if (Stale() &&
+      QMessageBox::question(this, windowTitle(),
+                            tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех "
+                               "пор изменился. Заменить его проектом из подбора?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
+  const design::FoundDesign found = front_[static_cast<std::size_t>(row)];
   host_->SetChoices(found.inputs);
   host_->UseCore(*found.inputs.core);
+  // The results stay the builder's to compare: the design taken is theirs now.
+  searchedFor_ = Searched{host_->Fields(), host_->Choices()};
+  ShowStale();
 }
 
 QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
-                   design::ResultLanguage words) {
+                   design::ResultLanguage words, const std::optional<design::Message>& nothingTried) {
   const FigureText figures(format);
+  // With its decimals, or in four digits where it is so large that they would run to hundreds.
+  const auto amount = [&](double value, int decimals) {
+    return std::fabs(value) < 1e6 ? figures.Fixed(value, decimals) : figures.Figure(value, 4);
+  };
   QStringList parts;
   for (const design::LimitMiss& miss : misses) {
     QString nearest;
     switch (miss.limit) {
       case design::LimitMiss::WireArea:
         nearest = SearchWindow::tr("провод занимает %1 % площади намотки")
-                      .arg(figures.Fixed(100 * (1 + miss.excess), 0));
+                      .arg(amount(100 * (1 + miss.excess), 0));
         break;
       case design::LimitMiss::Build:
         nearest =
-            SearchWindow::tr("катушка толще окна на %1 мм").arg(figures.Fixed(miss.excess, 2));
+            SearchWindow::tr("катушка толще окна на %1 мм").arg(amount(miss.excess, 2));
         break;
       case design::LimitMiss::TemperatureRise:
         nearest =
-            SearchWindow::tr("перегрев выше предела на %1 °C").arg(figures.Fixed(miss.excess, 1));
+            SearchWindow::tr("перегрев выше предела на %1 °C").arg(amount(miss.excess, 1));
         break;
       case design::LimitMiss::Band:
         nearest =
-            SearchWindow::tr("полоса не выдержана на %1 дБ").arg(figures.Fixed(miss.excess, 2));
+            SearchWindow::tr("полоса не выдержана на %1 дБ").arg(amount(miss.excess, 2));
         break;
       case design::LimitMiss::Coil:
         nearest = LibraryMessage(miss.why, words);
@@ -298,7 +338,7 @@ QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat fo
     const QString where =
         SearchWindow::tr("%1, набор %2 мм, %3, N1 = %4")
             .arg(QString::fromStdString(miss.core.lamination.empty() ? "—" : miss.core.lamination),
-                 figures.Fixed(miss.core.stack_mm, 1),
+                 amount(miss.core.stack_mm, 1),
                  QString::fromStdString(design::PlanText(miss.plan)))
             .arg(miss.turns);
     parts << SearchWindow::tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)")
@@ -306,6 +346,8 @@ QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat fo
                  .arg(miss.stopped)
                  .arg(nearest, where);
   }
+  if (parts.isEmpty() && nothingTried)
+    return SearchWindow::tr("Нечего перебирать: %1.").arg(LibraryMessage(*nothingTried, words));
   if (parts.isEmpty())
     return SearchWindow::tr("Нечего перебирать: нет сердечника, намотки и провода.");
   return SearchWindow::tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ");

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,8 @@ class SearchWindow : public QWidget {
   explicit SearchWindow(DesignHost* host);
   ~SearchWindow() override;
   void Retranslate();
+  // The design in the main window changed: results found for another design say so.
+  void DesignChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -40,6 +43,9 @@ class SearchWindow : public QWidget {
   void TakeSelected();
   void ShowFront();
   void Join();
+  // The design the results were found for is no longer the one in the window.
+  bool Stale() const;
+  void ShowStale();
 
   DesignHost* host_;
   QLabel* about_;
@@ -54,12 +60,21 @@ class SearchWindow : public QWidget {
   QTableWidget* table_;
   QPushButton* take_;
   std::vector<design::FoundDesign> front_;
+  // The design the search ran on (after a design is taken, the one taken): the results belong
+  // to it.
+  struct Searched {
+    design::FieldTexts fields;
+    design::DesignChoices choices;
+  };
+  std::optional<Searched> searchedFor_;
+  QLabel* stale_;
   std::thread worker_;
   std::atomic<bool> cancelFlag_{false};
 };
 
 // Why no design was found, limit by limit, in the window's language.
 QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
-                   design::ResultLanguage words);
+                   design::ResultLanguage words,
+                   const std::optional<design::Message>& nothingTried = std::nullopt);
 
 }  // namespace kevris::app

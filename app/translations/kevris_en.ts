@@ -1299,6 +1299,18 @@ MIT licence.</translation>
         <source>Ни один проект не выдерживает всех ограничений. </source>
         <translation>No design keeps every limit. </translation>
     </message>
+    <message>
+        <source>Проект в окне изменился после подбора: эти результаты найдены для прежнего проекта. Подберите заново или возьмите проект из них, заменив нынешний.</source>
+        <translation>The design in the window has changed since the search: these results were found for the previous design. Search again, or take one of them in place of the current design.</translation>
+    </message>
+    <message>
+        <source>Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?</source>
+        <translation>These results were found for the previous design, and the design in the window has changed since. Replace it with the design from the search?</translation>
+    </message>
+    <message>
+        <source>Нечего перебирать: %1.</source>
+        <translation>Nothing to search: %1.</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::SheetWindow</name>

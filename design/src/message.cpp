@@ -56,6 +56,9 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::ChoiceNotMaterial, "choice \"%1\" must be a material's name or a material"},
     {MessageId::FieldNotUtf8, "the text of %1 is not UTF-8"},
     {MessageId::NoteNotUtf8, "the note is not UTF-8"},
+    {MessageId::LimitOutOfRange, "%1 must be from %2 to %3, not '%4'"},
+    {MessageId::LimitTemperatureRise, "the coil's largest temperature rise, °C"},
+    {MessageId::LimitCurrentDensity, "the largest current density, A/mm²"},
     {MessageId::WouldNotOpen, "the file would not open again (%1): nothing was written"},
     {MessageId::DesignOverLimit, "larger than the 4 MiB a design file may hold"},
     {MessageId::NoCoreNamed, "no core '%1' in the catalogue"},
@@ -161,6 +164,16 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
      "the search needs the valves' plate resistance (--plate-resistance): the band is found with "
      "it"},
     {MessageId::BandNeedsOrder, "the wanted band needs 0 < FROM < TO and DB above 0"},
+    {MessageId::NoPrimaryWire,
+     "no IEC 60317 wire in 1 to 4 strands carries the primary's current (%1 A) within %2 A/mm²"},
+    {MessageId::NoSecondaryWire,
+     "no IEC 60317 wire in 1 to 4 strands carries the secondary's current (%1 A) within %2 "
+     "A/mm²"},
+    {MessageId::NoWindingRoom,
+     "the bobbin wall (%1 mm), its cheeks (%2 mm) and the clearance to the outer leg (%3 mm) "
+     "leave no room to wind on any core searched"},
+    {MessageId::TurnsBeyondReach,
+     "every core searched needs more than 100000000 turns to keep the flux within %1 T"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -209,6 +222,9 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::ChoiceNotMaterial, "выбор «%1» должен быть названием материала или материалом"},
     {MessageId::FieldNotUtf8, "текст %1 не в UTF-8"},
     {MessageId::NoteNotUtf8, "примечание не в UTF-8"},
+    {MessageId::LimitOutOfRange, "%1: «%4» вне пределов: от %2 до %3"},
+    {MessageId::LimitTemperatureRise, "Наибольший перегрев катушки, °C"},
+    {MessageId::LimitCurrentDensity, "Наибольшая плотность тока, А/мм²"},
     {MessageId::WouldNotOpen, "файл нельзя было бы открыть снова (%1): ничего не записано"},
     {MessageId::DesignOverLimit, "больше 4 МиБ, предела файла проекта"},
     {MessageId::NoCoreNamed, "сердечника «%1» нет в каталоге"},
@@ -313,6 +329,17 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::FluxLeavesCurve, "индукция выходит за кривую материала"},
     {MessageId::SearchNeedsRp, "подбору нужно Ri ламп: по нему находится полоса"},
     {MessageId::BandNeedsOrder, "желаемой полосе нужно 0 < от < до и дБ больше 0"},
+    {MessageId::NoPrimaryWire,
+     "ни один провод МЭК 60317 в 1–4 жилы не несёт ток первичной (%1 А) при плотности не выше "
+     "%2 А/мм²"},
+    {MessageId::NoSecondaryWire,
+     "ни один провод МЭК 60317 в 1–4 жилы не несёт ток вторичной (%1 А) при плотности не выше "
+     "%2 А/мм²"},
+    {MessageId::NoWindingRoom,
+     "стенка каркаса (%1 мм), щёчки (%2 мм) и зазор до крайнего керна (%3 мм) не оставляют места "
+     "для намотки ни на одном сердечнике подбора"},
+    {MessageId::TurnsBeyondReach,
+     "каждому сердечнику подбора нужно больше 100000000 витков, чтобы индукция не превысила %1 Тл"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

@@ -160,6 +160,18 @@ class DesignPage(PageCase):
         self.assertEqual(self.value("choice_primary_turns"), cells[4].split(" : ")[0])
         # Both buttons pressed on that core.
         self.assertTrue(self.value("Edit13").startswith("Первичка: "))
+        # A new design: the results found for the old one say so, and taking one asks first;
+        # No keeps the new design.
+        self.menu("fileMenu", "menuNew")
+        self.element("askDiscard").click()
+        self.type("Edit1", "8")
+        self.menu("designMenu", "menuSearch")
+        self.assertTrue(self.element("searchStale").is_displayed())
+        self.driver.find_elements(By.CSS_SELECTOR, "#searchFront button.take")[0].click()
+        alert = self.driver.switch_to.alert
+        self.assertTrue(alert.text.startswith("Эти результаты найдены для прежнего проекта"))
+        alert.dismiss()
+        self.assertEqual((self.value("Edit1"), self.value("Edit7")), ("8", "12"))
 
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
@@ -270,6 +282,59 @@ class DesignPage(PageCase):
                          "EI-96, набор 36,00 мм")
         self.assertEqual(self.value("choice_stack_mm"), "36")
         self.assertEqual(self.element("status").text, "dropped.kevris")
+
+    def drop(self, name, text):
+        self.driver.execute_script("""
+            const data = new DataTransfer();
+            data.items.add(new File([arguments[1]], arguments[0], {type: 'application/json'}));
+            const target = document.getElementById('sheet');
+            for (const type of ['dragenter', 'dragover', 'drop'])
+              target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true,
+                                                        dataTransfer: data}));""", name, text)
+
+    def test_open_and_a_drop_ask_before_a_modified_design_goes(self):
+        fields = {f"Edit{n}": "" for n in range(1, 18)}
+        fields["Edit1"] = "75"
+        text = json.dumps({"format": "kevris-design", "version": 2, "decimal_separator": ",",
+                           "fields": fields, "choices": {}, "note": ""})
+        self.type("Edit1", "33")
+        # A drop: Cancel keeps the design typed, "Don't save" opens the dropped one.
+        self.drop("dropped.kevris", text)
+        self.assertTrue(self.element("askSave").get_attribute("open"))
+        self.element("askCancel").click()
+        self.assertEqual(self.value("Edit1"), "33")
+        self.drop("dropped.kevris", text)
+        self.element("askDiscard").click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit1") == "75")
+        # Open asks before the file is chosen.
+        self.type("Edit1", "34")
+        self.menu("fileMenu", "menuOpen")
+        self.assertTrue(self.element("askSave").get_attribute("open"))
+        self.element("askCancel").click()
+        self.assertEqual(self.value("Edit1"), "34")
+
+    def test_a_full_storage_is_said_at_once_and_offers_the_file(self):
+        self.assertFalse(self.element("storageWarning").is_displayed())
+        # The browser's storage filled to the last byte it takes.
+        self.driver.execute_script("""
+            let chunk = 'x'.repeat(1 << 20), i = 0;
+            while (chunk.length > 0) {
+              try { localStorage.setItem('fill' + i++, chunk); }
+              catch { chunk = chunk.slice(0, chunk.length >> 1); }
+            }""")
+        self.type("note", "n" * 4500)
+        self.assertTrue(self.element("storageWarning").is_displayed())
+        folder = self.downloads()
+        self.element("storageSave").click()
+        self.wait_for_file(os.path.join(folder, "design.kevris"))
+        with open(os.path.join(folder, "design.kevris"), encoding="utf-8") as saved:
+            self.assertEqual(json.load(saved)["note"], "n" * 4500)
+        # Room again: kept, and the warning goes.
+        self.driver.execute_script("""
+            for (const key of Object.keys(localStorage))
+              if (key.startsWith('fill')) localStorage.removeItem(key);""")
+        self.type("Edit1", "5")
+        self.assertFalse(self.element("storageWarning").is_displayed())
 
     def test_hostile_design_files_are_refused_as_kevris_cli_refuses_them(self):
         """Deep, wide, NUL-carrying and not-UTF-8 files: the failure box with kevris-cli's own

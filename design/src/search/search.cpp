@@ -9,12 +9,33 @@
 #include <map>
 #include <stdexcept>
 
+#include "kevris/design/choice_rules.h"
+#include "kevris/design/choices.h"
 #include "search/search_space.h"
 #ifdef KEVRIS_PARALLEL_SEARCH
 #include <oneapi/tbb/parallel_for.h>
 #endif
 
 namespace kevris::design {
+
+std::span<const SearchLimitRow> SearchLimitRows() {
+  static constexpr SearchLimitRow kRows[] = {
+      {"temperature_rise_c", "max-temperature-rise", 1, 500, &SearchLimits::temperatureRise_c,
+       MessageId::LimitTemperatureRise},
+      {"current_density_a_mm2", "max-current-density", 0.1, 20,
+       &SearchLimits::currentDensity_a_mm2, MessageId::LimitCurrentDensity},
+  };
+  return kRows;
+}
+
+double ReadSearchLimit(const SearchLimitRow& row, std::string_view text, NumberFormat format) {
+  const std::optional<double> value = ReadFigure(text);
+  if (!value || !(*value >= row.least && *value <= row.most))
+    throw MessageError(Message(MessageId::LimitOutOfRange,
+                               {Message(row.label), FigureText(row.least, format),
+                                FigureText(row.most, format), Printable(text)}));
+  return *value;
+}
 
 double FoundDesign::BandWidth() const {
   return circuit.fHigh1dB_hz && circuit.fLow1dB_hz ? *circuit.fHigh1dB_hz / *circuit.fLow1dB_hz
@@ -223,35 +244,50 @@ std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
   return misses;
 }
 
+// A miss's amount with its decimals, or in four digits with an exponent where it is so large
+// that its digits would run to hundreds.
+std::string Amount(double value, int decimals) {
+  char text[48];
+  if (std::fabs(value) < 1e6)
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  else
+    std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
 std::string Describe(const LimitMiss& miss) {
   char text[256];
-  std::snprintf(text, sizeof text, "%s, stack %.1f mm, plan %s%s, %lld turns",
+  std::snprintf(text, sizeof text, "%s, stack %s mm, plan %s%s, %lld turns",
                 miss.core.lamination.empty() ? "the custom core" : miss.core.lamination.c_str(),
-                miss.core.stack_mm, PlanText(miss.plan).c_str(),
+                Amount(miss.core.stack_mm, 1).c_str(), PlanText(miss.plan).c_str(),
                 miss.secondaryParallel ? " (secondaries in parallel)" : "", miss.turns);
   return text;
 }
 
-std::string NothingFits(const std::vector<LimitMiss>& misses) {
-  if (misses.empty()) return "no design was tried: no core, plan and wire to search";
+std::string NothingFits(const std::vector<LimitMiss>& misses,
+                        const std::optional<Message>& nothingTried) {
+  if (misses.empty())
+    return "no design was tried: " +
+           (nothingTried ? EnglishText(*nothingTried) : std::string("no core, plan and wire to search"));
   std::string reason = "no design meets every limit";
   for (const LimitMiss& miss : misses) {
     char nearest[160];
     switch (miss.limit) {
       case LimitMiss::WireArea:
-        std::snprintf(nearest, sizeof nearest, "the wire alone takes %.0f %% of the winding area",
-                      100 * (1 + miss.excess));
+        std::snprintf(nearest, sizeof nearest, "the wire alone takes %s %% of the winding area",
+                      Amount(100 * (1 + miss.excess), 0).c_str());
         break;
       case LimitMiss::Build:
-        std::snprintf(nearest, sizeof nearest, "the build exceeds the window by %.2f mm",
-                      miss.excess);
+        std::snprintf(nearest, sizeof nearest, "the build exceeds the window by %s mm",
+                      Amount(miss.excess, 2).c_str());
         break;
       case LimitMiss::TemperatureRise:
-        std::snprintf(nearest, sizeof nearest, "the coil rises %.1f degC over the limit",
-                      miss.excess);
+        std::snprintf(nearest, sizeof nearest, "the coil rises %s degC over the limit",
+                      Amount(miss.excess, 1).c_str());
         break;
       case LimitMiss::Band:
-        std::snprintf(nearest, sizeof nearest, "the band is missed by %.2f dB", miss.excess);
+        std::snprintf(nearest, sizeof nearest, "the band is missed by %s dB",
+                      Amount(miss.excess, 2).c_str());
         break;
       case LimitMiss::Coil:
         std::snprintf(nearest, sizeof nearest, "%s", EnglishText(miss.why).c_str());
@@ -297,7 +333,9 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& co
   result.front = std::move(found);
   if (result.front.empty()) {
     result.misses = Misses(outcomes);
-    result.reason = result.cancelled ? "the search was cancelled" : NothingFits(result.misses);
+    if (walks.empty()) result.nothingTried = space.WhyNoWalk();
+    result.reason = result.cancelled ? "the search was cancelled"
+                                     : NothingFits(result.misses, result.nothingTried);
   }
   return result;
 }

@@ -54,4 +54,28 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
 
 std::string FiguresJson(const FoundDesign& found) { return Figures(found).dump(); }
 
+std::string MissesJson(const SearchResult& result, ResultLanguage words) {
+  static constexpr const char* kLimits[] = {"wire_area", "build", "temperature_rise", "band",
+                                            "coil"};
+  nlohmann::ordered_json misses = nlohmann::ordered_json::array();
+  for (const LimitMiss& miss : result.misses)
+    misses.push_back({{"limit", kLimits[miss.limit]},
+                      {"stopped", miss.stopped},
+                      {"relative", miss.relative},
+                      {"excess", miss.excess},
+                      {"core", miss.core.lamination.empty() ? "—" : miss.core.lamination},
+                      {"stack_mm", miss.core.stack_mm},
+                      {"plan", PlanText(miss.plan)},
+                      {"secondary_sections", miss.secondaryParallel ? "parallel" : "series"},
+                      {"turns", miss.turns},
+                      {"why", MessageText(miss.why, words)}});
+  nlohmann::ordered_json j;
+  j["reason"] = result.reason;
+  j["nothing_tried"] = result.nothingTried
+                           ? nlohmann::ordered_json(MessageText(*result.nothingTried, words))
+                           : nlohmann::ordered_json(nullptr);
+  j["misses"] = misses;
+  return j.dump(2);
+}
+
 }  // namespace kevris::design

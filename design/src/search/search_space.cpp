@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "kevris/design/choices.h"
 #include "kevris/design/core.h"
 #include "kevris/design/magnetics.h"
 #include "kevris/design/wire.h"
@@ -129,6 +130,29 @@ std::vector<Walk> SearchSpace::Walks() const {
         walks.push_back({core, plan, primary, secondary, fewest, width * build});
   }
   return walks;
+}
+
+Message SearchSpace::WhyNoWalk() const {
+  const auto figure = [](double value) { return FigureText(value, kDecimalPoint); };
+  const auto noWire = [&](MessageId winding, double current_a) {
+    return Message(winding, {figure(current_a), figure(limits.currentDensity_a_mm2)});
+  };
+  // The most strands carry the most: where they cannot, no fewer can.
+  if (!ThinnestWire(primaryCurrent_a_, kMostStrands, limits.currentDensity_a_mm2, fixed_.grade))
+    return noWire(MessageId::NoPrimaryWire, primaryCurrent_a_);
+  if (!ThinnestWire(secondaryCurrent_a_, kMostStrands, limits.currentDensity_a_mm2, fixed_.grade))
+    return noWire(MessageId::NoSecondaryWire, secondaryCurrent_a_);
+  bool room = false;
+  for (const CoreChoice& core : Cores()) {
+    const double windowWidth = core.windowWidth_mm.value_or(core.tongue_mm / 2.0);
+    const double windowHeight = core.windowHeight_mm.value_or(1.5 * core.tongue_mm);
+    room = room || (windowHeight - 2.0 * fixed_.cheek_mm > 0 &&
+                    windowWidth - fixed_.bobbinWall_mm - fixed_.clearance_mm > 0);
+  }
+  if (!room)
+    return Message(MessageId::NoWindingRoom, {figure(fixed_.bobbinWall_mm), figure(fixed_.cheek_mm),
+                                              figure(fixed_.clearance_mm)});
+  return Message(MessageId::TurnsBeyondReach, {figure(bMax_t_)});
 }
 
 long long SearchSpace::SecondaryTurns(long long primaryTurns) const {

@@ -43,6 +43,9 @@ class SearchSpace {
   explicit SearchSpace(const SearchRequest& request);
 
   std::vector<Walk> Walks() const;
+  // Where Walks() is empty: what emptied the space (no wire within the current density, no room
+  // to wind, too many turns).
+  Message WhyNoWalk() const;
   long long SecondaryTurns(long long primaryTurns) const;
   // The squares of the wires' overall diameters over all turns: no build takes less area.
   double CopperSquares(const Walk& walk, long long primaryTurns) const;

@@ -61,6 +61,10 @@ enum class MessageId {
   ChoiceNotMaterial,
   FieldNotUtf8,
   NoteNotUtf8,
+  // The search's limits.
+  LimitOutOfRange,
+  LimitTemperatureRise,
+  LimitCurrentDensity,
   WouldNotOpen,
   DesignOverLimit,
   // Choices the reader refuses.
@@ -162,6 +166,10 @@ enum class MessageId {
   // The search.
   SearchNeedsRp,
   BandNeedsOrder,
+  NoPrimaryWire,
+  NoSecondaryWire,
+  NoWindingRoom,
+  TurnsBeyondReach,
   NothingToSearch,
 };
 

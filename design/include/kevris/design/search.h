@@ -15,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,22 @@ struct SearchLimits {
   double temperatureRise_c = 40;    // the coil's rise over ambient at full power
   double currentDensity_a_mm2 = 3;  // in every wire, at full power
 };
+
+// Each limit with its range, the same in every front end: a coil's rise from 1 to 500 degC
+// (class C insulation is rated 220 degC over a 40 degC ambient, with room above it); a current
+// density from 0,1 to 20 A/mm2 (a wire barely warmed to one that melts in minutes).
+struct SearchLimitRow {
+  const char* key;     // in the page's request
+  const char* option;  // kevris-cli design --max-...
+  double least, most;
+  double SearchLimits::*member;
+  MessageId label;
+};
+std::span<const SearchLimitRow> SearchLimitRows();
+// A limit's text by the library's one rule for figures; MessageError naming the limit's label
+// and range (its figures in `format`) where it is no number or out of range.
+double ReadSearchLimit(const SearchLimitRow& row, std::string_view text,
+                       NumberFormat format = kDecimalPoint);
 
 struct SearchRequest {
   FieldTexts fields;    // the form's fields: power, lowest frequency, fills, B, loads, parallel
@@ -72,6 +90,7 @@ struct SearchResult {
   std::vector<FoundDesign> front;  // lightest first, each wider in band than the one before
   std::vector<LimitMiss> misses;   // with no design: what stopped them, the most first
   std::string reason;              // the same in words (English), or that it was cancelled
+  std::optional<Message> nothingTried;  // with no design tried: the limit that emptied the space
   long long evaluated = 0;         // designs fully evaluated
   long long skipped = 0;           // designs the bounds ruled out unevaluated
   bool cancelled = false;
@@ -88,6 +107,10 @@ constexpr std::size_t kMostFrontDesigns = 10;
 // A found design's key figures as a JSON object, each under the name the sheet's JSON gives it
 // (kevris-cli sheet --json), with its mass, core, plan, turns, wires and gap.
 std::string FiguresJson(const FoundDesign& found);
+// Why nothing was found, as JSON: {"reason", "nothing_tried": why no design was tried or null,
+// "misses": [{"limit", "stopped", "relative", "excess", "core", "stack_mm", "plan",
+// "secondary_sections", "turns", "why"}]}, the words in `words`.
+std::string MissesJson(const SearchResult& result, ResultLanguage words = ResultLanguage::English);
 
 // Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
 // MessageError for a request no search can answer (no plate resistance).
