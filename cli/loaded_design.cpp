@@ -83,7 +83,8 @@ LoadedDesign LoadDesign(const Options& options) {
   }
   for (const auto& [field, text] : options.fieldTexts) {
     // Typed on the command line, the text is quoted as typed.
-    std::erase_if(input.asInFile, [&](const auto& texts) { return texts.first == d.fields[field]; });
+    const std::string& fromFile = d.fields[field];
+    std::erase_if(input.asInFile, [&](const auto& texts) { return texts.first == fromFile; });
     d.fields[field] = text;
   }
   ApplySettings(options, d);

@@ -268,4 +268,60 @@ TEST(Search, TheCommandLineOptionsReproduceEachDesign) {
             "band is found with it\n");
 }
 
+// Nothing to find, or a limit past its range: kevris-cli says which, in its range's words, and
+// --json gives the reasons as an object rather than nothing.
+TEST(Search, TheCommandLineNamesWhatStoppedTheSearch) {
+  using kevris::testing::Cli;
+  const std::vector<std::string> spec = {
+      "design",        "--power",    "35",   "--frequency",    "30",  "--steel-fill",
+      "0,95",          "--copper-fill", "0,22", "--flux-density", "0,8", "--valve-load",
+      "3400",          "--load",     "8",    "--plate-resistance", "1500"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = spec;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Cli(args);
+  };
+  const struct {
+    std::vector<std::string> extra;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {{"--max-current-density", "1e9"},
+       2,
+       "kevris-cli: --max-current-density needs a number from 0.1 to 20, not '1e9'\n"},
+      {{"--max-temperature-rise", "0,5"},
+       2,
+       "kevris-cli: --max-temperature-rise needs a number from 1 to 500, not '0,5'\n"},
+      {{"--bobbin-wall", "50"},
+       1,
+       "kevris-cli: no design found: no design was tried: the bobbin wall (50 mm), its cheeks "
+       "(1.5 mm) and the clearance to the outer leg (1 mm) leave no room to wind on any core "
+       "searched\n"},
+      {{"--power", "300", "--valve-load", "800", "--max-current-density", "0,1"},
+       1,
+       "kevris-cli: no design found: no design was tried: no IEC 60317 wire in 1 to 4 strands "
+       "carries the secondary's current"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"design"};
+    for (std::size_t i = 1; i < spec.size(); i += 2) {
+      bool replaced = false;
+      for (std::size_t k = 0; k < c.extra.size(); k += 2) replaced |= c.extra[k] == spec[i];
+      if (!replaced) args.insert(args.end(), {spec[i], spec[i + 1]});
+    }
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto r = Cli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+  }
+  const auto json = with({"--bobbin-wall", "50", "--json"});
+  EXPECT_EQ(json.exitCode, 1);
+  const nlohmann::json none = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(none["designs"].empty());
+  EXPECT_EQ(none["nothing_tried"],
+            "the bobbin wall (50 mm), its cheeks (1.5 mm) and the clearance to the outer leg "
+            "(1 mm) leave no room to wind on any core searched");
+  EXPECT_EQ(none["reason"], "no design was tried: " + none["nothing_tried"].get<std::string>());
+}
+
 }  // namespace

@@ -124,6 +124,22 @@ TEST(Sheet, DesignFilesOnTheCommandLine) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("'" + path + "'"), std::string::npos) << missing.err;
+
+  // A file written with a point holding "0,95", which is no number there: the failure quotes
+  // it as the file has it, and as typed where the command line gives the field.
+  const std::string point = folder.Path("point.kevris");
+  std::ofstream(point) << R"({"format": "kevris-design", "version": 2, "decimal_separator": ".",)"
+                       << R"( "fields": {"Edit1": "100", "Edit2": "50", "Edit3": "0,95",)"
+                       << R"( "Edit4": "0.25", "Edit5": "1", "Edit6": "", "Edit7": "12",)"
+                       << R"( "Edit8": "10", "Edit9": "", "Edit10": "5000", "Edit11": "8",)"
+                       << R"( "Edit12": "1", "Edit13": "", "Edit14": "", "Edit15": "",)"
+                       << R"( "Edit16": "", "Edit17": ""}})";
+  EXPECT_EQ(Cli({"core", "--design", point}).err, "'0,95' is not a valid floating point value.\n");
+  EXPECT_EQ(Cli({"sheet", "--design", point}).err,
+            "'0,95' is not a valid floating point value.\n");
+  EXPECT_EQ(Cli({"core", "--design", point, "--edit3", "0.95"}).err,
+            "'0.95' is not a valid floating point value.\n");
+  std::remove(point.c_str());
 }
 
 // Every figure the sheet prints is finite, or its part says why it is not estimated; options

@@ -54,6 +54,8 @@ globalThis.kevrisModule.then((module) => {
                                          ["string", "number", "number", "string"]);
   const readMaterial = (name, bytes) => JSON.parse(
     withBytes(bytes, (at, length) => readMaterialBytes(name, at, length, state.language)));
+  const maxMaterialBytes = module.cwrap("kevris_material_max_bytes", "number", [])();
+  const materialTooLarge = module.cwrap("kevris_material_too_large", "string", ["string", "string"]);
   const writeDesign = module.cwrap("kevris_design_write", "string", ["string"]);
   const maxDesignBytes = module.cwrap("kevris_design_max_bytes", "number", [])();
   const tooLargeIn = module.cwrap("kevris_design_too_large", "string", ["string", "string"]);
@@ -89,13 +91,18 @@ globalThis.kevrisModule.then((module) => {
   buildChoiceInputs(document.getElementById("sheetInputs"), call("kevris_laminations"),
                     choiceEdited, call("kevris_materials"));
   // A material of one's own, from a file: kept whole in the design.
-  const materialFile = element("input", { type: "file", accept: ".json,application/json",
-                                          hidden: "" });
+  const materialFile = element("input", { type: "file", id: "MaterialFile",
+                                          accept: ".json,application/json", hidden: "" });
   document.body.append(materialFile);
   materialFile.addEventListener("change", async () => {
     const chosen = materialFile.files[0];
     materialFile.value = "";
     if (!chosen) return updateSheet();
+    // Refused unread, as kevris-cli refuses it: a file of gigabytes is never taken into memory.
+    if (chosen.size > maxMaterialBytes) {
+      showFailure(materialTooLarge(chosen.name, state.language) + ".");
+      return updateSheet();
+    }
     const answer = readMaterial(chosen.name, new Uint8Array(await chosen.arrayBuffer()));
     if (answer.error !== undefined) {
       showFailure(answer.error);

@@ -376,6 +376,16 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_materials() {
   return Answer(names);
 }
 
+// The largest material file, and the message for a larger one: the page refuses it unread.
+EMSCRIPTEN_KEEPALIVE double kevris_material_max_bytes() {
+  return static_cast<double>(kevris::design::kMaxMaterialFileBytes);
+}
+EMSCRIPTEN_KEEPALIVE const char* kevris_material_too_large(const char* name, const char* language) {
+  answer = kevris::design::MessageText(kevris::design::MaterialTooLargeMessage(name),
+                                       kevris::design::LanguageOfCode(language).words);
+  return answer.c_str();
+}
+
 // A material file's bytes -> {"material": the material as a design keeps it} or
 // {"error": message in `language`}, checked by the rules kevris-cli --material uses.
 EMSCRIPTEN_KEEPALIVE const char* kevris_material_read(const char* name, const char* bytes,

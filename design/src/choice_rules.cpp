@@ -110,7 +110,35 @@ unsigned CodeOf(std::string_view utf8) {
   return (lead & 0x07u) << 18 | at(1) << 12 | at(2) << 6 | at(3);
 }
 
+// Whether `text` has anything Printable would escape.
+bool NeedsEscapes(std::string_view text, OtherBytes bytes) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    const std::string_view character = text.substr(i, length);
+    if (character.size() < length || InvalidUtf8At(character) != std::string_view::npos) {
+      if (bytes == OtherBytes::Escape) return true;
+      ++i;
+      continue;
+    }
+    const unsigned code = CodeOf(character);
+    if ((code >= 0x80 && code < 0xA0) || IsFormatting(code)) return true;
+    i += length;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string PrintableWhole(std::string text, OtherBytes bytes) {
+  if (!NeedsEscapes(text, bytes)) return text;
+  return Printable(text, std::string_view::npos, bytes);
+}
 
 // Control characters (C0, DEL, and C1 written as UTF-8, which terminals take for escape
 // sequences too), the formatting characters above and bytes that are no UTF-8 are shown as

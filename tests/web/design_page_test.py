@@ -336,6 +336,20 @@ class DesignPage(PageCase):
         self.type("Edit1", "5")
         self.assertFalse(self.element("storageWarning").is_displayed())
 
+    def test_a_material_file_past_the_limit_is_refused_unread(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "huge.json")
+        with open(path, "wb") as huge:
+            huge.truncate(2500 << 20)  # sparse: 2.5 GB the disk does not hold
+        chooser = self.element("MaterialFile")
+        self.driver.execute_script("arguments[0].hidden = false", chooser)
+        chooser.send_keys(path)
+        self.driver.execute_script("arguments[0].hidden = true", chooser)
+        WebDriverWait(self.driver, 10).until(lambda d: self.element("failure").is_displayed())
+        self.assertEqual(self.element("failureMessage").text,
+                         "'huge.json': больше 1 МиБ, это не материал.")
+
     def test_hostile_design_files_are_refused_as_kevris_cli_refuses_them(self):
         """Deep, wide, NUL-carrying and not-UTF-8 files: the failure box with kevris-cli's own
         message for the same bytes in the English page, the same message in Russian words in the

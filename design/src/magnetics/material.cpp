@@ -17,7 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr double kMu0 = 4e-7 * std::numbers::pi;
-constexpr std::size_t kMostMaterialBytes = 1 << 20;
 
 // ln-ln interpolation in a table of (x, y), x ascending; x within the table.
 double LogLog(const std::vector<std::pair<double, double>>& table, double x) {
@@ -191,8 +190,7 @@ Json ToJson(const Material& m) {
 
 Material MaterialFromJson(std::string_view text, const std::string& fileName) {
   const std::string name = Printable(fileName);
-  if (text.size() > kMostMaterialBytes)
-    throw MaterialError(Message(MessageId::InFile, {name, Message(MessageId::MaterialTooLarge)}));
+  if (text.size() > kMaxMaterialFileBytes) throw MaterialError(MaterialTooLargeMessage(fileName));
   if (const auto shape = CheckJsonShape(text); shape && !shape->syntax)
     throw MaterialError(Message(MessageId::InFile, {name, shape->problem}));
   Json json;
@@ -208,14 +206,17 @@ Material MaterialFromJson(std::string_view text, const std::string& fileName) {
   return FromJson(json, name);
 }
 
+Message MaterialTooLargeMessage(const std::string& name) {
+  return Message(MessageId::InFile, {Printable(name), Message(MessageId::MaterialTooLarge)});
+}
+
 Material ReadMaterialFile(const std::string& path) {
   try {
-    return MaterialFromJson(ReadWholeFile(path, kMostMaterialBytes), path);
+    return MaterialFromJson(ReadWholeFile(path, kMaxMaterialFileBytes), path);
   } catch (const FileError& error) {
     throw MaterialError(Message(MessageId::CannotOpenMaterial, {Printable(path), error.message()}));
   } catch (const TooLarge&) {
-    throw MaterialError(
-        Message(MessageId::InFile, {Printable(path), Message(MessageId::MaterialTooLarge)}));
+    throw MaterialError(MaterialTooLargeMessage(path));
   }
 }
 

@@ -38,8 +38,8 @@ enum class OtherBytes { Escape, Keep };
 std::string Printable(std::string_view text, std::size_t most = 200,
                       OtherBytes bytes = OtherBytes::Escape);
 // The same, whole: every text that came from input before it reaches a terminal or one line.
-inline std::string PrintableWhole(std::string_view text, OtherBytes bytes = OtherBytes::Escape) {
-  return Printable(text, std::string_view::npos, bytes);
-}
+// A text with nothing to escape is given back as it is, not copied (a batch's field may be
+// tens of megabytes).
+std::string PrintableWhole(std::string text, OtherBytes bytes = OtherBytes::Escape);
 
 }  // namespace kevris::design

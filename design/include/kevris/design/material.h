@@ -93,7 +93,10 @@ const Material* FindMaterial(std::string_view name);
 // rules (too few points, B not ascending and positive, mu not positive, H not rising, b_max_t
 // past the last point, no incremental permeability, a number out of range, not JSON).
 Material MaterialFromJson(std::string_view text, const std::string& fileName);
-// Reads a material file (at most 1 MiB).
+// Reads a material file (at most kMaxMaterialFileBytes); a larger one is refused unread, with
+// MaterialTooLargeMessage.
+constexpr std::size_t kMaxMaterialFileBytes = 1 << 20;
+Message MaterialTooLargeMessage(const std::string& name);
 Material ReadMaterialFile(const std::string& path);
 // One material as JSON (indented by `indent`, no final newline), and the library as a list.
 std::string MaterialJson(const Material& material, int indent = 2);
