@@ -268,6 +268,31 @@ TEST_F(MainWindow, EnglishReadsADecimalPointAndConvertsTheFields) {
   window->SetLanguage("ru");
 }
 
+// The longest source a material may have, with no space in it, is shown whole, with a place to
+// break every 64 characters: a word Qt cannot break is laid out in time that grows with the
+// square of its length (a million characters froze the sheet for a minute and a half).
+TEST_F(MainWindow, TheSheetShowsTheLongestSourceWholeAndBreakable) {
+  TypeWorkedExample();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  kevris::design::DesignChoices choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
+  kevris::design::Material steel = *kevris::design::FindMaterial("M400-50A");
+  const std::string source(1'000'000, 's');
+  steel.source = source;
+  choices.materialKind = kevris::design::DesignChoices::MaterialKind::File;
+  choices.materialFile = steel;
+  window->SetChoices(choices);
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  const QString run = QString(65, QChar('s'));
+  EXPECT_EQ(text.indexOf(run), -1);
+  QString joined = text;
+  joined.remove(QChar(0x200B));
+  EXPECT_NE(joined.indexOf(QString::fromStdString(source)), -1);
+  sheet->close();
+}
+
 TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);

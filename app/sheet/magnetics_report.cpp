@@ -50,7 +50,9 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
   html += Row(SheetReport::tr("Материал сердечника"),
               QString::fromStdString(design::PrintableWhole(m.material)).toHtmlEscaped() +
                   (withSource ? QStringLiteral("<br><small>") +
-                                    QString::fromStdString(design::PrintableWhole(m.source.str())).toHtmlEscaped() +
+                                    Breakable(QString::fromStdString(
+                                                  design::PrintableWhole(m.source.str())))
+                                        .toHtmlEscaped() +
                                     QStringLiteral("</small>")
                               : QString()));
   const QString verdict =

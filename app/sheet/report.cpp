@@ -379,6 +379,22 @@ constexpr struct {
 
 }  // namespace
 
+QString Breakable(const QString& text) {
+  constexpr int kLongestRun = 64;
+  QString broken;
+  broken.reserve(text.size() + text.size() / kLongestRun + 1);
+  int run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestRun) {
+      broken += QChar(0x200B);
+      run = 1;
+    }
+    broken += c;
+  }
+  return broken;
+}
+
 QString FieldLabel(Field field) {
   for (const auto& input : kInputs)
     if (input.field == field) return Tr(input.name);

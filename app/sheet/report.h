@@ -30,6 +30,10 @@ QString ReportHeaderHtml(const design::DesignSheet& sheet, const QString& design
 // A field of the form in the report's words ("Выходная мощность, Вт").
 QString FieldLabel(Field field);
 
+// A user's long text with a place to break its line at least every 64 characters (a zero-width
+// space): Qt lays out a word it cannot break in time that grows with the square of its length.
+QString Breakable(const QString& text);
+
 // A line saying the form's results no longer follow its fields (design::ResultsFollowFields),
 // or nothing: the sheet and the report are made from the fields as they are now.
 QString OutOfDateHtml(const design::FieldTexts& shown);
