@@ -1,5 +1,6 @@
 // design: the search for the lightest transformers that meet the wanted band, each with the
 // `kevris-cli sheet` options that reproduce it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/search.h"
 #include "kevris/failures.h"
 #include "text_format.h"
@@ -36,16 +38,9 @@ const std::set<std::string> kSearched = {"core",
                                          "secondary-strands",
                                          "band"};
 
-// The shortest text that reads back as the same double (the program's numbers are in the "C"
-// locale, as it never sets another).
-std::string Number(double value) {
-  char text[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
+// The shortest text that reads back as the same double, with no needless exponent (40, not
+// 4e+01), as the choices' writer gives it.
+std::string Number(double value) { return design::FigureText(value, kDecimalPoint); }
 
 // Each limit read by the design library's one rule for figures ('.' or ','), in its range.
 design::SearchLimits Limits(const Options& options) {
@@ -103,6 +98,16 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
   return args;
 }
 
+// A frequency in four digits, written out where it is whole (40480, not 4.048e+04).
+std::string Hz(const std::optional<double>& hz) {
+  const double value = hz.value_or(0);
+  if (std::fabs(value) >= 1e4 && std::fabs(value) < 1e15) {
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3);
+    return PrintfText("%.0f", std::round(value / unit) * unit);
+  }
+  return PrintfText("%.4g", value);
+}
+
 // A word of a shell command, quoted where the shell would split or expand it.
 std::string ShellWord(const std::string& word) {
   if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -130,13 +135,13 @@ std::string Text(const Options& options, const design::SearchResult& result,
         in.core->lamination.empty() ? "custom core" : in.core->lamination.c_str(),
         in.core->stack_mm, design::PlanText(in.plan).c_str(),
         in.secondaryParallel ? " (secondaries in parallel)" : "", c.coil.primaryTurns,
-        c.coil.secondaryTurns, *in.primaryStrands, *in.primaryWire_mm, *in.secondaryStrands,
+        c.coil.secondaryTurns, *in.primaryStrands, *in.primaryWire_mm, d.SecondaryWiresInHand(),
         *in.secondaryWire_mm, in.singleEnded ? PrintfText(", gap %g mm", in.gap_mm).c_str() : "");
     text += PrintfText(
-        "   -1 dB %.4g Hz to %.4g Hz, -3 dB %.4g Hz to %.4g Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
+        "   -1 dB %s Hz to %s Hz, -3 dB %s Hz to %s Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
         "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%\n",
-        c.fLow1dB_hz.value_or(0), c.fHigh1dB_hz.value_or(0), c.fLow_hz.value_or(0),
-        c.fHigh_hz.value_or(0), c.parasitics.leakage_h * 1e3,
+        Hz(c.fLow1dB_hz).c_str(), Hz(c.fHigh1dB_hz).c_str(), Hz(c.fLow_hz).c_str(),
+        Hz(c.fHigh_hz).c_str(), c.parasitics.leakage_h * 1e3,
         c.magnetics.l1OneWatt_h.value_or(c.l1_h), c.copperLoss_w,
         c.magnetics.coreLoss_w.value_or(0), 100 * c.magnetics.efficiency.value_or(0),
         c.magnetics.temperatureRise_c.value_or(0), c.magnetics.thdFullPower_pct.value_or(0));
@@ -165,7 +170,10 @@ int RunDesign(const Options& options) {
                      .c_str());
     return kExitCalculationFailed;
   } catch (const design::MessageError& reason) {
-    Refuse(reason.what());
+    // On the command line the missing input is named by its option.
+    Refuse(reason.message().id == design::MessageId::SearchNeedsRp
+               ? design::EnglishText(design::Message(design::MessageId::SearchNeedsRpOption))
+               : std::string(reason.what()));
   }
   if (result.front.empty()) {
     // A script reading the JSON gets the reasons there too, not an empty output.

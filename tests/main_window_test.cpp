@@ -567,6 +567,27 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   sheet->close();
 }
 
+// The search window opened beside the sheet stands clear of it, comes back from the menu once
+// minimised, and states the band the sheet asks for now.
+TEST_F(MainWindow, TheSearchWindowComesBackInSightWithTheBandOfNow) {
+  CalculateWorkedExample();
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  QWidget* search = OpenFromMenu("Под&обрать…", "SearchWindow");
+  ASSERT_TRUE(sheet && search);
+  EXPECT_NE(search->pos(), sheet->pos());
+  search->showMinimized();
+  kevris::design::DesignChoices choices;
+  choices.band = kevris::design::DesignChoices::Band{40, 25000, 1};
+  window->SetChoices(choices);
+  ASSERT_EQ(OpenFromMenu("Под&обрать…", "SearchWindow"), search);
+  EXPECT_FALSE(search->isMinimized());
+  const QString about = search->findChildren<QLabel*>().front()->text();
+  EXPECT_NE(about.indexOf("Нужная полоса: 40 Гц … 25 кГц в пределах 1 дБ"), -1)
+      << about.toStdString();
+  search->close();
+  sheet->close();
+}
+
 // «Подобрать…» from the Design menu: the search runs with its progress, its front fills a
 // table, and taking a design fills the choices and the core and presses both buttons.
 TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {

@@ -167,9 +167,9 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
     SearchDesigns(request);
     ADD_FAILURE() << "a search without the plate resistance";
   } catch (const MessageError& reason) {
+    // The window's words name no command-line option; kevris-cli's do (below).
     EXPECT_STREQ(reason.what(),
-                 "the search needs the valves' plate resistance (--plate-resistance): the band "
-                 "is found with it");
+                 "the search needs the valves' plate resistance: the band is found with it");
   }
 }
 

@@ -30,11 +30,16 @@ export function separated(text) {
   return state.language === "ru" ? text.replace(".", ",") : text;
 }
 
-// As the window writes figures: %g with `digits` significant digits, a dash where there is none.
+// As the window writes figures: %g with `digits` significant digits, a whole number of up to 15
+// digits written out (43210, not 4.321e+04), a dash where there is none.
 export function figure(value, digits = 4) {
   if (value === null || value === undefined || !Number.isFinite(value)) return "—";
   if (value === 0) return "0";
   const exponent = Number(value.toExponential(digits - 1).split("e")[1]);
+  if (exponent >= digits && exponent < 15) {
+    const unit = 10 ** (exponent - digits + 1);
+    return String(Math.round(value / unit) * unit);
+  }
   if (exponent < -4 || exponent >= digits) {
     const [mantissa, power] = value.toExponential(digits - 1).split("e");
     const trimmed = mantissa.includes(".") ? mantissa.replace(/\.?0+$/, "") : mantissa;

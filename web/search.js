@@ -17,7 +17,7 @@ function searchRow(f) {
   return [[fixed(f.mass_kg, 3), f.mass_kg], [f.core, f.core], [figure(f.stack_mm), f.stack_mm],
           [f.plan + (f.secondary_sections === "parallel" ? tr(", II параллельно") : ""), f.plan],
           [`${f.primary_turns} : ${f.secondary_turns}`, f.primary_turns],
-          wire(f.primary_strands, f.primary_wire_mm), wire(f.secondary_strands, f.secondary_wire_mm),
+          wire(f.primary_strands, f.primary_wire_mm), wire(f.secondary_strands * f.secondary_parallel_windings, f.secondary_wire_mm),
           f.gap_mm > 0 ? [figure(f.gap_mm, 3), f.gap_mm] : ["—", 0],
           maybe(f.f_low_1db_hz), maybe(f.f_high_1db_hz), maybe(f.f_low_hz), maybe(f.f_high_hz),
           [figure(f.leakage_h * 1e3), f.leakage_h], maybe(f.l1_1w_h),

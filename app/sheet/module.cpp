@@ -79,6 +79,7 @@ class Module : public SheetModule {
       search_ = new SearchWindow(host_);
       AddCloseKeys(search_);
     }
+    search_->ShowAbout();  // the band it searches for is the sheet's as it is now
     Raise(search_, first);
   }
   void DesignChanged() override {
@@ -150,10 +151,30 @@ class Module : public SheetModule {
   // Opened the first time beside the main window where the screen has room (its results stay
   // in sight), else at the screen's far side from it; never larger than the screen's free area.
   void Raise(QWidget* window, bool first) {
-    if (first) PlaceBeside(window, host_->MainWidget());
+    if (first) {
+      PlaceBeside(window, host_->MainWidget());
+      Cascade(window);
+    }
+    // A window the builder minimised comes back as it was.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
+  }
+
+  // A window placed where another of the module's stands is moved down and right by a title
+  // bar, so that the one behind stays in sight (the search over the sheet, say).
+  void Cascade(QWidget* window) {
+    const QWidget* others[] = {sheet_, wires_, cores_, search_};
+    constexpr int kStep = 32;
+    for (int tries = 0; tries < 4; ++tries) {
+      bool covered = false;
+      for (const QWidget* other : others)
+        covered = covered || (other && other != window && other->isVisible() &&
+                              (other->pos() - window->pos()).manhattanLength() < kStep / 2);
+      if (!covered) return;
+      window->move(window->pos() + QPoint(kStep, kStep));
+    }
   }
 
   // A window narrower than this is not worth opening beside the form: it goes over it instead.

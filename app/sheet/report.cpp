@@ -24,6 +24,7 @@ class SheetReport {
     QT_TRANSLATE_NOOP("SheetReport", "п"),  QT_TRANSLATE_NOOP("SheetReport", "Ом"),
     QT_TRANSLATE_NOOP("SheetReport", "Вт"), QT_TRANSLATE_NOOP("SheetReport", "Гн"),
     QT_TRANSLATE_NOOP("SheetReport", "Ф"),  QT_TRANSLATE_NOOP("SheetReport", "Гц"),
+    QT_TRANSLATE_NOOP("SheetReport", "В"),  QT_TRANSLATE_NOOP("SheetReport", "А"),
 };
 
 QString Tr(const char* text) { return SheetReport::tr(text); }
@@ -49,8 +50,15 @@ QString FigureText::Separated(QString text) const {
   return text;
 }
 
+// `digits` significant digits; a whole number of up to 15 digits is written out (43210, not
+// 4.321e+04), as people write a frequency or a count.
 QString FigureText::Figure(double value, int digits) const {
   if (!std::isfinite(value)) return QStringLiteral("—");
+  const int exponent = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  if (exponent >= digits && exponent < 15) {
+    const double unit = std::pow(10.0, exponent - digits + 1);
+    return Separated(QString::number(std::round(value / unit) * unit, 'f', 0));
+  }
   return Separated(QString::number(value, 'g', digits));
 }
 

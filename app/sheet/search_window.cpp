@@ -120,21 +120,7 @@ void SearchWindow::Retranslate() {
   const QLocale locale = LocaleOf(host_->Fields().format);
   temperatureRise_->setLocale(locale);
   currentDensity_->setLocale(locale);
-  const design::DesignChoices choices = host_->Choices();
-  const FigureText figures(host_->Fields().format);
-  QString band = tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
-  if (choices.band)
-    band = tr("%1 … %2 в пределах %3 дБ")
-               .arg(figures.Si(choices.band->from_hz, "Гц"), figures.Si(choices.band->to_hz, "Гц"),
-                    figures.Figure(choices.band->db, 3));
-  about_->setText(
-      tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции "
-         "последовательно и параллельно), витки первичной от наименьшего числа, при котором "
-         "индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод "
-         "МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, "
-         "изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — "
-         "проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).")
-          .arg(band));
+  ShowAbout();
   temperatureLabel_->setText(tr("Наибольший перегрев катушки, °C"));
   densityLabel_->setText(tr("Наибольшая плотность тока, А/мм²"));
   OnlyChosenCore(this)->setText(tr("Только сердечник, выбранный в листе проекта"));
@@ -150,6 +136,24 @@ void SearchWindow::Retranslate() {
        tr("L1 при 1 Вт, Гн"), tr("Потери в меди, Вт"), tr("Потери в стали, Вт"), tr("КПД, %"),
        tr("Перегрев, °C"), tr("КНИ, %")});
   ShowFront();
+}
+
+void SearchWindow::ShowAbout() {
+  const design::DesignChoices choices = host_->Choices();
+  const FigureText figures(host_->Fields().format);
+  QString band = tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
+  if (choices.band)
+    band = tr("%1 … %2 в пределах %3 дБ")
+               .arg(figures.Si(choices.band->from_hz, "Гц"), figures.Si(choices.band->to_hz, "Гц"),
+                    figures.Figure(choices.band->db, 3));
+  about_->setText(
+      tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции "
+         "последовательно и параллельно), витки первичной от наименьшего числа, при котором "
+         "индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод "
+         "МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, "
+         "изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — "
+         "проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).")
+          .arg(band));
 }
 
 void SearchWindow::Start() {
@@ -257,7 +261,7 @@ void SearchWindow::ShowFront() {
          Cell{QStringLiteral("%1 : %2").arg(c.coil.primaryTurns).arg(c.coil.secondaryTurns),
               static_cast<double>(c.coil.primaryTurns)},
          wire(*in.primaryStrands, *in.primaryWire_mm),
-         wire(*in.secondaryStrands, *in.secondaryWire_mm),
+         wire(d.SecondaryWiresInHand(), *in.secondaryWire_mm),
          in.singleEnded ? number(in.gap_mm, 3) : Cell{QStringLiteral("—"), std::nullopt},
          optional(c.fLow1dB_hz, 1, 4), optional(c.fHigh1dB_hz, 1, 4), optional(c.fLow_hz, 1, 4),
          optional(c.fHigh_hz, 1, 4), number(c.parasitics.leakage_h * 1e3, 4),

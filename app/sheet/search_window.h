@@ -30,6 +30,8 @@ class SearchWindow : public QWidget {
   explicit SearchWindow(DesignHost* host);
   ~SearchWindow() override;
   void Retranslate();
+  // The introduction, with the band the search is for as the sheet has it now.
+  void ShowAbout();
   // The design in the main window changed: results found for another design say so.
   void DesignChanged();
 

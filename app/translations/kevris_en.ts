@@ -650,6 +650,14 @@
         <source>провод не оценён: %1</source>
         <translation>wire not estimated: %1</translation>
     </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

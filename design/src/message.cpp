@@ -161,6 +161,8 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::NotAskedFor, "not asked for"},
     {MessageId::FluxLeavesCurve, "the flux leaves the curve"},
     {MessageId::SearchNeedsRp,
+     "the search needs the valves' plate resistance: the band is found with it"},
+    {MessageId::SearchNeedsRpOption,
      "the search needs the valves' plate resistance (--plate-resistance): the band is found with "
      "it"},
     {MessageId::BandNeedsOrder, "the wanted band needs 0 < FROM < TO and DB above 0"},
@@ -328,6 +330,8 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::NotAskedFor, "не запрошено"},
     {MessageId::FluxLeavesCurve, "индукция выходит за кривую материала"},
     {MessageId::SearchNeedsRp, "подбору нужно Ri ламп: по нему находится полоса"},
+    {MessageId::SearchNeedsRpOption,
+     "подбору нужно Ri ламп (--plate-resistance): по нему находится полоса"},
     {MessageId::BandNeedsOrder, "желаемой полосе нужно 0 < от < до и дБ больше 0"},
     {MessageId::NoPrimaryWire,
      "ни один провод МЭК 60317 в 1–4 жилы не несёт ток первичной (%1 А) при плотности не выше "

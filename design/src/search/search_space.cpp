@@ -198,6 +198,7 @@ void SearchSpace::Weigh(FoundDesign& design) const {
   design.mass_kg = design.coreMass_kg + c.builder.primaryMaterial.copperMass_kg +
                    c.builder.secondaryMaterial.copperMass_kg;
   const DesignChoices& in = design.inputs;
+  design.parallelWindings = static_cast<int>(base_.parallel);  // whole (ParallelWindingsWhole)
   design.primaryCurrentDensity_a_mm2 =
       primaryCurrent_a_ /
       (static_cast<double>(*in.primaryStrands) * CopperArea(*in.primaryWire_mm));

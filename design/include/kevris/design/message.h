@@ -165,6 +165,7 @@ enum class MessageId {
   FluxLeavesCurve,
   // The search.
   SearchNeedsRp,
+  SearchNeedsRpOption,  // the same, naming kevris-cli's option
   BandNeedsOrder,
   NoPrimaryWire,
   NoSecondaryWire,

@@ -62,6 +62,10 @@ struct FoundDesign {
   Circuit circuit;       // as the sheet gives it for `inputs`
   double mass_kg = 0, coreMass_kg = 0, copperMass_kg = 0;
   double primaryCurrentDensity_a_mm2 = 0, secondaryCurrentDensity_a_mm2 = 0;
+  // The form's secondary windings wound side by side (Edit12), each of the secondary's strands:
+  // the wires in hand on the secondary are their product.
+  int parallelWindings = 1;
+  long long SecondaryWiresInHand() const { return parallelWindings * *inputs.secondaryStrands; }
   double BandWidth() const;  // f_high / f_low at -1 dB
 };
 
