@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "kevris/design/design_file.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/design_file.h"
 #include "main_window.h"
 
 namespace kevris::app {

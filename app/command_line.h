@@ -12,10 +12,10 @@ class TMainWindow;
 namespace kevris::app {
 
 struct CommandLine {
-  QString design;                // to open, or empty
-  std::optional<QString> pdf;    // --pdf OUT.pdf: the report only
-  QString problem;               // a usage error, or empty
-  bool help = false;             // --help or -h: the usage, and nothing else
+  QString design;              // to open, or empty
+  std::optional<QString> pdf;  // --pdf OUT.pdf: the report only
+  QString problem;             // a usage error, or empty
+  bool help = false;           // --help or -h: the usage, and nothing else
 };
 
 CommandLine ReadCommandLine(const QStringList& arguments);

@@ -1,9 +1,8 @@
 // kevris: output transformer calculator for valve amplifiers.
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <QTimer>
 
 #include "command_line.h"
 #include "kevris/design/choice_rules.h"
@@ -36,9 +35,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!line.problem.isEmpty()) {
-    std::fprintf(stderr,
-                 "kevris: %s\n%s", kevris::design::Printable(line.problem.toStdString(), 2000).c_str(),
-                 kUsage);
+    std::fprintf(stderr, "kevris: %s\n%s",
+                 kevris::design::Printable(line.problem.toStdString(), 2000).c_str(), kUsage);
     return 2;
   }
   // The report alone needs no display.

@@ -10,8 +10,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPalette>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>

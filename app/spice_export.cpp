@@ -1,8 +1,8 @@
 #include "spice_export.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "kevris/design/design_file.h"

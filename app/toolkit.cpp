@@ -4,18 +4,18 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QPointer>
-#include <utility>
-#include <vector>
 #include <algorithm>
 #include <clocale>
+#include <utility>
+#include <vector>
 
 #include "keep_on_screen.h"
 #include "kevris/failures.h"

@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -115,14 +115,17 @@ int RunBatch(Buttons buttons, const FieldTexts& base) {
   ColumnReader reader;
   std::vector<Field> columnFields;
   long lineNumber = 0;
-  if (reader.NextLine(ColumnReader::kKeepAll, [&](std::size_t, const std::string& name) {
-        const TypedField* input = FindColumn(name);
-        if (input == nullptr) BatchError(1, "unknown column '" + design::Printable(name) + "'");
-        for (Field seen : columnFields)
-          if (seen == input->field)
-            BatchError(1, "column '" + design::Printable(name) + "' given twice");
-        columnFields.push_back(input->field);
-      }, kMostColumnName)) {
+  if (reader.NextLine(
+          ColumnReader::kKeepAll,
+          [&](std::size_t, const std::string& name) {
+            const TypedField* input = FindColumn(name);
+            if (input == nullptr) BatchError(1, "unknown column '" + design::Printable(name) + "'");
+            for (Field seen : columnFields)
+              if (seen == input->field)
+                BatchError(1, "column '" + design::Printable(name) + "' given twice");
+            columnFields.push_back(input->field);
+          },
+          kMostColumnName)) {
     lineNumber = 1;
   }
   out.Write(row);  // only once the header is known good: a bad one gives no output at all

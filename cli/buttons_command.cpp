@@ -3,8 +3,8 @@
 
 #include "batch.h"
 #include "commands.h"
-#include "loaded_design.h"
 #include "io.h"
+#include "loaded_design.h"
 
 namespace kevris::cli {
 

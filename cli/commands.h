@@ -5,13 +5,13 @@
 
 namespace kevris::cli {
 
-int RunButtons(const Options& options);   // core, windings, both (buttons_command.cpp)
-int RunSheet(const Options& options);     // sheet_command.cpp
-int RunResponse(const Options& options);  // sheet_command.cpp
-int RunSpice(const Options& options);     // spice_command.cpp
-int RunDesign(const Options& options);    // design_command.cpp
-int RunWires(const Options& options);     // tables_command.cpp
-int RunCores(const Options& options);     // tables_command.cpp
+int RunButtons(const Options& options);    // core, windings, both (buttons_command.cpp)
+int RunSheet(const Options& options);      // sheet_command.cpp
+int RunResponse(const Options& options);   // sheet_command.cpp
+int RunSpice(const Options& options);      // spice_command.cpp
+int RunDesign(const Options& options);     // design_command.cpp
+int RunWires(const Options& options);      // tables_command.cpp
+int RunCores(const Options& options);      // tables_command.cpp
 int RunMaterials(const Options& options);  // materials_command.cpp
 
 }  // namespace kevris::cli

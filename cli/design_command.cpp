@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "commands.h"
-#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/search.h"
 #include "kevris/failures.h"
+#include "loaded_design.h"
 #include "text_format.h"
 
 namespace kevris::cli {
@@ -50,8 +50,8 @@ design::SearchLimits Limits(const Options& options) {
       if (name == row.option) {
         const std::optional<double> value = design::ReadFigure(text);
         if (!value || !(*value >= row.least && *value <= row.most))
-          UsageError(PrintfText("--%s needs a number from %g to %g, not '", row.option,
-                                        row.least, row.most) +
+          UsageError(PrintfText("--%s needs a number from %g to %g, not '", row.option, row.least,
+                                row.most) +
                      text + "'");
         limits.*row.member = *value;
       }
@@ -164,10 +164,10 @@ int RunDesign(const Options& options) {
   try {
     result = design::SearchDesigns(request);
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n",
-                 design::PrintableWhole(FailureDisplayText(failure.Message()),
-                                        design::OtherBytes::Keep)
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        design::PrintableWhole(FailureDisplayText(failure.Message()), design::OtherBytes::Keep)
+            .c_str());
     return kExitCalculationFailed;
   } catch (const design::MessageError& reason) {
     // On the command line the missing input is named by its option.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "io.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/core.h"
-#include "kevris/design/choice_rules.h"
 #include "kevris/design/material.h"
 #include "kevris/failures.h"
 
@@ -48,8 +48,9 @@ void ApplySettings(const Options& options, design::Design& d) {
       try {
         text = design::MaterialJson(design::ReadMaterialFile(value), -1);
       } catch (const design::MaterialError& error) {
-        Refuse(std::string(error.what()) + " (a library material's name, see 'kevris-cli "
-                                           "materials', or a material file)");
+        Refuse(std::string(error.what()) +
+               " (a library material's name, see 'kevris-cli "
+               "materials', or a material file)");
       }
     }
     // An empty list would mean "the default" to the reader; on the command line it is a slip.
@@ -105,7 +106,8 @@ void SaveDesign(const std::string& path, design::Design design) {
   try {
     design::WriteDesignFile(path, design);
   } catch (const design::DesignFileError& error) {
-    std::fprintf(stderr, "kevris-cli: %s\n", design::Printable(error.what(), kMostMessageBytes).c_str());
+    std::fprintf(stderr, "kevris-cli: %s\n",
+                 design::Printable(error.what(), kMostMessageBytes).c_str());
     std::exit(kExitStream);
   }
 }

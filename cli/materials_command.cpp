@@ -17,15 +17,15 @@ int RunMaterials(const Options& options) {
   for (const design::Material& m : design::MaterialLibrary()) {
     const auto [bFirst, muFirst] = m.permeability.front();
     const auto [bLast, muLast] = m.permeability.back();
-    out.Write(PrintfText("\n%s%s\n  mu_r %g at %g T ... %g at %g T; B max %g T; incremental mu %g\n",
-                     m.name.c_str(),
-                     m.name == design::kDefaultMaterial ? " (the default)" : "", muFirst, bFirst,
-                     muLast, bLast, m.bMax_t, m.incrementalPermeability));
+    out.Write(
+        PrintfText("\n%s%s\n  mu_r %g at %g T ... %g at %g T; B max %g T; incremental mu %g\n",
+                   m.name.c_str(), m.name == design::kDefaultMaterial ? " (the default)" : "",
+                   muFirst, bFirst, muLast, bLast, m.bMax_t, m.incrementalPermeability));
     if (m.loss.empty())
       out.Write("  no loss table\n");
     else
       out.Write(PrintfText("  loss %g W/kg at %g T, %g Hz (%zu points)\n", m.loss.back().second,
-                       m.loss.back().first, m.lossFrequency_hz, m.loss.size()));
+                           m.loss.back().first, m.lossFrequency_hz, m.loss.size()));
     out.Write("  " + m.source.str() + "\n");
   }
   out.Flush();

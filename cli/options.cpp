@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "io.h"
-#include "kevris/design/choices.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/choices.h"
 
 namespace kevris::cli {
 
@@ -155,11 +155,11 @@ Options ParseOptions(int argc, char** argv) {
     if (arg.substr(0, 2) != "--") {
       if (haveCommand) UsageError("unexpected argument '" + std::string(arg) + "'");
       static constexpr std::pair<std::string_view, Command> kCommands[] = {
-          {"core", Command::Core},   {"windings", Command::Windings}, {"both", Command::Both},
-          {"sheet", Command::Sheet}, {"response", Command::Response}, {"spice", Command::Spice},
-          {"design", Command::Design},
-          {"wires", Command::Wires}, {"cores", Command::Cores},
-          {"materials", Command::Materials}};
+          {"core", Command::Core},         {"windings", Command::Windings},
+          {"both", Command::Both},         {"sheet", Command::Sheet},
+          {"response", Command::Response}, {"spice", Command::Spice},
+          {"design", Command::Design},     {"wires", Command::Wires},
+          {"cores", Command::Cores},       {"materials", Command::Materials}};
       for (const auto& [word, command] : kCommands) {
         if (arg == word) {
           options.command = command;
@@ -211,11 +211,11 @@ Options ParseOptions(int argc, char** argv) {
   const bool buttons = options.command == Command::Core || options.command == Command::Windings ||
                        options.command == Command::Both;
   const bool tables = options.command == Command::Wires || options.command == Command::Cores ||
-                     options.command == Command::Materials;
+                      options.command == Command::Materials;
   if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
   if (options.batch && options.savePath) UsageError("--save does not go with --batch");
-  if (options.json && !(options.command == Command::Sheet || options.command == Command::Design ||
-                        tables))
+  if (options.json &&
+      !(options.command == Command::Sheet || options.command == Command::Design || tables))
     UsageError("--json goes with sheet, design, wires, cores or materials");
   if (!options.limits.empty() && options.command != Command::Design)
     UsageError("--" + options.limits.front().first + " goes with design");

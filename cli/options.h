@@ -13,14 +13,23 @@
 namespace kevris::cli {
 
 enum class Command {
-  Core, Windings, Both, Sheet, Response, Spice, Design, Wires, Cores, Materials
+  Core,
+  Windings,
+  Both,
+  Sheet,
+  Response,
+  Spice,
+  Design,
+  Wires,
+  Cores,
+  Materials
 };
 
 struct Options {
   Command command = Command::Core;
   bool batch = false;
   bool json = false;
-  bool bench = false;  // spice: a test bench beside the model
+  bool bench = false;                     // spice: a test bench beside the model
   std::optional<std::string> designPath;  // --design FILE: fields and choices from a file
   std::optional<std::string> savePath;    // --save FILE: the design after the run
   // Field texts given on the command line; they override a design file's.

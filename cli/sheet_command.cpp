@@ -4,9 +4,9 @@
 #include <string>
 
 #include "commands.h"
-#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/sheet.h"
+#include "loaded_design.h"
 #include "sheet_text.h"
 #include "text_format.h"
 

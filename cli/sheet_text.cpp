@@ -24,17 +24,17 @@ std::string WireLine(const char* label, const WireOption& wire, bool awg) {
       awg ? PrintfText("AWG %s (%.4f mm)", design::AwgName(wire.awgGauge).c_str(), wire.nominal_mm)
           : (wire.strands > 1 ? PrintfText("%d x %.3f mm", wire.strands, wire.nominal_mm)
                               : PrintfText("%.3f mm", wire.nominal_mm));
-  return PrintfText("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n", label,
-                size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2, wire.ohmPerMetre20,
-                wire.currentDensity);
+  return PrintfText("  %-12s %-22s overall %.3f / %.3f mm, %.4f mm2, %.4f Ohm/m, %.2f A/mm2\n",
+                    label, size.c_str(), wire.grade1_mm, wire.grade2_mm, wire.copper_mm2,
+                    wire.ohmPerMetre20, wire.currentDensity);
 }
 
 std::string WindingBlock(const char* name, double turns, const WireChoice& wire) {
   if (wire.missing)
     return PrintfText("%s: %.2f turns, wire not estimated: %s\n", name, turns,
                       design::EnglishText(*wire.missing).c_str());
-  std::string text = PrintfText("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name, turns,
-                            wire.required_mm, wire.current_a);
+  std::string text = PrintfText("%s: %.2f turns, computed diameter %.6f mm at %.4f A\n", name,
+                                turns, wire.required_mm, wire.current_a);
   if (wire.belowSmallest) text += "  below the smallest standard size, 0.050 mm\n";
   if (wire.stranded) text += "  over 2.5 mm: parallel strands of one size\n";
   if (wire.iec) text += WireLine("IEC 60317", *wire.iec, false);
@@ -59,9 +59,10 @@ std::string MagneticsBlock(const design::Circuit& c) {
   // terminal as a command.
   std::string text = "  core material: " + design::PrintableWhole(m.material) +
                      "\n    source: " + design::PrintableWhole(m.source.str()) + "\n";
-  text += "  flux at the lowest frequency, full power: " +
-          Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
-          PrintfText(" of %.3f T: %s\n", m.bMax_t,
+  text +=
+      "  flux at the lowest frequency, full power: " +
+      Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
+      PrintfText(" of %.3f T: %s\n", m.bMax_t,
                  m.saturates ? "SATURATES: the core cannot take full power at the lowest frequency"
                              : "within the limit");
   text += "  full power from " + Or(m.fSat_hz, m, "f_sat_hz", "%.4g Hz") +
@@ -73,7 +74,7 @@ std::string MagneticsBlock(const design::Circuit& c) {
             ", L1 (incremental) " + Si(m.l1_h, "H") + "\n";
     text += "  smallest gap " +
             (m.gapMin_mm ? PrintfText("%.3f mm (a spacer of %.3f mm in each leg)", *m.gapMin_mm,
-                                  *m.gapMin_mm / 2.0)
+                                      *m.gapMin_mm / 2.0)
                          : Or(m.gapMin_mm, m, "gap_min_mm", "%.3f mm")) +
             PrintfText("; quiescent drop I0 R1 %.3g V\n", se.dcDrop_v);
   } else {
@@ -149,7 +150,8 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
           Si(c.r2Reflected_ohm, "Ohm") + ", R'L " + Si(c.loadReflected_ohm, "Ohm") + "\n";
   text += "  at 20 kHz (Dowell, layer by layer): R1 " + Si(c.coil.r1Ac20kHz_ohm, "Ohm") + ", R2 " +
           Si(c.coil.r2Ac20kHz_ohm, "Ohm") + "\n";
-  text += PrintfText("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
+  text +=
+      PrintfText("  copper loss at full power %.3g W, insertion loss %.3f dB%s\n", c.copperLoss_w,
                  c.insertionLoss_db, in.plateResistance_ohm ? "" : " (source resistance 0)");
   text += "  L1 " + Si(c.l1_h, "H") + ", leakage " + Si(c.parasitics.leakage_h, "H");
   if (c.parasitics.leakageHalfA_h)
@@ -164,7 +166,7 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   text += "  secondary taps:";
   for (const design::SecondaryTap& tap : c.builder.taps)
     text += PrintfText(" %g Ohm at %lld turns (section %lld, layer %lld, turn %lld);", tap.load_ohm,
-                   tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
+                       tap.turns, tap.at.section, tap.at.layer, tap.at.turn);
   text += "\n  terminals (section, layer, turn in the layer):";
   for (const design::BuildersFigures::Terminal& t : c.builder.terminals)
     text += PrintfText(" %s %lld/%lld/%lld;", t.name.c_str(), t.at.section, t.at.layer, t.at.turn);
@@ -200,9 +202,10 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
     if (c.dipsInsideBand) text += "  the gain dips below -3 dB inside the band\n";
     if (in.band)
       text += PrintfText("  wanted band %g Hz to %g Hz within %g dB: ", in.band->from_hz,
-                     in.band->to_hz, in.band->db) +
-              (*c.bandMet ? std::string("met")
-                           : PrintfText("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
+                         in.band->to_hz, in.band->db) +
+              (*c.bandMet
+                   ? std::string("met")
+                   : PrintfText("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
               PrintfText(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
     text += c.peak_hz ? PrintfText("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
                       : std::string("  no peak above mid-band\n");
@@ -227,15 +230,15 @@ std::string SheetText(const design::DesignSheet& sheet) {
     text += "  " + design::FieldName(field) + "\t" + sheet.fields[field] + "\n";
 
   text += PrintfText("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
-                 sheet.offeredPower,
-                 sheet.coreSufficient ? "the core is large enough" : "the core is too small");
+                     sheet.offeredPower,
+                     sheet.coreSufficient ? "the core is large enough" : "the core is too small");
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
   text += WindingBlock(PrintfText("Secondary (each of %g parallel)", sheet.parallel).c_str(),
                        sheet.windings.secondaryTurns, sheet.secondary);
   if (!sheet.copperFillMissing) {
-    text += PrintfText("\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
-                   sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill,
-                   sheet.assumedCopperFill);
+    text += PrintfText(
+        "\nCopper fill: %.1f mm2 of copper in a %.1f mm2 window = %.3f (assumed %.3f)\n",
+        sheet.copperArea_mm2, sheet.windowArea_mm2, sheet.copperFill, sheet.assumedCopperFill);
   } else {
     text += "\nCopper fill: not estimated: " + design::EnglishText(*sheet.copperFillMissing) + "\n";
   }
@@ -243,10 +246,11 @@ std::string SheetText(const design::DesignSheet& sheet) {
   text += "\nCandidate cores (scrapless EI, offering at least the required power):\n";
   if (sheet.candidates.empty()) text += "  none in the catalogue\n";
   for (const design::CoreFigures& core : sheet.candidates) {
-    text += PrintfText("  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n",
-                   core.name.c_str(), core.stack_mm, core.sc_cm2, core.so_cm2, core.offeredPower,
-                   std::isfinite(core.steelMass_kg) ? PrintfText("%.2f kg", core.steelMass_kg).c_str()
-                                                    : "mass not estimated");
+    text += PrintfText(
+        "  %-9s stack %6.2f mm  Sc %7.3f cm2  So %7.3f cm2  offers %8.2f  %s\n", core.name.c_str(),
+        core.stack_mm, core.sc_cm2, core.so_cm2, core.offeredPower,
+        std::isfinite(core.steelMass_kg) ? PrintfText("%.2f kg", core.steelMass_kg).c_str()
+                                         : "mass not estimated");
   }
   if (sheet.steelMassMissing)
     text += "  masses not estimated: " + design::EnglishText(*sheet.steelMassMissing) + "\n";

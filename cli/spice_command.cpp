@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands.h"
-#include "loaded_design.h"
 #include "io.h"
 #include "kevris/design/spice.h"
+#include "loaded_design.h"
 
 namespace kevris::cli {
 namespace {

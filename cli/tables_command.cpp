@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "commands.h"
-#include "loaded_design.h"
 #include "io.h"
-#include "kevris/design/core.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/core.h"
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
+#include "loaded_design.h"
 #include "text_format.h"
 
 namespace kevris::cli {
@@ -34,7 +34,7 @@ int RunWires(const Options& options) {
   for (const design::IecWireSize& size : iec) {
     const double area = design::CopperArea(size.nominal_mm);
     out.Write(PrintfText("%.3f\t%.3f\t%.3f\tR%d\t%.5f\t%.4f\n", size.nominal_mm, size.grade1_mm,
-                     size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
+                         size.grade2_mm, size.series, area, design::kCopperResistivity20 / area));
   }
   out.Write(
       "\nAmerican Wire Gauge, d = 0.127 mm x 92^((36 - n)/39); annealed copper, IEC 60028\n"
@@ -42,7 +42,7 @@ int RunWires(const Options& options) {
   for (int gauge = design::kAwgThickest; gauge <= design::kAwgThinnest; ++gauge) {
     const design::WireOption wire = design::AwgWire(gauge);
     out.Write(PrintfText("%s\t%.4f\t%.5f\t%.4f\n", design::AwgName(gauge).c_str(), wire.nominal_mm,
-                     wire.copper_mm2, wire.ohmPerMetre20));
+                         wire.copper_mm2, wire.ohmPerMetre20));
   }
   out.Flush();
   return kExitSuccess;
@@ -63,10 +63,10 @@ int RunCores(const Options& options) {
   try {
     cores = design::Catalogue(steelFill, kDecimalComma);
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n",
-                 design::PrintableWhole(FailureDisplayText(failure.Message()),
-                                        design::OtherBytes::Keep)
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        design::PrintableWhole(FailureDisplayText(failure.Message()), design::OtherBytes::Keep)
+            .c_str());
     return kExitCalculationFailed;
   }
   Output& out = StandardOutput();
@@ -77,12 +77,12 @@ int RunCores(const Options& options) {
   }
   out.Write(
       PrintfText("Scrapless EI cores: window T/2 x 1.5T; steel 7.65 g/cm3 at a steel fill of %g\n"
-             "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
-             steelFill));
+                 "name\ttongue mm\tstack mm\tSc cm2\tSo cm2\toffered\tsteel kg\n",
+                 steelFill));
   for (const design::CoreFigures& core : cores) {
     out.Write(PrintfText("%s\t%.2f\t%.2f\t%s\t%s\t%.4g\t%.3f\n", core.name.c_str(), core.tongue_mm,
-                     core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offeredPower,
-                     core.steelMass_kg));
+                         core.stack_mm, core.scText.c_str(), core.soText.c_str(), core.offeredPower,
+                         core.steelMass_kg));
   }
   out.Flush();
   return kExitSuccess;

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   kevris::design::DesignSheet sheet;
   try {
-    sheet = kevris::design::MakeSheet(design.fields.WithFormat(kevris::kDecimalComma),
-                                      design.choices);
+    sheet =
+        kevris::design::MakeSheet(design.fields.WithFormat(kevris::kDecimalComma), design.choices);
   } catch (const kevris::Exception&) {
     return 0;  // the buttons' own failure, as the form shows it
   }

@@ -21,8 +21,8 @@ run_packages=(
   qt6-translations-l10n
 )
 test_packages=(
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests and benchmarks; the sources' layout checked against .clang-format
+  libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format git
   # tests of the real window: X server, a window manager, input, clipboard, screenshots, PDF text
   xvfb xauth openbox xdotool xclip x11-utils imagemagick poppler-utils
   # the SPICE model checked by an independent circuit simulator

@@ -122,9 +122,9 @@ TEST(Choices, TextsChangeOnlyWhatTheyName) {
   base.taps_ohm = {4, 8};
   base.materialKind = DesignChoices::MaterialKind::ConstantMu;
   base.muR = 2500;
-  const auto read =
-      Read({{"stack_mm", "45"}, {"primary_turns", ""}, {"taps_ohm", ""}, {"window_height_mm", "50"}},
-           kDecimalComma, base);
+  const auto read = Read(
+      {{"stack_mm", "45"}, {"primary_turns", ""}, {"taps_ohm", ""}, {"window_height_mm", "50"}},
+      kDecimalComma, base);
   ASSERT_TRUE(std::holds_alternative<DesignChoices>(read));
   DesignChoices expected = base;
   expected.core->stack_mm = 45;
@@ -180,7 +180,7 @@ TEST(Choices, EveryRowThroughTheCommandLine) {
       << ChoiceMessage(std::get<ChoiceError>(read), ChoiceNaming::Option);
   const DesignChoices& expected = std::get<DesignChoices>(read);
   std::vector<std::string> args = {"sheet", "--power", "100", "--frequency", "50", "--valve-load",
-                                   "5000", "--load", "8"};
+                                   "5000",  "--load",  "8"};
   for (const ChoiceText& given : ChoiceTextsOf(expected, kDecimalComma)) {
     args.push_back("--" + std::string(ChoiceOfKey(given.key)->option));
     if (given.key != "single_ended") args.push_back(given.text);

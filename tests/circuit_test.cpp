@@ -355,8 +355,9 @@ TEST(BuilderFigures, TapsAboveTheLoadAreWoundAndLocated) {
   const double rho = 1.0 / 58.0, area = std::numbers::pi / 4;  // 1.0 mm wire
   const Section& inner = c.coil.sections[0];
   const Section& outer = c.coil.sections[2];
-  const double expected = rho * (static_cast<double>(inner.turns) * inner.meanTurn_mm +
-                                 static_cast<double>(50 - inner.turns) * outer.meanTurn_mm) *
+  const double expected = rho *
+                          (static_cast<double>(inner.turns) * inner.meanTurn_mm +
+                           static_cast<double>(50 - inner.turns) * outer.meanTurn_mm) *
                           1e-3 / area;
   EXPECT_NEAR(c.coil.r2_ohm, expected, 1e-12);
   // The centre tap after half the primary.

@@ -264,7 +264,8 @@ TEST(CliStreams, LimitsOfMemoryAndFileSizeEndWithAMessage) {
 #endif
   // A header column past any name is refused before it is held whole.
   const ProcessResult header = Shell(
-      "(ulimit -v 300000; { head -c 400000000 /dev/zero | tr '\\0' x; echo; } | $CLI core --batch)");
+      "(ulimit -v 300000; { head -c 400000000 /dev/zero | tr '\\0' x; echo; } | $CLI core "
+      "--batch)");
   EXPECT_EQ(header.exitCode, 2) << header.err;
   EXPECT_EQ(header.err, "kevris-cli: line 1: unknown column '" + std::string(200, 'x') + "...'\n");
   // A case larger than the memory allowed: the header stays, the row is not begun.

@@ -3,9 +3,9 @@
 #include "kevris/design/design_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,8 +133,8 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       // A tree of these would be copied and destroyed one stack frame a level, and a search
       // for duplicate keys among a hundred thousand would take a minute.
       {"deep", std::string(400000, '[') + std::string(400000, ']'), "nested deeper than 32"},
-      {"deep inside", "{\"format\": " + std::string(100000, '[') + std::string(100000, ']') +
-                          ", \"version\": 2}",
+      {"deep inside",
+       "{\"format\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"version\": 2}",
        "nested deeper than 32 levels"},
       {"wide", WideObject(90000), "an object with more than 256 keys"},
       {"long list", "[" + Repeated("0,", 5000) + "0]", "a list of more than 4096 items"},
@@ -149,7 +149,8 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"duplicate top key", good.substr(0, good.rfind('}')) + ",\"choices\": {}}",
        "the key \"choices\" is given twice"},
       {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"), "unknown choice \"c\\0x\""},
-      {"core with NUL", CoreNamed(good, "EI-96\\u0000x"), "choice \"core\": no core 'EI-96\\0x' in the catalogue"},
+      {"core with NUL", CoreNamed(good, "EI-96\\u0000x"),
+       "choice \"core\": no core 'EI-96\\0x' in the catalogue"},
       {"below the copper model", WithValue(good, "temperature_c", "-273.15"),
        "choice \"temperature_c\" is out of range: '-273.15' (from -60 to 250)"},
       {"mu_r far too large", WithValue(good, "mu_r", "1e308"),

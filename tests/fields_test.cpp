@@ -1,7 +1,8 @@
 // The rule by which the window, the page and the report say the form's results are out of date.
+#include "kevris/design/fields.h"
+
 #include <gtest/gtest.h>
 
-#include "kevris/design/fields.h"
 #include "kevris/number_text.h"
 
 namespace {

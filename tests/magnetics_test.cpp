@@ -1,13 +1,14 @@
 // The core as a material, worked by hand through the definitions: the curve, the path with its
 // gap, L1 at three levels, the single-ended load line and smallest gap, loss, heat and
 // distortion; material files refused with their reasons; a published gapped design.
+#include "kevris/design/magnetics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "kevris/design/magnetics.h"
 #include "kevris/design/material.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST(Magnetics, PushPullOnAGradeWorkedByHand) {
   const Magnetics out = EvaluateMagnetics(in);
   const double ae = 9e-4, bAc = std::sqrt(2.0) * 300 / (2 * kPi * 50 * 1000 * ae);
   EXPECT_NEAR(out.bAc_t, bAc, 1e-12);  // 1.5005 T: past the curve at full power
-  const double geff = 0.01e-3;  // the default joint gap, no air gap
+  const double geff = 0.01e-3;         // the default joint gap, no air gap
   const auto L = [&](double mu) { return kMu0 * 1e6 * ae / (0.18 / mu + geff); };
   EXPECT_NEAR(*out.l1Initial_h / L(1000), 1, 1e-12);
   const double b1w = bAc / std::sqrt(27.0);  // 0.2888 T

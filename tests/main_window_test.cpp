@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,14 +38,13 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <functional>
 #include <memory>
 
 #include "gui_support.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/design_file.h"
-#include "kevris/design/choice_rules.h"
 #include "kevris/design/sheet.h"
 #include "kevris/number_text.h"
 #include "process.h"
@@ -556,8 +556,9 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   QTest::keyClick(wire, Qt::Key_Return);
   EXPECT_FALSE(window->Choices().primaryWire_mm);
   ASSERT_NE(problems, nullptr);
-  EXPECT_TRUE(problems->text().contains("Провод первичной, мм: «12,5» вне пределов: от 0,01 "
-                                        "до 10"))
+  EXPECT_TRUE(
+      problems->text().contains("Провод первичной, мм: «12,5» вне пределов: от 0,01 "
+                                "до 10"))
       << problems->text().toStdString();
   QWidget* coil = sheet->findChild<QWidget*>("coilView");
   ASSERT_NE(coil, nullptr);
@@ -649,9 +650,8 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   // taking one asks, and No keeps the new design as it is.
   for (QAction* action : window->findChildren<QAction*>())
     if (action->text() == "&Новый") {
-      EXPECT_TRUE(WithBox([&] { action->trigger(); }, [](QMessageBox* box) {
-        box->button(QMessageBox::Discard)->click();
-      }));
+      EXPECT_TRUE(WithBox([&] { action->trigger(); },
+                          [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
     }
   kevris::design::DesignChoices singleEnded;
   singleEnded.singleEnded = true;
@@ -682,13 +682,14 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
 kevris::design::ChoiceText EndOf(const kevris::design::ChoiceRow& row, bool high) {
   using kevris::design::ChoiceKind;
   const std::string key(row.key);
-  const auto figure = [](double value) { return kevris::design::FigureText(value, kevris::kDecimalPoint); };
+  const auto figure = [](double value) {
+    return kevris::design::FigureText(value, kevris::kDecimalPoint);
+  };
   if (key == "core") return {key, "EI-96"};
   if (key == "stack_mm") return {key, "37.5"};
   if (key == "plan") return {key, high ? "P S P:2 S P S P:3 S P" : "S P"};
   if (key == "band") return {key, high ? "20 1000000 20" : "0.5 30000 0.001"};
-  if (key == "taps_ohm")
-    return {key, high ? "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 10000" : "1"};
+  if (key == "taps_ohm") return {key, high ? "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 10000" : "1"};
   if (key == "single_ended") return {key, high ? "true" : "false"};
   if (key == "class") return {key, high ? "A" : "B"};
   if (key == "dc_current_a" && !high) return {key, "0"};
@@ -733,9 +734,8 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
       texts.push_back(EndOf(row, high));
     }
     auto read = kevris::design::ReadChoiceTexts(texts, kevris::kDecimalPoint);
-    ASSERT_TRUE(std::holds_alternative<DesignChoices>(read))
-        << kevris::design::ChoiceMessage(std::get<kevris::design::ChoiceError>(read),
-                                         kevris::design::ChoiceNaming::FileKey);
+    ASSERT_TRUE(std::holds_alternative<DesignChoices>(read)) << kevris::design::ChoiceMessage(
+        std::get<kevris::design::ChoiceError>(read), kevris::design::ChoiceNaming::FileKey);
     design.choices = std::get<DesignChoices>(read);
     ASSERT_EQ(design.choices.core->stack_mm, 37.5);
     design.note = "every choice";
@@ -917,9 +917,8 @@ TEST_F(MainWindow, ThePlateResistanceFieldSaysWhatItCannotTake) {
   EXPECT_EQ(window->Choices().plateResistance_ohm, 2000.0);
   EXPECT_EQ(rp->text(), "2000");  // read back as typed, never "2 000"
   EXPECT_EQ(problem->text(), "");
-  for (const QString& bad :
-       {QStringLiteral("-500"), QStringLiteral("abc"), QStringLiteral("2,5,0"),
-        QStringLiteral("1e9")}) {
+  for (const QString& bad : {QStringLiteral("-500"), QStringLiteral("abc"), QStringLiteral("2,5,0"),
+                             QStringLiteral("1e9")}) {
     type(bad);
     EXPECT_NE(problem->text().indexOf(bad), -1) << bad.toStdString();
     EXPECT_EQ(window->Choices().plateResistance_ohm, 2000.0);  // the last good value stays

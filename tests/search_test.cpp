@@ -273,9 +273,9 @@ TEST(Search, TheCommandLineOptionsReproduceEachDesign) {
 TEST(Search, TheCommandLineNamesWhatStoppedTheSearch) {
   using kevris::testing::Cli;
   const std::vector<std::string> spec = {
-      "design",        "--power",    "35",   "--frequency",    "30",  "--steel-fill",
-      "0,95",          "--copper-fill", "0,22", "--flux-density", "0,8", "--valve-load",
-      "3400",          "--load",     "8",    "--plate-resistance", "1500"};
+      "design", "--power",       "35",   "--frequency",        "30",  "--steel-fill",
+      "0,95",   "--copper-fill", "0,22", "--flux-density",     "0,8", "--valve-load",
+      "3400",   "--load",        "8",    "--plate-resistance", "1500"};
   const auto with = [&](std::vector<std::string> extra) {
     std::vector<std::string> args = spec;
     args.insert(args.end(), extra.begin(), extra.end());

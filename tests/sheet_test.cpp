@@ -135,8 +135,7 @@ TEST(Sheet, DesignFilesOnTheCommandLine) {
                        << R"( "Edit12": "1", "Edit13": "", "Edit14": "", "Edit15": "",)"
                        << R"( "Edit16": "", "Edit17": ""}})";
   EXPECT_EQ(Cli({"core", "--design", point}).err, "'0,95' is not a valid floating point value.\n");
-  EXPECT_EQ(Cli({"sheet", "--design", point}).err,
-            "'0,95' is not a valid floating point value.\n");
+  EXPECT_EQ(Cli({"sheet", "--design", point}).err, "'0,95' is not a valid floating point value.\n");
   EXPECT_EQ(Cli({"core", "--design", point, "--edit3", "0.95"}).err,
             "'0.95' is not a valid floating point value.\n");
   std::remove(point.c_str());
@@ -214,8 +213,11 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--secondary-turns", "100"},
-        {"--secondary-wire", "1"}, {"--taps", "4"}},
+      {{{"--core", "EI-96"},
+        {"--load", "1E-300"},
+        {"--secondary-turns", "100"},
+        {"--secondary-wire", "1"},
+        {"--taps", "4"}},
        "Circuit: not estimated: the 4 Ohm tap would need more turns than any coil has"},
       {{{"--window-area", "1,5E307"}, {"--core-area", "1"}},
        "Copper fill: not estimated: the window area (Edit8) is beyond the range of numbers"},
@@ -327,10 +329,9 @@ TEST(Sheet, DesignFileWithANumberBeyondADoubleIsRefusedByName) {
 // and in a path a message names, are shown as escapes; other bytes the field holds stay.
 TEST(Sheet, TextFromInputReachesTheTerminalEscaped) {
   const std::string material = "/tmp/kevris-escapes-" + std::to_string(getpid()) + ".json";
-  std::ofstream(material)
-      << R"({"name": "a\u0000b\u001b[2J\u202e", "source": "s\u0007\r",)"
-      << R"( "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
-      << R"( "incremental_permeability": 300})";
+  std::ofstream(material) << R"({"name": "a\u0000b\u001b[2J\u202e", "source": "s\u0007\r",)"
+                          << R"( "permeability": [[0.1, 1000], [1, 4000]], "b_max_t": 1,)"
+                          << R"( "incremental_permeability": 300})";
   std::vector<std::string> sheet = {"sheet"};
   sheet.insert(sheet.end(), kExample.begin(), kExample.end());
   sheet.insert(sheet.end(), {"--core", "EI-96", "--material", material});
@@ -427,10 +428,12 @@ TEST(Sheet, BadAsBuiltInputIsRefused) {
       {{"--single-ended", "--class", "B"},
        "kevris-cli: option --class B is for push-pull, not --single-ended\n"},
       {{"--window-width", "20"},
-       "kevris-cli: option --window-width goes with --tongue: a catalogue core has its own window and "
+       "kevris-cli: option --window-width goes with --tongue: a catalogue core has its own window "
+       "and "
        "path\n"},
       {{"--primary-turns", "12,5"}, "option --primary-turns needs a whole number, not '12,5'"},
-      {{"--secondary-sections", "both"}, "option --secondary-sections must be series or parallel, not 'both'"},
+      {{"--secondary-sections", "both"},
+       "option --secondary-sections must be series or parallel, not 'both'"},
       {{"--plan", "P S", "--arrangement", "P-S-P"}, "give --plan or --arrangement, not both"},
   };
   for (const Case& c : cases) {

@@ -105,11 +105,14 @@ class SpiceResponse : public ::testing::TestWithParam<Design> {};
 TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
   Args options = GetParam().options;
   const char* rp = GetParam().plateResistance;
-  const std::string model = CliOut(With("spice", [&] {
-    Args a = options;
-    a.push_back("--bench");
-    return a;
-  }(), rp));
+  const std::string model = CliOut(With(
+      "spice",
+      [&] {
+        Args a = options;
+        a.push_back("--bench");
+        return a;
+      }(),
+      rp));
   options.push_back("--json");
   const Json sheet = Json::parse(CliOut(With("sheet", options, rp)));
   options.pop_back();
@@ -138,7 +141,8 @@ TEST_P(SpiceResponse, NgspiceGivesKevrisResponseAndBandEdges) {
       EXPECT_NEAR(Measured(output, edge), hz.get<double>(), 0.005 * hz.get<double>()) << edge;
     } else {
       EXPECT_NE(model.find(std::string("* ") + edge + ": none from 1 Hz to 1 MHz"),
-                std::string::npos) << model;
+                std::string::npos)
+          << model;
       EXPECT_FALSE(std::regex_search(output, std::regex(std::string("\\b") + edge + R"(\s*=)")))
           << output;
     }

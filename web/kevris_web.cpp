@@ -216,16 +216,16 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_design_read(const char* name, const char
 EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
   try {
     const Json in = Json::parse(request);
-    kevris::design::Design design = DesignOf({{"fields", Json::object()},
-                                              {"choices", in.value("choices", Json::object())}});
+    kevris::design::Design design =
+        DesignOf({{"fields", Json::object()}, {"choices", in.value("choices", Json::object())}});
     std::vector<kevris::design::ChoiceText> texts;
     for (const auto& item : in.at("texts").items())
       texts.push_back({item.key(), item.value().get<std::string>()});
     const kevris::design::Language language = LanguageOf(in);
     auto read = kevris::design::ReadChoiceTexts(texts, language.format, design.choices);
     if (const auto* error = std::get_if<kevris::design::ChoiceError>(&read))
-      return Answer({{"problem", kevris::design::ChoiceProblemText(*error, language)},
-                     {"key", error->key}});
+      return Answer(
+          {{"problem", kevris::design::ChoiceProblemText(*error, language)}, {"key", error->key}});
     design.choices = std::get<kevris::design::DesignChoices>(std::move(read));
     // The page shows a choice it holds in its box and the others as placeholders: it keeps what
     // it held, less what was taken back to its default, plus what differs from the default.

@@ -112,8 +112,8 @@ AsBuiltPage::AsBuiltPage() {
 void AsBuiltPage::Retranslate(const design::Language& language) {
   for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
-    label->setText(QString::fromUtf8(
-        design::LabelOf(*design::ChoiceOfKey(rows_[static_cast<std::size_t>(row)].first), language)));
+    label->setText(QString::fromUtf8(design::LabelOf(
+        *design::ChoiceOfKey(rows_[static_cast<std::size_t>(row)].first), language)));
   }
   secondarySections_->setItemText(0, tr("последовательно"));
   secondarySections_->setItemText(1, tr("параллельно"));
@@ -169,19 +169,21 @@ void AsBuiltPage::Read(design::DesignChoices& in, const design::Language& langua
   const bool custom = in.core && in.core->lamination.empty();
   for (const auto& [key, field] : rows_) {
     const auto* edit = qobject_cast<const QLineEdit*>(field);
-    const bool window = key == "window_width_mm" || key == "window_height_mm" ||
-                        key == "path_length_mm";
+    const bool window =
+        key == "window_width_mm" || key == "window_height_mm" || key == "path_length_mm";
     if (edit == nullptr || (window && !custom)) continue;  // a catalogue core's own
     read({{std::string(key), edit->text().trimmed().toStdString()}});
   }
-  read({{"secondary_sections", secondarySections_->currentData().toBool() ? "parallel" : "series"}});
+  read(
+      {{"secondary_sections", secondarySections_->currentData().toBool() ? "parallel" : "series"}});
   // The stage: a DC current goes with single-ended, a class with push-pull.
   std::vector<design::ChoiceText> stage;
   const bool singleEnded = singleEnded_->isChecked();
   stage.push_back({"single_ended", singleEnded ? "true" : "false"});
   double dcCurrent = in.dcCurrent_a;
   TakeEdited(dcCurrent_, dcCurrent);
-  stage.push_back({"dc_current_a", singleEnded ? design::FigureText(dcCurrent, language.format) : ""});
+  stage.push_back(
+      {"dc_current_a", singleEnded ? design::FigureText(dcCurrent, language.format) : ""});
   stage.push_back({"class", !singleEnded && class_->currentData().toInt() == 1 ? "B" : "A"});
   read(stage);
   double gap = in.gap_mm;

@@ -31,9 +31,10 @@ QString Or(const std::optional<double>& value, const design::Magnetics& m, const
 }  // namespace
 
 QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures) {
-  return SheetReport::tr("стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 "
-                         "(McLyman); кривая 50 Гц на всех частотах; основная кривая "
-                         "намагничивания без гистерезиса")
+  return SheetReport::tr(
+             "стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 "
+             "(McLyman); кривая 50 Гц на всех частотах; основная кривая "
+             "намагничивания без гистерезиса")
       .arg(figures.Fixed(c.magnetics.jointGap_mm, 3), figures.Fixed(c.magnetics.fringingFactor, 3));
 }
 
@@ -47,20 +48,22 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
     return [&figures, decimals, unit](double v) { return figures.Fixed(v, decimals) + unit; };
   };
   QString html;
-  html += Row(SheetReport::tr("Материал сердечника"),
-              QString::fromStdString(design::PrintableWhole(m.material)).toHtmlEscaped() +
-                  (withSource ? QStringLiteral("<br><small>") +
-                                    Breakable(QString::fromStdString(
-                                                  design::PrintableWhole(m.source.str())))
-                                        .toHtmlEscaped() +
-                                    QStringLiteral("</small>")
-                              : QString()));
-  const QString verdict =
-      m.saturates ? QStringLiteral("<b style=\"color:#b00020\">") +
-                        SheetReport::tr("НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на "
+  html +=
+      Row(SheetReport::tr("Материал сердечника"),
+          QString::fromStdString(design::PrintableWhole(m.material)).toHtmlEscaped() +
+              (withSource
+                   ? QStringLiteral("<br><small>") +
+                         Breakable(QString::fromStdString(design::PrintableWhole(m.source.str())))
+                             .toHtmlEscaped() +
+                         QStringLiteral("</small>")
+                   : QString()));
+  const QString verdict = m.saturates
+                              ? QStringLiteral("<b style=\"color:#b00020\">") +
+                                    SheetReport::tr(
+                                        "НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на "
                                         "нижней частоте") +
-                        QStringLiteral("</b>")
-                  : SheetReport::tr("в пределах");
+                                    QStringLiteral("</b>")
+                              : SheetReport::tr("в пределах");
   html += Row(
       SheetReport::tr("Индукция на нижней частоте"),
       SheetReport::tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная "
@@ -75,8 +78,8 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
                           .arg(figures.Fixed(*m.gapMin_mm, 3), figures.Fixed(*m.gapMin_mm / 2.0, 3))
                     : Or(m.gapMin_mm, m, "gap_min_mm", fixed(3, QString()), words);
     html += Row(SheetReport::tr("Наименьший зазор"), gap);
-    html += Row(SheetReport::tr("Падение напряжения покоя"),
-                figures.Si(c.singleEnded->dcDrop_v, "В"));
+    html +=
+        Row(SheetReport::tr("Падение напряжения покоя"), figures.Si(c.singleEnded->dcDrop_v, "В"));
   } else {
     html += Row(SheetReport::tr("L1"),
                 SheetReport::tr("начальная %1, при 1 Вт %2, при полной мощности %3")

@@ -1,15 +1,15 @@
 // The sheet module's entry point: its windows, the PDF report and printing.
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDate>
+#include <QFile>
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QBuffer>
-#include <QFile>
-#include <QPageLayout>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
@@ -100,8 +100,7 @@ class Module : public SheetModule {
   // was on a failure.
   void ExportPdf(const QString& path) override {
     const design::DesignSheet sheet = design::MakeSheet(host_->Fields(), host_->Choices());
-    design::WriteExportFile(QFile::encodeName(path).toStdString(),
-                            PdfOf(sheet, std::nullopt));
+    design::WriteExportFile(QFile::encodeName(path).toStdString(), PdfOf(sheet, std::nullopt));
   }
 
   // A printer that prints to a file writes it by the same rule as the PDF export.

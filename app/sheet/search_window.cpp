@@ -127,8 +127,9 @@ void SearchWindow::Retranslate() {
   start_->setText(tr("Подобрать"));
   cancel_->setText(tr("Отмена"));
   take_->setText(tr("Взять этот проект"));
-  stale_->setText(tr("Проект в окне изменился после подбора: эти результаты найдены для прежнего "
-                     "проекта. Подберите заново или возьмите проект из них, заменив нынешний."));
+  stale_->setText(
+      tr("Проект в окне изменился после подбора: эти результаты найдены для прежнего "
+         "проекта. Подберите заново или возьмите проект из них, заменив нынешний."));
   table_->setHorizontalHeaderLabels(
       {tr("Масса, кг"), tr("Сердечник"), tr("Набор, мм"), tr("Намотка"), tr("Витки"),
        tr("Провод I, мм"), tr("Провод II, мм"), tr("Зазор, мм"), tr("−1 дБ от, Гц"),
@@ -222,9 +223,8 @@ void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
   } else if (result->cancelled) {
     status_->setText(tr("Подбор отменён."));
   } else if (front_.empty()) {
-    status_->setText(
-        MissesText(result->misses, host_->Fields().format, host_->WindowLanguage().words,
-                   result->nothingTried));
+    status_->setText(MissesText(result->misses, host_->Fields().format,
+                                host_->WindowLanguage().words, result->nothingTried));
   } else {
     status_->setText(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта "
                         "%3). Выберите строку и нажмите «Взять этот проект».")
@@ -288,11 +288,11 @@ void SearchWindow::DesignChanged() { ShowStale(); }
 void SearchWindow::TakeSelected() {
   const int row = CurrentRowIndex(table_);
   if (row < 0 || row >= static_cast<int>(front_.size())) return;
-  if (Stale() &&
-      QMessageBox::question(this, windowTitle(),
-                            tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех "
-                               "пор изменился. Заменить его проектом из подбора?"),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+  if (Stale() && QMessageBox::question(
+                     this, windowTitle(),
+                     tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех "
+                        "пор изменился. Заменить его проектом из подбора?"),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
   const design::FoundDesign found = front_[static_cast<std::size_t>(row)];
   host_->SetChoices(found.inputs);
@@ -303,7 +303,8 @@ void SearchWindow::TakeSelected() {
 }
 
 QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
-                   design::ResultLanguage words, const std::optional<design::Message>& nothingTried) {
+                   design::ResultLanguage words,
+                   const std::optional<design::Message>& nothingTried) {
   const FigureText figures(format);
   // With its decimals, or in four digits where it is so large that they would run to hundreds.
   const auto amount = [&](double value, int decimals) {
@@ -318,16 +319,13 @@ QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat fo
                       .arg(amount(100 * (1 + miss.excess), 0));
         break;
       case design::LimitMiss::Build:
-        nearest =
-            SearchWindow::tr("катушка толще окна на %1 мм").arg(amount(miss.excess, 2));
+        nearest = SearchWindow::tr("катушка толще окна на %1 мм").arg(amount(miss.excess, 2));
         break;
       case design::LimitMiss::TemperatureRise:
-        nearest =
-            SearchWindow::tr("перегрев выше предела на %1 °C").arg(amount(miss.excess, 1));
+        nearest = SearchWindow::tr("перегрев выше предела на %1 °C").arg(amount(miss.excess, 1));
         break;
       case design::LimitMiss::Band:
-        nearest =
-            SearchWindow::tr("полоса не выдержана на %1 дБ").arg(amount(miss.excess, 2));
+        nearest = SearchWindow::tr("полоса не выдержана на %1 дБ").arg(amount(miss.excess, 2));
         break;
       case design::LimitMiss::Coil:
         nearest = LibraryMessage(miss.why, words);
@@ -342,8 +340,7 @@ QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat fo
     const QString where =
         SearchWindow::tr("%1, набор %2 мм, %3, N1 = %4")
             .arg(QString::fromStdString(miss.core.lamination.empty() ? "—" : miss.core.lamination),
-                 amount(miss.core.stack_mm, 1),
-                 QString::fromStdString(design::PlanText(miss.plan)))
+                 amount(miss.core.stack_mm, 1), QString::fromStdString(design::PlanText(miss.plan)))
             .arg(miss.turns);
     parts << SearchWindow::tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)")
                  .arg(SearchWindow::tr(kLimits[miss.limit]))

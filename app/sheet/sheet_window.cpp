@@ -24,11 +24,11 @@
 #include "coil_view.h"
 #include "figure_box.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/choices.h"
 #include "kevris/design/core.h"
 #include "kevris/design/material.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
-#include "kevris/design/choices.h"
 #include "report.h"
 #include "response_chart.h"
 #include "table_support.h"
@@ -167,16 +167,19 @@ void SheetWindow::resizeEvent(QResizeEvent* event) {
 void SheetWindow::Retranslate() {
   setWindowTitle(tr("Лист проекта — Кеврис"));
   // The labels are the table of choices' own, in the window's language.
-  static constexpr std::string_view kKeys[] = {
-      "core",         "tongue_mm",      "stack_mm", "arrangement",   "grade",
-      "material",     "mu_r",           "plate_resistance_ohm",      "temperature_c",
-      "bobbin_wall_mm", "cheek_mm",     "clearance_mm", "interlayer_mm", "between_windings_mm",
-      "wrap_mm",      "permittivity"};
+  static constexpr std::string_view kKeys[] = {"core",          "tongue_mm",
+                                               "stack_mm",      "arrangement",
+                                               "grade",         "material",
+                                               "mu_r",          "plate_resistance_ohm",
+                                               "temperature_c", "bobbin_wall_mm",
+                                               "cheek_mm",      "clearance_mm",
+                                               "interlayer_mm", "between_windings_mm",
+                                               "wrap_mm",       "permittivity"};
   const design::Language language = host_->WindowLanguage();
   for (int row = 0; row < static_cast<int>(std::size(kKeys)); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
-    label->setText(QString::fromUtf8(design::LabelOf(
-        *design::ChoiceOfKey(kKeys[static_cast<std::size_t>(row)]), language)));
+    label->setText(QString::fromUtf8(
+        design::LabelOf(*design::ChoiceOfKey(kKeys[static_cast<std::size_t>(row)]), language)));
   }
   core_->setItemText(0, tr("не выбран"));
   core_->setItemText(1, tr("свой (ширина керна и набор)"));
@@ -229,10 +232,10 @@ void SheetWindow::ShowChoices(const design::DesignChoices& in) {
   grade_->setCurrentIndex(grade_->findData(in.grade));
   ShowValue(muR_, in.muR);
   ShowMaterial(in);
-  plateResistance_->setText(
-      in.plateResistance_ohm
-          ? QString::fromStdString(design::FigureText(*in.plateResistance_ohm, host_->Fields().format))
-          : QString());
+  plateResistance_->setText(in.plateResistance_ohm
+                                ? QString::fromStdString(design::FigureText(*in.plateResistance_ohm,
+                                                                            host_->Fields().format))
+                                : QString());
   ShowValue(temperature_, in.temperature_c);
   ShowValue(wall_, in.bobbinWall_mm);
   ShowValue(cheek_, in.cheek_mm);
@@ -305,9 +308,10 @@ void SheetWindow::ShowMaterial(const design::DesignChoices& in) {
     material_->addItem(QString::fromStdString(m.name), QStringLiteral("library"));
   material_->addItem(tr("постоянная μr (без потерь)"), QStringLiteral("constant"));
   if (in.materialFile)
-    material_->addItem(tr("%1 (из файла)")
-                           .arg(QString::fromStdString(design::PrintableWhole(in.materialFile->name))),
-                       QStringLiteral("file"));
+    material_->addItem(
+        tr("%1 (из файла)")
+            .arg(QString::fromStdString(design::PrintableWhole(in.materialFile->name))),
+        QStringLiteral("file"));
   material_->addItem(tr("из файла…"), QStringLiteral("open"));
   using Kind = design::DesignChoices::MaterialKind;
   int index = material_->findData(in.materialKind == Kind::ConstantMu ? "constant" : "file");

@@ -1,11 +1,11 @@
 #include "kevris/design/choice_rules.h"
 
-#include "files/utf8.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "files/utf8.h"
 
 namespace kevris::design {
 namespace {
@@ -72,8 +72,8 @@ std::optional<Message> OutOfRange(const DesignChoices& in) {
                       Number(*value)});
     if (row.wholeMember == nullptr) continue;
     const std::optional<long long>& whole = in.*row.wholeMember;
-    if (whole && (*whole < static_cast<long long>(row.least) ||
-                  *whole > static_cast<long long>(row.most)))
+    if (whole &&
+        (*whole < static_cast<long long>(row.least) || *whole > static_cast<long long>(row.most)))
       return Message(MessageId::WholeOutOfRange,
                      {std::string(row.key), std::to_string(static_cast<long long>(row.least)),
                       std::to_string(static_cast<long long>(row.most))});

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
-#include "kevris/design/core.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/core.h"
 #include "kevris/design/material.h"
 
 namespace kevris::design {
@@ -82,8 +82,7 @@ class Reader {
       if (value <= most) value = value * 10 + (c - '0');
     }
     if (text.empty()) Refuse(row.key, ChoiceProblem::NotWhole, text);
-    if (value < least || value > most)
-      Refuse(row.key, ChoiceProblem::WholeOutOfRange, text);
+    if (value < least || value > most) Refuse(row.key, ChoiceProblem::WholeOutOfRange, text);
     return value;
   }
 
@@ -127,14 +126,14 @@ void ReadCore(const Reader& r, DesignChoices& in) {
     const Lamination* lamination = FindLamination(core);
     if (lamination == nullptr)
       RefuseInvalid("core", core, Message(MessageId::NoCoreNamed, {Printable(core)}));
-    in.core = CoreChoice{lamination->name, lamination->tongue_mm,
-                         r.Named("stack_mm") ? r.Figure("stack_mm") : lamination->stacks_mm.front()};
+    in.core =
+        CoreChoice{lamination->name, lamination->tongue_mm,
+                   r.Named("stack_mm") ? r.Figure("stack_mm") : lamination->stacks_mm.front()};
     return;
   }
   if (r.Named("tongue_mm")) {
     if (!r.Named("stack_mm"))
-      Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "needs %1",
-             {"stack_mm"});
+      Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "needs %1", {"stack_mm"});
     in.core = CoreChoice{"", r.Figure("tongue_mm"), r.Figure("stack_mm")};
   } else if (r.Named("stack_mm")) {
     if (!in.core)
@@ -292,9 +291,9 @@ std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceT
     DesignChoices in = base;
     ReadCore(r, in);
     for (const ChoiceRow& row : ChoiceRows()) {
-      static constexpr std::string_view kCore[] = {"core", "tongue_mm", "stack_mm",
-                                                   "window_width_mm", "window_height_mm",
-                                                   "path_length_mm", "material"};
+      static constexpr std::string_view kCore[] = {
+          "core",           "tongue_mm", "stack_mm", "window_width_mm", "window_height_mm",
+          "path_length_mm", "material"};
       bool core = false;
       for (std::string_view key : kCore) core = core || row.key == key;
       if (const std::string* text = r.Given(row.key); text != nullptr && !core)
@@ -305,8 +304,7 @@ std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceT
       Refuse("dc_current_a", ChoiceProblem::Conflict, FigureText(in.dcCurrent_a, format),
              "goes with %1", {"single_ended"});
     if (in.singleEnded && in.pushPullClass == PushPullClass::B)
-      Refuse("class", ChoiceProblem::Conflict, "B", "B is for push-pull, not %1",
-             {"single_ended"});
+      Refuse("class", ChoiceProblem::Conflict, "B", "B is for push-pull, not %1", {"single_ended"});
     return in;
   } catch (const Refusal& refusal) {
     return refusal.error;

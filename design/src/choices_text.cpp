@@ -1,8 +1,8 @@
 // The choices as texts (what ReadChoiceTexts reads back) and its problems in words.
 #include <string>
 
-#include "kevris/design/choices.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/choices.h"
 
 namespace kevris::design {
 namespace {
@@ -104,7 +104,8 @@ std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
     case ChoiceProblem::NotWhole:
       return subject + " needs a whole number" + given;
     case ChoiceProblem::WholeOutOfRange:
-      return subject + " must be from " + std::to_string(static_cast<long long>(row->least)) + " to " + std::to_string(static_cast<long long>(row->most)) + given;
+      return subject + " must be from " + std::to_string(static_cast<long long>(row->least)) +
+             " to " + std::to_string(static_cast<long long>(row->most)) + given;
     case ChoiceProblem::NotOneOf:
       return subject + " must be " + Alternatives(NamesTaken(*row), " or ") + given;
     case ChoiceProblem::NotList:

@@ -159,8 +159,7 @@ std::optional<Field> UnreadableField(const FieldTexts& fields) {
 
 bool ResultsFollowFields(const FieldTexts& fields) {
   const FieldTexts shown = fields.WithResultWords(ResultLanguage::Russian);
-  return Follows(shown, {Field::Edit6, Field::Edit9},
-                 [](FieldTexts& f) { PressCore(f); }) &&
+  return Follows(shown, {Field::Edit6, Field::Edit9}, [](FieldTexts& f) { PressCore(f); }) &&
          Follows(shown, {Field::Edit13, Field::Edit14, Field::Edit15, Field::Edit16},
                  [](FieldTexts& f) { PressWindings(f); });
 }

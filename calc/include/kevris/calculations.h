@@ -95,7 +95,7 @@ struct CoreQuantities {
   double relativeFrequency;    // b = f / 50
   double currentDensity;       // j
   double requiredPower;        // Preq
-  double offeredPower;          // S
+  double offeredPower;         // S
 };
 CoreQuantities EvaluateCore(const CoreInputs& in);
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "files/json_optional.h"
-#include "kevris/design/circuit.h"
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/circuit.h"
 
 namespace kevris::design {
 

@@ -16,12 +16,12 @@
 #include "files/choices_json.h"
 #include "files/file_io.h"
 #include "files/json_shape.h"
+#include "files/utf8.h"
+#include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/core.h"
-#include "kevris/design/choice_rules.h"
 #include "kevris/failures.h"
 #include "kevris/number_text.h"
-#include "files/utf8.h"
 
 namespace kevris::design {
 namespace {
@@ -173,9 +173,9 @@ std::string DesignToJson(const Design& design) {
     (void)DesignFromJson(text, "");
   } catch (const MessageError& error) {
     const Message& why = error.message();
-    throw DesignFileError(Message(
-        MessageId::WouldNotOpen,
-        {why.id == MessageId::InFile && why.parts.size() == 2 ? why.parts[1] : why}));
+    throw DesignFileError(
+        Message(MessageId::WouldNotOpen,
+                {why.id == MessageId::InFile && why.parts.size() == 2 ? why.parts[1] : why}));
   }
   return text;
 }

@@ -151,8 +151,7 @@ bool NameUnnamed(int fd, const std::string& folder, std::string& temporary) {
 // flags): then `from` keeps its name.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE  // glibc; not every C library has renameat2
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
 #endif
   if (::link(from.c_str(), to.c_str()) != 0) return false;

@@ -101,8 +101,8 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
     if (!at) return std::nullopt;
     current[static_cast<std::size_t>(k)] = *at / p.in.turns;
   }
-  const double fundamental = 2.0 * kPi * p.in.lowestFrequency_hz * p.in.turns *
-                             p.in.ironArea_m2 * bPk;
+  const double fundamental =
+      2.0 * kPi * p.in.lowestFrequency_hz * p.in.turns * p.in.ironArea_m2 * bPk;
   // The DFT's angles 2 pi n k / 1024 repeat every 1024 steps of n k: one table of them.
   static const auto kTurn = [] {
     std::array<std::pair<double, double>, kThdPoints> turn{};
@@ -139,8 +139,7 @@ std::optional<double> SmallestGap(const Path& p, const Magnetics& m, double area
     why = Message(MessageId::BMaxBeyondMaterialCurve);
     return std::nullopt;
   }
-  const double need_mm =
-      kMu0 * (p.in.turns * p.in.dcCurrent_a - *h * p.in.path_m) / bStar / kMm;
+  const double need_mm = kMu0 * (p.in.turns * p.in.dcCurrent_a - *h * p.in.path_m) / bStar / kMm;
   if (need_mm <= m.jointGap_mm) return 0.0;
   const double height = p.in.windowHeight_mm;
   const auto effective = [&](double g) {
@@ -188,8 +187,9 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   char constant[48];
   std::snprintf(constant, sizeof constant, "mu_r %g", in.muR);
   m.material = in.material ? in.material->name : constant;
-  m.source = in.material ? in.material->source
-                         : SharedText("a constant relative permeability of the assembled core, as given");
+  m.source = in.material
+                 ? in.material->source
+                 : SharedText("a constant relative permeability of the assembled core, as given");
   const double area_mm2 = in.tongue_mm * in.stack_mm;
   m.fringingFactor = Fringing(in.gap_mm, area_mm2, in.windowHeight_mm);
   m.jointGap_mm = in.jointGap_mm.value_or(in.material ? kDefaultJointGap_mm : 0.0);
@@ -229,8 +229,8 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
     m.bPeakFullPower_t = *m.bDc_t + m.bAc_t;
     m.saturates = *m.bPeakFullPower_t > m.bMax_t;
     if (*m.bDc_t < m.bMax_t) {
-      m.fSat_hz = std::sqrt(2.0) * m.v1_v /
-                  (2.0 * kPi * in.turns * in.ironArea_m2 * (m.bMax_t - *m.bDc_t));
+      m.fSat_hz =
+          std::sqrt(2.0) * m.v1_v / (2.0 * kPi * in.turns * in.ironArea_m2 * (m.bMax_t - *m.bDc_t));
       m.pMax_w = in.power_w * std::pow((m.bMax_t - *m.bDc_t) / m.bAc_t, 2.0);
     } else {
       m.pMax_w = 0.0;

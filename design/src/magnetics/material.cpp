@@ -54,8 +54,8 @@ struct Range {
   double least, most;
   bool leastExcluded;
 };
-constexpr Range kFluxDensity_t{0, 3, true};      // no steel or alloy is driven past 2.5 T
-constexpr Range kFluxLimit_t{0.01, 2.5, false};  // Fe-Co saturates at 2.4 T, the highest
+constexpr Range kFluxDensity_t{0, 3, true};            // no steel or alloy is driven past 2.5 T
+constexpr Range kFluxLimit_t{0.01, 2.5, false};        // Fe-Co saturates at 2.4 T, the highest
 constexpr Range kRelativePermeability{1, 1e7, false};  // air to ten times supermalloy's 1e6
 constexpr Range kLoss_w_kg{0, 1e4, true};
 constexpr Range kLossFrequency_hz{1, 1e6, false};
@@ -93,16 +93,15 @@ class MaterialReader {
                    {what, Short(range.least), Short(range.most)}));
     return number;
   }
-  std::string Text(const char* key, MessageId notText, MessageId tooLong,
-                   std::size_t most) const {
+  std::string Text(const char* key, MessageId notText, MessageId tooLong, std::size_t most) const {
     if (!json_.at(key).is_string()) Fail(Message(notText));
     std::string text = json_.at(key).get<std::string>();
     if (Characters(text) > most) Fail(Message(tooLong, {std::to_string(most)}));
     return text;
   }
   // [[x, y], ...] with x ascending and positive, y positive.
-  std::vector<std::pair<double, double>> Table(const char* key, std::size_t fewest,
-                                               const Range& x, const Range& y) const {
+  std::vector<std::pair<double, double>> Table(const char* key, std::size_t fewest, const Range& x,
+                                               const Range& y) const {
     const Json& table = json_.at(key);
     if (!table.is_array() || table.size() < fewest)
       Fail(fewest == 1 ? Message(MessageId::ListOfOnePoint, {key})
@@ -133,12 +132,13 @@ Material FromJson(const Json& json, const std::string& file) {
   MaterialReader r(json, file);
   if (!json.is_object()) r.Fail(Message(MessageId::MaterialNotObject));
   Material m;
-  if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
+  if (!json.contains("name") || !json["name"].is_string() ||
+      json["name"].get<std::string>().empty())
     r.Fail(Message(MessageId::NameNotText));
   m.name = r.Text("name", MessageId::NameNotText, MessageId::NameTooLong, kMostNameCharacters);
   if (json.contains("source"))
-    m.source = r.Text("source", MessageId::SourceNotText, MessageId::SourceTooLong,
-                      kMostSourceCharacters);
+    m.source =
+        r.Text("source", MessageId::SourceNotText, MessageId::SourceTooLong, kMostSourceCharacters);
   if (!r.Has("permeability")) r.Fail(Message(MessageId::MemberMissing, {"permeability"}));
   m.permeability = r.Table("permeability", 2, kFluxDensity_t, kRelativePermeability);
   for (std::size_t i = 1; i < m.permeability.size(); ++i) {
@@ -151,9 +151,11 @@ Material FromJson(const Json& json, const std::string& file) {
   if (!r.Has("incremental_permeability"))
     r.Fail(Message(MessageId::MemberMissing, {"incremental_permeability"}));
   m.incrementalPermeability = r.Number("incremental_permeability", kRelativePermeability);
-  if (r.Has("loss_frequency_hz")) m.lossFrequency_hz = r.Number("loss_frequency_hz", kLossFrequency_hz);
+  if (r.Has("loss_frequency_hz"))
+    m.lossFrequency_hz = r.Number("loss_frequency_hz", kLossFrequency_hz);
   if (r.Has("thickness_mm")) m.thickness_mm = r.Number("thickness_mm", kThickness_mm);
-  if (r.Has("resistivity_ohm_m")) m.resistivity_ohm_m = r.Number("resistivity_ohm_m", kResistivity_ohm_m);
+  if (r.Has("resistivity_ohm_m"))
+    m.resistivity_ohm_m = r.Number("resistivity_ohm_m", kResistivity_ohm_m);
   if (r.Has("density_kg_m3")) m.density_kg_m3 = r.Number("density_kg_m3", kDensity_kg_m3);
   if (r.Has("loss")) {
     m.loss = r.Table("loss", 1, kFluxDensity_t, kLoss_w_kg);

@@ -22,8 +22,8 @@ std::span<const SearchLimitRow> SearchLimitRows() {
   static constexpr SearchLimitRow kRows[] = {
       {"temperature_rise_c", "max-temperature-rise", 1, 500, &SearchLimits::temperatureRise_c,
        MessageId::LimitTemperatureRise},
-      {"current_density_a_mm2", "max-current-density", 0.1, 20,
-       &SearchLimits::currentDensity_a_mm2, MessageId::LimitCurrentDensity},
+      {"current_density_a_mm2", "max-current-density", 0.1, 20, &SearchLimits::currentDensity_a_mm2,
+       MessageId::LimitCurrentDensity},
   };
   return kRows;
 }
@@ -31,9 +31,9 @@ std::span<const SearchLimitRow> SearchLimitRows() {
 double ReadSearchLimit(const SearchLimitRow& row, std::string_view text, NumberFormat format) {
   const std::optional<double> value = ReadFigure(text);
   if (!value || !(*value >= row.least && *value <= row.most))
-    throw MessageError(Message(MessageId::LimitOutOfRange,
-                               {Message(row.label), FigureText(row.least, format),
-                                FigureText(row.most, format), Printable(text)}));
+    throw MessageError(
+        Message(MessageId::LimitOutOfRange, {Message(row.label), FigureText(row.least, format),
+                                             FigureText(row.most, format), Printable(text)}));
   return *value;
 }
 
@@ -44,8 +44,8 @@ double FoundDesign::BandWidth() const {
 
 DesignChoices::Band WantedBand(const SearchRequest& request) {
   if (request.fixed.band) return *request.fixed.band;
-  return {TextToNumber(request.fields[field::kLowestFrequency], request.fields.format), kDefaultBandTop_hz,
-          kDefaultBandDb};
+  return {TextToNumber(request.fields[field::kLowestFrequency], request.fields.format),
+          kDefaultBandTop_hz, kDefaultBandDb};
 }
 
 namespace {
@@ -267,8 +267,9 @@ std::string Describe(const LimitMiss& miss) {
 std::string NothingFits(const std::vector<LimitMiss>& misses,
                         const std::optional<Message>& nothingTried) {
   if (misses.empty())
-    return "no design was tried: " +
-           (nothingTried ? EnglishText(*nothingTried) : std::string("no core, plan and wire to search"));
+    return "no design was tried: " + (nothingTried
+                                          ? EnglishText(*nothingTried)
+                                          : std::string("no core, plan and wire to search"));
   std::string reason = "no design meets every limit";
   for (const LimitMiss& miss : misses) {
     char nearest[160];

@@ -40,10 +40,10 @@ struct ChoiceRow {
   std::string_view key;     // in design files and the sheet's JSON
   std::string_view option;  // kevris-cli's option, without "--"
   ChoiceKind kind;
-  double least = 0, most = 0;  // Figure, Whole, List (each figure)
-  bool leastExcluded = false;  // a size must be above 0; a thickness may be 0
-  std::string_view why;        // what the range keeps the estimates within
-  std::string_view names;      // Enum: the names, separated by '|'; List: how many (e.g. "3")
+  double least = 0, most = 0;    // Figure, Whole, List (each figure)
+  bool leastExcluded = false;    // a size must be above 0; a thickness may be 0
+  std::string_view why;          // what the range keeps the estimates within
+  std::string_view names;        // Enum: the names, separated by '|'; List: how many (e.g. "3")
   std::string_view defaultText;  // what holds when the choice is not given ("" : derived)
   std::string_view labelRu, labelEn;
   std::string_view help;  // kevris-cli --help
@@ -78,16 +78,16 @@ enum class ChoiceProblem {
   OutOfRange,  // text: the text given; RangeText of the row
   NotWhole,
   WholeOutOfRange,
-  NotOneOf,    // text: the text given; the row's names
-  NotList,     // a list of the wrong length or with a figure out of range
-  Invalid,     // detail: the reason (a plan, a material file, a core not in the catalogue)
-  Conflict,    // with: the choices it conflicts with or needs; detail: how
+  NotOneOf,  // text: the text given; the row's names
+  NotList,   // a list of the wrong length or with a figure out of range
+  Invalid,   // detail: the reason (a plan, a material file, a core not in the catalogue)
+  Conflict,  // with: the choices it conflicts with or needs; detail: how
 };
 struct ChoiceError {
   std::string key;
   ChoiceProblem problem = ChoiceProblem::Invalid;
-  std::string text;    // the text given, as given
-  std::string detail;  // Conflict: "needs", "goes with", "does not go with"
+  std::string text;               // the text given, as given
+  std::string detail;             // Conflict: "needs", "goes with", "does not go with"
   std::vector<std::string> with;  // Conflict: the other choices' keys
   Message reason;                 // Invalid: why
 };

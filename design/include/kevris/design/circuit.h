@@ -33,8 +33,8 @@ struct Section {
   // windings wound side by side (Edit12, secondary only).
   double wireBare_mm = 0, wireOverall_mm = 0;
   int strands = 1, inHand = 1;
-  long long lastLayerTurns = 0;   // the outermost layer's turns (the others are full)
-  double acFactor20kHz = 1;       // R at 20 kHz over R at d.c. (Dowell), its layers by turns
+  long long lastLayerTurns = 0;  // the outermost layer's turns (the others are full)
+  double acFactor20kHz = 1;      // R at 20 kHz over R at d.c. (Dowell), its layers by turns
   // The outermost layer is under a quarter full: whole layers would take (layers - 1) or
   // layers times the turns per layer.
   bool lastLayerShort = false;
@@ -151,8 +151,8 @@ struct Circuit {
   Magnetics magnetics;
   // Only with the plate resistance:
   std::optional<double> midbandGain;
-  std::optional<double> fLow_hz, fHigh_hz;                  // found on the response
-  std::optional<double> fLow1dB_hz, fHigh1dB_hz;            // the same at -1 dB
+  std::optional<double> fLow_hz, fHigh_hz;        // found on the response
+  std::optional<double> fLow1dB_hz, fHigh1dB_hz;  // the same at -1 dB
   bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points
   // The wanted band (DesignChoices::band): met, and the gain inside it furthest from mid-band,
   // in dB (a fall or a peak).

@@ -85,7 +85,7 @@ struct DesignChoices {
   // Single-ended: quiescent current through the primary, the steel's flux limit.
   bool singleEnded = false;
   double dcCurrent_a = 0;
-  double gap_mm = 0;  // total non-magnetic gap along the path (push-pull too)
+  double gap_mm = 0;             // total non-magnetic gap along the path (push-pull too)
   std::optional<double> bMax_t;  // the flux density limit (default: the material's)
   PushPullClass pushPullClass = PushPullClass::A;
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary

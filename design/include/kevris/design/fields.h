@@ -41,23 +41,23 @@ enum class ResultLanguage { Russian, English };
 // The form's fields by what they hold, for the code that computes with them (the form, its
 // files and kevris-cli's options keep the Edit names users know).
 namespace field {
-inline constexpr Field kOutputPower = Field::Edit1;        // W
-inline constexpr Field kLowestFrequency = Field::Edit2;    // Hz
-inline constexpr Field kSteelFill = Field::Edit3;          // kc
-inline constexpr Field kCopperFill = Field::Edit4;         // km
-inline constexpr Field kFluxDensity = Field::Edit5;        // T
-inline constexpr Field kRequiredPower = Field::Edit6;      // result
-inline constexpr Field kCoreArea = Field::Edit7;           // Sc, cm^2
-inline constexpr Field kWindowArea = Field::Edit8;         // So, cm^2
-inline constexpr Field kOfferedPower = Field::Edit9;       // result: Sc So
-inline constexpr Field kValveLoad = Field::Edit10;         // Ra, Ohm
-inline constexpr Field kLoad = Field::Edit11;              // RL, Ohm
+inline constexpr Field kOutputPower = Field::Edit1;      // W
+inline constexpr Field kLowestFrequency = Field::Edit2;  // Hz
+inline constexpr Field kSteelFill = Field::Edit3;        // kc
+inline constexpr Field kCopperFill = Field::Edit4;       // km
+inline constexpr Field kFluxDensity = Field::Edit5;      // T
+inline constexpr Field kRequiredPower = Field::Edit6;    // result
+inline constexpr Field kCoreArea = Field::Edit7;         // Sc, cm^2
+inline constexpr Field kWindowArea = Field::Edit8;       // So, cm^2
+inline constexpr Field kOfferedPower = Field::Edit9;     // result: Sc So
+inline constexpr Field kValveLoad = Field::Edit10;       // Ra, Ohm
+inline constexpr Field kLoad = Field::Edit11;            // RL, Ohm
 inline constexpr Field kParallelWindings = Field::Edit12;
-inline constexpr Field kPrimaryTurns = Field::Edit13;      // result
-inline constexpr Field kSecondaryTurns = Field::Edit14;    // result
-inline constexpr Field kPrimaryWire = Field::Edit15;       // result, mm
-inline constexpr Field kSecondaryWire = Field::Edit16;     // result, mm
-inline constexpr Field kCurrentDensity = Field::Edit17;    // result, A/mm^2
+inline constexpr Field kPrimaryTurns = Field::Edit13;    // result
+inline constexpr Field kSecondaryTurns = Field::Edit14;  // result
+inline constexpr Field kPrimaryWire = Field::Edit15;     // result, mm
+inline constexpr Field kSecondaryWire = Field::Edit16;   // result, mm
+inline constexpr Field kCurrentDensity = Field::Edit17;  // result, A/mm^2
 }  // namespace field
 
 struct Language {

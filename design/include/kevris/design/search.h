@@ -16,8 +16,8 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kevris/design/circuit.h"
@@ -91,12 +91,12 @@ struct LimitMiss {
 };
 
 struct SearchResult {
-  std::vector<FoundDesign> front;  // lightest first, each wider in band than the one before
-  std::vector<LimitMiss> misses;   // with no design: what stopped them, the most first
-  std::string reason;              // the same in words (English), or that it was cancelled
+  std::vector<FoundDesign> front;       // lightest first, each wider in band than the one before
+  std::vector<LimitMiss> misses;        // with no design: what stopped them, the most first
+  std::string reason;                   // the same in words (English), or that it was cancelled
   std::optional<Message> nothingTried;  // with no design tried: the limit that emptied the space
-  long long evaluated = 0;         // designs fully evaluated
-  long long skipped = 0;           // designs the bounds ruled out unevaluated
+  long long evaluated = 0;              // designs fully evaluated
+  long long skipped = 0;                // designs the bounds ruled out unevaluated
   bool cancelled = false;
 };
 

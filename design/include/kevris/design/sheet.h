@@ -26,16 +26,16 @@ struct DesignSheet {
   WireChoice secondary;       // per parallel winding, at sqrt(P / RL) / parallel
   double copperArea_mm2 = 0;  // bare copper of all turns in the chosen IEC wires
   double windowArea_mm2 = 0;
-  double copperFill = 0;          // copperArea / windowArea
+  double copperFill = 0;                     // copperArea / windowArea
   std::optional<Message> copperFillMissing;  // why there is no copper fill, when there is none
-  double assumedCopperFill = 0;   // Edit4
+  double assumedCopperFill = 0;              // Edit4
   std::vector<CoreFigures> candidates;
   std::optional<Message> steelMassMissing;  // why the cores' masses are not estimated (NaN)
-  std::optional<CoreFigures> chosenCore;  // with a core chosen, Edit7 and Edit8 come from it
+  std::optional<CoreFigures> chosenCore;    // with a core chosen, Edit7 and Edit8 come from it
   DesignChoices circuitInputs;
   std::optional<Circuit> circuit;
   std::optional<Message> circuitMissing;  // why there is no circuit, when there is none
-  bool badInput = false;       // and that reason is input to mend (circuit.h, BadInput)
+  bool badInput = false;                  // and that reason is input to mend (circuit.h, BadInput)
 };
 
 // Throws the calculations' failures (kevris::Exception) exactly as the buttons do. The core of
