@@ -123,8 +123,8 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
       "  assumed for the as-built figures: leakage from the MMF across the build with the"
       " Rogowski factor %.4f;\n"
       "  capacitance from the energy between adjacent layers, enamel (overall - bare) / 2 a wire;"
-      " V1 = 1 anode to anode\n",
-      c.parasitics.rogowski);
+      " V1 = 1 %s\n",
+      c.parasitics.rogowski, c.singleEnded ? "across the primary" : "anode to anode");
   text +=
       PrintfText("  turns %lld : %lld (ratio %.4f), window %.2f x %.2f mm, winding width %.2f mm\n",
                  c.coil.primaryTurns, c.coil.secondaryTurns, c.coil.ratio, c.core.windowWidth_mm,

@@ -349,7 +349,13 @@ function magneticsRows(sheet, row) {
         m.b_peak_full_power_t ?? undefined),
   ];
   if (sheet.single_ended) {
-    rows.push(row("magnetics.l1_h", tr("L1 (по приращению)"), si(m.l1_h, "Гн"), m.l1_h),
+    const se = sheet.single_ended;
+    rows.push(row("single_ended.gap_mm", tr("Однотактный каскад"),
+                  arg(tr("ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте при полной мощности"),
+                      si(sheet.circuit_inputs.dc_current_a, "А"), fixed(se.gap_mm, 3), fixed(se.gap_mm / 2, 3),
+                      se.b_dc_t === null ? or("b_dc_t", String) : fixed(se.b_dc_t, 3), fixed(se.b_ac_t, 3)),
+                  se.gap_mm),
+              row("magnetics.l1_h", tr("L1 (по приращению)"), si(m.l1_h, "Гн"), m.l1_h),
               row("magnetics.gap_min_mm", tr("Наименьший зазор"),
                   m.gap_min_mm !== null
                     ? arg(tr("%1 мм (прокладка %2 мм в каждом керне)"), fixed(m.gap_min_mm, 3),

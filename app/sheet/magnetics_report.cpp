@@ -38,7 +38,8 @@ QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures
       .arg(figures.Fixed(c.magnetics.jointGap_mm, 3), figures.Fixed(c.magnetics.fringingFactor, 3));
 }
 
-QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool withSource,
+QString MagneticsRows(const design::Circuit& c, double dcCurrent_a, const FigureText& figures,
+                      bool withSource,
                       design::ResultLanguage words) {
   const design::Magnetics& m = c.magnetics;
   const auto si = [&](const char* unit) {
@@ -72,6 +73,15 @@ QString MagneticsRows(const design::Circuit& c, const FigureText& figures, bool 
                figures.Fixed(m.bMax_t, 2), verdict, Or(m.fSat_hz, m, "f_sat_hz", si("Гц"), words),
                Or(m.pMax_w, m, "p_max_w", si("Вт"), words)));
   if (c.singleEnded) {
+    const design::SingleEnded& se = *c.singleEnded;
+    html += Row(SheetReport::tr("Однотактный каскад"),
+                SheetReport::tr("ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); "
+                                "индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте "
+                                "при полной мощности")
+                    .arg(figures.Si(dcCurrent_a, "А"), figures.Fixed(se.gap_mm, 3),
+                         figures.Fixed(se.gap_mm / 2.0, 3),
+                         Or(se.bDc_t, m, "b_dc_t", fixed(3, QString()), words),
+                         figures.Fixed(se.bAc_t, 3)));
     html += Row(SheetReport::tr("L1 (по приращению)"), figures.Si(m.l1_h, "Гн"));
     const QString gap =
         m.gapMin_mm ? SheetReport::tr("%1 мм (прокладка %2 мм в каждом керне)")

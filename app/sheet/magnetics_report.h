@@ -14,7 +14,8 @@ namespace kevris::app {
 // without its sources (the sheet and kevris-cli materials give them).
 // The core's assumptions, for the sheet's line of assumptions.
 QString MagneticsAssumptions(const design::Circuit& circuit, const FigureText& figures);
-QString MagneticsRows(const design::Circuit& circuit, const FigureText& figures, bool withSource,
-                      design::ResultLanguage words);
+// `dcCurrent_a`: a single-ended stage's standing current.
+QString MagneticsRows(const design::Circuit& circuit, double dcCurrent_a,
+                      const FigureText& figures, bool withSource, design::ResultLanguage words);
 
 }  // namespace kevris::app

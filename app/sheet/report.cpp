@@ -302,7 +302,7 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport,
               SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
                   .arg(figures.Si(c.parasitics.c1_f, "Ф"), figures.Si(c.parasitics.c2_f, "Ф"),
                        figures.Si(c.parasitics.capacitance_f, "Ф")));
-  html += MagneticsRows(c, figures, !forReport, words);
+  html += MagneticsRows(c, sheet.circuitInputs.dcCurrent_a, figures, !forReport, words);
   if (c.midbandGain) {
     const auto edge = [&](const std::optional<double>& hz) {
       return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");

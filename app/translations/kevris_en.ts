@@ -658,6 +658,14 @@
         <source>А</source>
         <translation>A</translation>
     </message>
+    <message>
+        <source>Однотактный каскад</source>
+        <translation>Single-ended stage</translation>
+    </message>
+    <message>
+        <source>ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте при полной мощности</source>
+        <translation>quiescent current %1, gap %2 mm (a spacer of %3 mm in each leg); flux density %4 T d.c. and %5 T a.c. at the lowest frequency at full power</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
