@@ -512,6 +512,11 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   QTest::keyClicks(plan, "P S P S P");
   QTest::keyClick(plan, Qt::Key_Return);
   ASSERT_EQ(window->Choices().plan.size(), 5u);
+  // The assumptions show the plan, not a named arrangement it overrides.
+  auto* arrangement = sheet->findChild<QComboBox*>("arrangement");
+  ASSERT_NE(arrangement, nullptr);
+  EXPECT_EQ(arrangement->currentText(), "по плану секций: P S P S P");
+  EXPECT_FALSE(arrangement->isEnabled());
   const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
   EXPECT_NE(text.indexOf("Намоточная таблица"), -1) << text.toStdString();
   // Counts in their Russian forms: 1 слой, 2 слоя, 5 слоёв; после 1471 витка.

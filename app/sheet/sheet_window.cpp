@@ -48,6 +48,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   tongue_ = FigureBox("tongue_mm", 2);
   stack_ = FigureBox("stack_mm", 2);
   arrangement_ = new QComboBox;
+  arrangement_->setObjectName(QStringLiteral("arrangement"));
   for (auto a : {design::Arrangement::PS, design::Arrangement::PSP, design::Arrangement::PSPSP})
     arrangement_->addItem(QString::fromStdString(design::ArrangementName(a)), static_cast<int>(a));
   grade_ = new QComboBox;
@@ -228,7 +229,17 @@ void SheetWindow::ShowChoices(const design::DesignChoices& in) {
     ShowValue(stack_, in.core->stack_mm);
   }
   core_->setCurrentIndex(coreIndex);
-  arrangement_->setCurrentIndex(arrangement_->findData(static_cast<int>(in.arrangement)));
+  // A plan of sections (the as-built page's) decides the arrangement: it is shown instead, and
+  // the named arrangements wait until the plan is cleared.
+  constexpr int kPlanItem = -1;
+  if (const int old = arrangement_->findData(kPlanItem); old >= 0) arrangement_->removeItem(old);
+  if (!in.plan.empty())
+    arrangement_->addItem(
+        tr("по плану секций: %1").arg(QString::fromStdString(design::PlanText(in.plan))),
+        kPlanItem);
+  arrangement_->setCurrentIndex(
+      arrangement_->findData(in.plan.empty() ? static_cast<int>(in.arrangement) : kPlanItem));
+  arrangement_->setEnabled(in.plan.empty());
   grade_->setCurrentIndex(grade_->findData(in.grade));
   ShowValue(muR_, in.muR);
   ShowMaterial(in);
@@ -272,7 +283,8 @@ design::DesignChoices SheetWindow::ReadChoices() const {
     const design::Lamination* lamination = design::FindLamination(item[0].toStdString());
     in.core = design::CoreChoice{lamination->name, lamination->tongue_mm, item[1].toDouble()};
   }
-  in.arrangement = static_cast<design::Arrangement>(arrangement_->currentData().toInt());
+  if (arrangement_->currentData().toInt() >= 0)
+    in.arrangement = static_cast<design::Arrangement>(arrangement_->currentData().toInt());
   in.grade = grade_->currentData().toInt();
   TakeEdited(muR_, in.muR);
   // Empty means not given; anything else must be a resistance, or the window says why and the

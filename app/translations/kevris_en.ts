@@ -1454,6 +1454,10 @@ MIT licence.</translation>
         <source>Нет характеристики: задайте Ri лампы</source>
         <translation>No response: give the valve&apos;s plate resistance</translation>
     </message>
+    <message>
+        <source>по плану секций: %1</source>
+        <translation>by the plan of sections: %1</translation>
+    </message>
 </context>
 <context>
     <name>kevris::app::WireTableWindow</name>
