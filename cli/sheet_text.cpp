@@ -195,8 +195,8 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
             " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +
-            " (one-pole estimates " + Si(*c.fLowEstimate_hz, "Hz") + " and " +
-            Si(*c.fHighEstimate_hz, "Hz") + ")\n";
+            " (one-pole estimates from L1 and from the leakage alone, without the capacitances: " +
+            Si(*c.fLowEstimate_hz, "Hz") + " and " + Si(*c.fHighEstimate_hz, "Hz") + ")\n";
     text += "  -1 dB points: " + (c.fLow1dB_hz ? Si(*c.fLow1dB_hz, "Hz") : std::string("none")) +
             " and " + (c.fHigh1dB_hz ? Si(*c.fHigh1dB_hz, "Hz") : std::string("none")) + "\n";
     if (c.dipsInsideBand) text += "  the gain dips below -3 dB inside the band\n";

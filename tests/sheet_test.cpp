@@ -175,6 +175,18 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       {{"--core", "EI-96", "--mu-r", "inf"}, 2, "option --mu-r needs a number, not 'inf'"},
       {{"--core", "EI-96", "--mu-r", "1e-320"}, 2, "option --mu-r is out of range: '1e-320'"},
       {{"--core", "EI-96", "--mu-r", "2,5e3"}, 0, "mu_r 2500"},
+      // Each tap on a turn of its own: not on the secondary's start, not on the centre tap.
+      {{"--core", "EI-96", "--secondary-turns", "1", "--taps", "1 8"},
+       0,
+       "Circuit: not estimated: the 1 Ohm tap would land on no turn of the secondary"},
+      {{"--core", "EI-96", "--mu-r", "1000", "--primary-turns", "20", "--ultralinear", "1"},
+       0,
+       "Circuit: not estimated: a screen tap at 1 % of a half-primary of 10 turns lands on the "
+       "centre tap"},
+      {{"--core", "EI-96", "--taps", "1e-300"}, 2, "option --taps needs at most 16 figures"},
+      {{"--core", "EI-96", "--ultralinear", "0,0001"},
+       2,
+       "option --ultralinear is out of range: '0,0001' (from 1 to 100)"},
       // A tiny core wants so many turns that the coil would have ~120 000 layers: refused at
       // once instead of seconds and gigabytes of layer-by-layer estimates.
       {{"--tongue", "3", "--stack", "1", "--bobbin-wall", "0,2", "--cheek", "0,2", "--clearance",

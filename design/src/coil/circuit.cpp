@@ -133,6 +133,12 @@ std::vector<SecondaryTap> SecondaryTaps(const std::vector<double>& asked, double
       std::snprintf(text, sizeof text, "%g", tap);
       throw MessageError(Message(MessageId::TapTooManyTurns, {text}));
     }
+    // A tap must land on a turn of its own, not on the secondary's start.
+    if (std::llround(turns) < 1) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", tap);
+      throw MessageError(Message(MessageId::TapOnNoTurn, {text}));
+    }
     taps.push_back({tap, std::llround(turns), {}});
   }
   return taps;
@@ -531,6 +537,10 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
     UltralinearTap ul;
     ul.percent = *in.ultralinear_percent;
     ul.turnsFromCentreTap = std::llround(static_cast<double>(halfA) * ul.percent / 100.0);
+    // A screen tap on the centre tap itself is no ultralinear tap.
+    if (ul.turnsFromCentreTap < 1)
+      throw MessageError(Message(MessageId::UltralinearOnCentreTap,
+                                 {FigureText(ul.percent, kDecimalPoint), std::to_string(halfA)}));
     ul.turnA = halfA - ul.turnsFromCentreTap;
     ul.turnB = halfA + ul.turnsFromCentreTap;
     ul.atA = Locate(layers, 'P', ul.turnA, false);

@@ -134,6 +134,8 @@ enum class MessageId {
   TooManyPrimaryTurns,
   TooManySecondaryTurns,
   TapTooManyTurns,
+  TapOnNoTurn,
+  UltralinearOnCentreTap,
   CheeksLeaveNoWidth,
   WallLeavesNoRoom,
   WindingNoTurns,
