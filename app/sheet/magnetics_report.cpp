@@ -39,8 +39,7 @@ QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures
 }
 
 QString MagneticsRows(const design::Circuit& c, double dcCurrent_a, const FigureText& figures,
-                      bool withSource,
-                      design::ResultLanguage words) {
+                      bool withSource, design::ResultLanguage words) {
   const design::Magnetics& m = c.magnetics;
   const auto si = [&](const char* unit) {
     return [&figures, unit](double v) { return figures.Si(v, unit); };

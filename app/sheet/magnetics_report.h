@@ -15,7 +15,7 @@ namespace kevris::app {
 // The core's assumptions, for the sheet's line of assumptions.
 QString MagneticsAssumptions(const design::Circuit& circuit, const FigureText& figures);
 // `dcCurrent_a`: a single-ended stage's standing current.
-QString MagneticsRows(const design::Circuit& circuit, double dcCurrent_a,
-                      const FigureText& figures, bool withSource, design::ResultLanguage words);
+QString MagneticsRows(const design::Circuit& circuit, double dcCurrent_a, const FigureText& figures,
+                      bool withSource, design::ResultLanguage words);
 
 }  // namespace kevris::app

@@ -173,6 +173,19 @@ class DesignPage(PageCase):
         alert.dismiss()
         self.assertEqual((self.value("Edit1"), self.value("Edit7")), ("8", "12"))
 
+    def test_search_limits_are_refused_as_kevris_cli_refuses_them(self):
+        self.type_worked_example()
+        self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        self.menu("designMenu", "menuSearch")
+        self.type("searchDensity", "1e308")
+        self.element("searchStart").click()
+        WebDriverWait(self.driver, 30).until(
+            lambda d: not self.element("searchStart").get_attribute("disabled"))
+        self.assertEqual(self.element("searchStatus").text,
+                         "Подбор не выполнен: Наибольшая плотность тока, А/мм²: «1e308» вне "
+                         "пределов: от 0,1 до 20")
+        self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "#searchFront tbody tr"))
+
     def test_taking_a_candidate_core_fills_edit7_and_edit8(self):
         self.type_worked_example()
         # No core yet: the sheet says so in the window's words, and previews the circuit on the
