@@ -97,7 +97,7 @@ kevris::design::Design DesignOf(const Json& request) {
 
 // The design's fields, choices and note as the page keeps them.
 Json PageDesign(const kevris::design::Design& design) {
-  const Json file = Json::parse(kevris::design::DesignToJson(design));
+  const Json file = Json::parse(kevris::design::DesignJsonUnchecked(design));
   return {{"fields", FieldsJson(design.fields)},
           {"choices", file.value("choices", Json::object())},
           {"note", design.note}};

@@ -148,7 +148,7 @@ std::string Indented(Json j) {
 
 }  // namespace
 
-std::string DesignToJson(const Design& design) {
+std::string DesignJsonUnchecked(const Design& design) {
   Json j;
   j["format"] = kDesignFormat;
   j["version"] = kDesignVersion;
@@ -165,7 +165,11 @@ std::string DesignToJson(const Design& design) {
   if (InvalidUtf8At(design.note) != std::string_view::npos)
     throw DesignFileError(Message(MessageId::NoteNotUtf8));
   j["note"] = design.note;
-  std::string text = Indented(std::move(j));
+  return Indented(std::move(j));
+}
+
+std::string DesignToJson(const Design& design) {
+  std::string text = DesignJsonUnchecked(design);
   // A file kevris writes always opens again: what the reader would refuse is never written.
   if (text.size() > kMaxDesignFileBytes)
     throw DesignFileError(Message(MessageId::WouldNotOpen, {Message(MessageId::DesignOverLimit)}));

@@ -45,6 +45,9 @@ Message TooLargeMessage(const std::string& name);
 
 // Throws DesignFileError where the text would not open again (over kMaxDesignFileBytes, say).
 std::string DesignToJson(const Design& design);
+// The same text without that check, for a front end that reads the design's shape from it and
+// writes no file (the page's view of a design it has just read).
+std::string DesignJsonUnchecked(const Design& design);
 // `name` is the file's name for messages.
 Design DesignFromJson(std::string_view text, const std::string& name);
 
