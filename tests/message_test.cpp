@@ -41,16 +41,16 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
   for (int id = 0; id <= static_cast<int>(MessageId::NothingToSearch); ++id) {
     const auto messageId = static_cast<MessageId>(id);
     if (messageId == MessageId::Text || messageId == MessageId::RefusedChoice) continue;
-    const Message message(messageId, {"p1", "p2", "p3", "p4"});
+    const Message message(messageId, {"p1", "p2", "p3", "p4", "p5"});
     const std::string english = MessageText(message, ResultLanguage::English);
     const std::string russian = MessageText(message, ResultLanguage::Russian);
     EXPECT_FALSE(english.empty()) << id;
     EXPECT_FALSE(std::regex_search(english, unsaid)) << english;
     EXPECT_FALSE(std::regex_search(russian, unsaid)) << russian;
     // Punctuation around their parts only: the same in both languages.
-    const bool punctuation = messageId == MessageId::InFile ||
-                             messageId == MessageId::ChoiceInvalid ||
-                             messageId == MessageId::QuotedLabel;
+    const bool punctuation =
+        messageId == MessageId::InFile || messageId == MessageId::ChoiceInvalid ||
+        messageId == MessageId::QuotedLabel || messageId == MessageId::MissJoin;
     if (!punctuation) {
       EXPECT_TRUE(std::regex_search(russian, cyrillic)) << id << ": " << russian;
     }

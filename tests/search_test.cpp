@@ -161,6 +161,16 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
   EXPECT_EQ(result.misses.front().limit, LimitMiss::Band);
   EXPECT_GT(result.misses.front().excess, 0);
   EXPECT_GT(result.misses.front().turns, 0);
+  // The same reasons in the window's and the page's Russian, figures with their comma.
+  const std::string russian =
+      MessageText(MissesMessage(result, kDecimalComma), ResultLanguage::Russian);
+  EXPECT_EQ(russian.rfind("Ни один проект не выдерживает всех ограничений. полоса — остановлено "
+                          "вариантов: ",
+                          0),
+            0u)
+      << russian;
+  EXPECT_NE(russian.find("ближе всего: полоса не выдержана на 0,"), std::string::npos) << russian;
+  EXPECT_EQ(EnglishText(MissesMessage(result, kevris::kDecimalPoint)), result.reason);
 
   request.fixed.plateResistance_ohm.reset();
   try {

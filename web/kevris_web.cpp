@@ -285,20 +285,10 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
     const kevris::design::Design design = DesignOf(in);
     const kevris::design::DesignSheet sheet =
         kevris::design::MakeSheet(design.fields, design.choices);
-    std::string preview = "null";
-    if (!design.choices.core && !sheet.candidates.empty()) {
-      const kevris::design::CoreFigures& smallest = sheet.candidates.front();
-      kevris::design::DesignChoices choices = design.choices;
-      choices.core =
-          kevris::design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
-      try {
-        preview = "{" +
-                  SheetMembers(kevris::design::MakeSheet(design.fields, choices), WordsOf(in)) +
-                  "}";
-      } catch (const kevris::Exception&) {
-        // Without a preview the sheet still says what it needs.
-      }
-    }
+    const std::optional<kevris::design::DesignSheet> previewed =
+        kevris::design::PreviewSheet(sheet, design.fields, design.choices);
+    const std::string preview =
+        previewed ? "{" + SheetMembers(*previewed, WordsOf(in)) + "}" : std::string("null");
     answer = "{" + SheetMembers(sheet, WordsOf(in)) + ",\"preview\":" + preview +
              ",\"results_follow\":" + (FormFollows(in) ? "true" : "false") + "}";
     return answer.c_str();
@@ -360,7 +350,10 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search(const char* request) {
                    {"skipped", result.skipped},
                    {"misses", misses["misses"]},
                    {"nothing_tried", misses["nothing_tried"]},
-                   {"reason", result.reason}});
+                   {"reason", result.reason},
+                   {"reason_text", kevris::design::MessageText(
+                                       kevris::design::MissesMessage(result, design.fields.format),
+                                       WordsOf(in))}});
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {

@@ -25,28 +25,6 @@ function searchRow(f) {
           maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct)];
 }
 
-// With its decimals, or in four digits where it is so large that they would run to hundreds.
-const amount = (value, decimals) => (Math.abs(value) < 1e6 ? fixed(value, decimals) : figure(value, 4));
-
-// Why no design was found, limit by limit, in the page's language (the window's words).
-function missesText(misses, nothingTried) {
-  const nearest = {
-    wire_area: (m) => arg(tr("провод занимает %1 % площади намотки"), amount(100 * (1 + m.excess), 0)),
-    build: (m) => arg(tr("катушка толще окна на %1 мм"), amount(m.excess, 2)),
-    temperature_rise: (m) => arg(tr("перегрев выше предела на %1 °C"), amount(m.excess, 1)),
-    band: (m) => arg(tr("полоса не выдержана на %1 дБ"), amount(m.excess, 2)),
-    coil: (m) => m.why,
-  };
-  const names = { wire_area: "площадь провода", build: "толщина катушки",
-                  temperature_rise: "перегрев", band: "полоса", coil: "катушка" };
-  const parts = misses.map((m) => arg(tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)"),
-    tr(names[m.limit]), String(m.stopped), nearest[m.limit](m),
-    arg(tr("%1, набор %2 мм, %3, N1 = %4"), m.core, amount(m.stack_mm, 1), m.plan, String(m.turns))));
-  if (!parts.length && nothingTried) return arg(tr("Нечего перебирать: %1."), nothingTried);
-  return parts.length ? tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ")
-                      : tr("Нечего перебирать: нет сердечника, намотки и провода.");
-}
-
 // The search dialog; `request()` gives the design as the module takes it, `take(design)` takes one.
 export function setUpSearch(request, take) {
   const dialog = document.getElementById("search");
@@ -114,7 +92,7 @@ export function setUpSearch(request, take) {
     status.textContent = designs.length
       ? arg(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта %3). Выберите строку и нажмите «Взять этот проект»."),
             String(designs.length), String(answer.evaluated), String(answer.skipped))
-      : missesText(answer.misses, answer.nothing_tried);
+      : answer.reason_text;
     draw();
   };
 

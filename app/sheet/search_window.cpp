@@ -223,8 +223,8 @@ void SearchWindow::Finished(const std::shared_ptr<design::SearchResult>& result,
   } else if (result->cancelled) {
     status_->setText(tr("Подбор отменён."));
   } else if (front_.empty()) {
-    status_->setText(MissesText(result->misses, host_->Fields().format,
-                                host_->WindowLanguage().words, result->nothingTried));
+    status_->setText(LibraryMessage(design::MissesMessage(*result, host_->Fields().format),
+                                    host_->WindowLanguage().words));
   } else {
     status_->setText(tr("Найдено проектов: %1 (рассчитано %2, отброшено по оценкам без расчёта "
                         "%3). Выберите строку и нажмите «Взять этот проект».")
@@ -300,58 +300,6 @@ void SearchWindow::TakeSelected() {
   // The results stay the builder's to compare: the design taken is theirs now.
   searchedFor_ = Searched{host_->Fields(), host_->Choices()};
   ShowStale();
-}
-
-QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
-                   design::ResultLanguage words,
-                   const std::optional<design::Message>& nothingTried) {
-  const FigureText figures(format);
-  // With its decimals, or in four digits where it is so large that they would run to hundreds.
-  const auto amount = [&](double value, int decimals) {
-    return std::fabs(value) < 1e6 ? figures.Fixed(value, decimals) : figures.Figure(value, 4);
-  };
-  QStringList parts;
-  for (const design::LimitMiss& miss : misses) {
-    QString nearest;
-    switch (miss.limit) {
-      case design::LimitMiss::WireArea:
-        nearest = SearchWindow::tr("провод занимает %1 % площади намотки")
-                      .arg(amount(100 * (1 + miss.excess), 0));
-        break;
-      case design::LimitMiss::Build:
-        nearest = SearchWindow::tr("катушка толще окна на %1 мм").arg(amount(miss.excess, 2));
-        break;
-      case design::LimitMiss::TemperatureRise:
-        nearest = SearchWindow::tr("перегрев выше предела на %1 °C").arg(amount(miss.excess, 1));
-        break;
-      case design::LimitMiss::Band:
-        nearest = SearchWindow::tr("полоса не выдержана на %1 дБ").arg(amount(miss.excess, 2));
-        break;
-      case design::LimitMiss::Coil:
-        nearest = LibraryMessage(miss.why, words);
-        break;
-    }
-    static constexpr const char* kLimits[] = {
-        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "площадь провода"),
-        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "толщина катушки"),
-        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "перегрев"),
-        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "полоса"),
-        QT_TRANSLATE_NOOP("kevris::app::SearchWindow", "катушка")};
-    const QString where =
-        SearchWindow::tr("%1, набор %2 мм, %3, N1 = %4")
-            .arg(QString::fromStdString(miss.core.lamination.empty() ? "—" : miss.core.lamination),
-                 amount(miss.core.stack_mm, 1), QString::fromStdString(design::PlanText(miss.plan)))
-            .arg(miss.turns);
-    parts << SearchWindow::tr("%1 — остановлено вариантов: %2; ближе всего: %3 (%4)")
-                 .arg(SearchWindow::tr(kLimits[miss.limit]))
-                 .arg(miss.stopped)
-                 .arg(nearest, where);
-  }
-  if (parts.isEmpty() && nothingTried)
-    return SearchWindow::tr("Нечего перебирать: %1.").arg(LibraryMessage(*nothingTried, words));
-  if (parts.isEmpty())
-    return SearchWindow::tr("Нечего перебирать: нет сердечника, намотки и провода.");
-  return SearchWindow::tr("Ни один проект не выдерживает всех ограничений. ") + parts.join("; ");
 }
 
 }  // namespace kevris::app

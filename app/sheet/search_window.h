@@ -74,9 +74,4 @@ class SearchWindow : public QWidget {
   std::atomic<bool> cancelFlag_{false};
 };
 
-// Why no design was found, limit by limit, in the window's language.
-QString MissesText(const std::vector<design::LimitMiss>& misses, NumberFormat format,
-                   design::ResultLanguage words,
-                   const std::optional<design::Message>& nothingTried = std::nullopt);
-
 }  // namespace kevris::app

@@ -404,17 +404,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   }
   // No core chosen: the circuit previewed on the smallest candidate that offers the required
   // power; the form changes only when a core is taken.
-  preview_.reset();
-  if (!host_->Choices().core && !sheet_->candidates.empty()) {
-    const design::CoreFigures& smallest = sheet_->candidates.front();
-    design::DesignChoices choices = host_->Choices();
-    choices.core = design::CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
-    try {
-      preview_ = design::MakeSheet(host_->Fields(), choices);
-    } catch (const kevris::Exception&) {
-      // Without a preview the sheet still says what it needs.
-    }
-  }
+  preview_ = design::PreviewSheet(*sheet_, host_->Fields(), host_->Choices());
   const FigureText figures(host_->Fields().format);
   QString html =
       OutOfDateHtml(host_->Fields()) + SheetHtml(*sheet_, false, host_->WindowLanguage());

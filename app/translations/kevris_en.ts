@@ -1264,68 +1264,12 @@ MIT licence.</translation>
         <translation>, secondaries in parallel</translation>
     </message>
     <message>
-        <source>провод занимает %1 % площади намотки</source>
-        <translation>the wire takes %1 % of the winding area</translation>
-    </message>
-    <message>
-        <source>катушка толще окна на %1 мм</source>
-        <translation>the build exceeds the window by %1 mm</translation>
-    </message>
-    <message>
-        <source>перегрев выше предела на %1 °C</source>
-        <translation>the rise is %1 °C over the limit</translation>
-    </message>
-    <message>
-        <source>полоса не выдержана на %1 дБ</source>
-        <translation>the band is missed by %1 dB</translation>
-    </message>
-    <message>
-        <source>площадь провода</source>
-        <translation>the wire&apos;s area</translation>
-    </message>
-    <message>
-        <source>толщина катушки</source>
-        <translation>the build</translation>
-    </message>
-    <message>
-        <source>перегрев</source>
-        <translation>the temperature rise</translation>
-    </message>
-    <message>
-        <source>полоса</source>
-        <translation>the band</translation>
-    </message>
-    <message>
-        <source>катушка</source>
-        <translation>the coil</translation>
-    </message>
-    <message>
-        <source>%1, набор %2 мм, %3, N1 = %4</source>
-        <translation>%1, stack %2 mm, %3, N1 = %4</translation>
-    </message>
-    <message>
-        <source>%1 — остановлено вариантов: %2; ближе всего: %3 (%4)</source>
-        <translation>%1 stopped %2; the nearest: %3 (%4)</translation>
-    </message>
-    <message>
-        <source>Нечего перебирать: нет сердечника, намотки и провода.</source>
-        <translation>Nothing to search: no core, plan and wire.</translation>
-    </message>
-    <message>
-        <source>Ни один проект не выдерживает всех ограничений. </source>
-        <translation>No design keeps every limit. </translation>
-    </message>
-    <message>
         <source>Проект в окне изменился после подбора: эти результаты найдены для прежнего проекта. Подберите заново или возьмите проект из них, заменив нынешний.</source>
         <translation>The design in the window has changed since the search: these results were found for the previous design. Search again, or take one of them in place of the current design.</translation>
     </message>
     <message>
         <source>Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?</source>
         <translation>These results were found for the previous design, and the design in the window has changed since. Replace it with the design from the search?</translation>
-    </message>
-    <message>
-        <source>Нечего перебирать: %1.</source>
-        <translation>Nothing to search: %1.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kevris/failures.h"
 #include "kevris/number_text.h"
 
 namespace kevris::design {
@@ -143,6 +144,19 @@ DesignSheet MakeSheet(const FieldTexts& input, const DesignChoices& inputs) {
     }
   }
   return sheet;
+}
+
+std::optional<DesignSheet> PreviewSheet(const DesignSheet& sheet, const FieldTexts& fields,
+                                        const DesignChoices& inputs) {
+  if (inputs.core || sheet.candidates.empty()) return std::nullopt;
+  const CoreFigures& smallest = sheet.candidates.front();
+  DesignChoices onSmallest = inputs;
+  onSmallest.core = CoreChoice{smallest.name, smallest.tongue_mm, smallest.stack_mm};
+  try {
+    return MakeSheet(fields, onSmallest);
+  } catch (const kevris::Exception&) {
+    return std::nullopt;  // without a preview the sheet still says what it needs
+  }
 }
 
 }  // namespace kevris::design

@@ -244,64 +244,6 @@ std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
   return misses;
 }
 
-// A miss's amount with its decimals, or in four digits with an exponent where it is so large
-// that its digits would run to hundreds.
-std::string Amount(double value, int decimals) {
-  char text[48];
-  if (std::fabs(value) < 1e6)
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  else
-    std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
-
-std::string Describe(const LimitMiss& miss) {
-  char text[256];
-  std::snprintf(text, sizeof text, "%s, stack %s mm, plan %s%s, %lld turns",
-                miss.core.lamination.empty() ? "the custom core" : miss.core.lamination.c_str(),
-                Amount(miss.core.stack_mm, 1).c_str(), PlanText(miss.plan).c_str(),
-                miss.secondaryParallel ? " (secondaries in parallel)" : "", miss.turns);
-  return text;
-}
-
-std::string NothingFits(const std::vector<LimitMiss>& misses,
-                        const std::optional<Message>& nothingTried) {
-  if (misses.empty())
-    return "no design was tried: " + (nothingTried
-                                          ? EnglishText(*nothingTried)
-                                          : std::string("no core, plan and wire to search"));
-  std::string reason = "no design meets every limit";
-  for (const LimitMiss& miss : misses) {
-    char nearest[160];
-    switch (miss.limit) {
-      case LimitMiss::WireArea:
-        std::snprintf(nearest, sizeof nearest, "the wire alone takes %s %% of the winding area",
-                      Amount(100 * (1 + miss.excess), 0).c_str());
-        break;
-      case LimitMiss::Build:
-        std::snprintf(nearest, sizeof nearest, "the build exceeds the window by %s mm",
-                      Amount(miss.excess, 2).c_str());
-        break;
-      case LimitMiss::TemperatureRise:
-        std::snprintf(nearest, sizeof nearest, "the coil rises %s degC over the limit",
-                      Amount(miss.excess, 1).c_str());
-        break;
-      case LimitMiss::Band:
-        std::snprintf(nearest, sizeof nearest, "the band is missed by %s dB",
-                      Amount(miss.excess, 2).c_str());
-        break;
-      case LimitMiss::Coil:
-        std::snprintf(nearest, sizeof nearest, "%s", EnglishText(miss.why).c_str());
-        break;
-    }
-    static constexpr const char* kNames[] = {"the wire's area", "the build", "the temperature rise",
-                                             "the band", "the coil"};
-    reason += std::string("; ") + kNames[miss.limit] + " stopped " + std::to_string(miss.stopped) +
-              " (nearest: " + nearest + " on " + Describe(miss) + ")";
-  }
-  return reason;
-}
-
 }  // namespace
 
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control) {
@@ -335,8 +277,7 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& co
   if (result.front.empty()) {
     result.misses = Misses(outcomes);
     if (walks.empty()) result.nothingTried = space.WhyNoWalk();
-    result.reason = result.cancelled ? "the search was cancelled"
-                                     : NothingFits(result.misses, result.nothingTried);
+    result.reason = EnglishText(MissesMessage(result, kDecimalPoint));
   }
   return result;
 }

@@ -93,7 +93,7 @@ struct LimitMiss {
 struct SearchResult {
   std::vector<FoundDesign> front;       // lightest first, each wider in band than the one before
   std::vector<LimitMiss> misses;        // with no design: what stopped them, the most first
-  std::string reason;                   // the same in words (English), or that it was cancelled
+  std::string reason;                   // the same in kevris-cli's words (MissesMessage's English)
   std::optional<Message> nothingTried;  // with no design tried: the limit that emptied the space
   long long evaluated = 0;              // designs fully evaluated
   long long skipped = 0;                // designs the bounds ruled out unevaluated
@@ -115,6 +115,10 @@ std::string FiguresJson(const FoundDesign& found);
 // "misses": [{"limit", "stopped", "relative", "excess", "core", "stack_mm", "plan",
 // "secondary_sections", "turns", "why"}]}, the words in `words`.
 std::string MissesJson(const SearchResult& result, ResultLanguage words = ResultLanguage::English);
+
+// Why nothing was found, limit by limit with the nearest miss, or why no design was tried, or
+// that the search was cancelled: one message for every front end, its figures in `format`.
+Message MissesMessage(const SearchResult& result, NumberFormat format);
 
 // Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
 // MessageError for a request no search can answer (no plate resistance).

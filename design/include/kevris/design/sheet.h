@@ -42,6 +42,13 @@ struct DesignSheet {
 // `inputs` (catalogue or custom) replaces the texts of Edit7 and Edit8.
 DesignSheet MakeSheet(const FieldTexts& fields, const DesignChoices& inputs = {});
 
+// With no core chosen, the circuit previewed on the smallest candidate core that offers the
+// required power (the first of `sheet.candidates`): the sheet on that core, which the front end
+// shows beside the form's own until a core is taken (the form changes only then). None with a
+// core chosen, no candidate, or where the calculations refuse that core.
+std::optional<DesignSheet> PreviewSheet(const DesignSheet& sheet, const FieldTexts& fields,
+                                        const DesignChoices& inputs);
+
 // The parallel windings (Edit12) a circuit can be wound with: a whole number from 1 to 1000; why
 // not, where they are not.
 bool ParallelWindingsWhole(double parallel);
