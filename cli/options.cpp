@@ -6,6 +6,8 @@
 #include "io.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
+#include "kevris/design/search.h"
+#include "text_format.h"
 
 namespace kevris::cli {
 
@@ -40,9 +42,13 @@ void PrintHelp() {
       "             the lowest frequency to 20 kHz within 1 dB) on every catalogue core (or\n"
       "             the core given), plans P-S to 9 sections, turns and IEC wire with 1-4\n"
       "             strands; the front of mass against band width, at most 10, each with the\n"
-      "             sheet options that reproduce it. Needs --plate-resistance. Limits:\n"
-      "               --max-temperature-rise C   the coil's rise at full power [40]\n"
-      "               --max-current-density J    A/mm^2 in every wire [3]\n"
+      "             sheet options that reproduce it. Needs --plate-resistance. Limits:\n";
+  // The search's limits from the library's table, with their defaults.
+  for (const design::SearchLimitRow& row : design::SearchLimitRows())
+    help +=
+        PrintfText("               --%-25s%s [%g]\n",
+                   (std::string(row.option) + " " + row.value).c_str(), row.help, row.Default());
+  help +=
       "  spice      the sheet's equivalent circuit as a SPICE3 subcircuit KEVRIS_OT (pins\n"
       "             A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice\n"
       "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
@@ -110,6 +116,12 @@ void PrintHelp() {
   Output& out = StandardOutput();
   out.Write(help);
   out.Flush();
+}
+
+bool IsSearchLimit(std::string_view name) {
+  for (const design::SearchLimitRow& row : design::SearchLimitRows())
+    if (name == row.option) return true;
+  return false;
 }
 
 bool IsSetting(std::string_view name) {
@@ -196,7 +208,7 @@ Options ParseOptions(int argc, char** argv) {
       if (seen) UsageError("field " + design::FieldName(input->field) + " given twice");
       seen = true;
       options.fieldTexts.emplace_back(input->field, value());
-    } else if (name == "max-temperature-rise" || name == "max-current-density") {
+    } else if (IsSearchLimit(name)) {
       once(name);
       options.limits.emplace_back(std::string(name), value());
     } else if (IsSetting(name)) {

@@ -68,6 +68,10 @@ globalThis.kevrisModule.then((module) => {
     KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
   }
 
+  // The search's limits: their labels, ranges and defaults, as the window and kevris-cli have them.
+  const searchLimits = JSON.parse(module.cwrap("kevris_search_limit_rows", "string", [])());
+  for (const row of searchLimits) KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
+
   const request = (extra = {}) => ({ fields: fieldTexts(), choices: state.choices, note: state.note,
                                      language: state.language, ...extra });
 
@@ -385,7 +389,7 @@ globalThis.kevrisModule.then((module) => {
 
   // ---- design for me: a design taken from the search fills the choices and the core, and
   // both buttons are pressed, as the window does
-  const openSearch = setUpSearch(request, (design) => {
+  const openSearch = setUpSearch(request, searchLimits, (design) => {
     state.choices = design.choices;
     show("Edit7", design.core.sc_text);
     show("Edit8", design.core.so_text);

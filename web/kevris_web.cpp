@@ -246,6 +246,24 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_choices_read(const char* request) {
 
 // The table of choices: [{"key", "kind", "label_ru", "label_en", "group", "names", "default"}],
 // in the table's order.
+// The search's limits, each with its key, label in both languages, range and default, as the
+// window's boxes and kevris-cli's options have them: [{"key", "label_ru", "label_en", "least",
+// "most", "default"}, ...].
+EMSCRIPTEN_KEEPALIVE const char* kevris_search_limit_rows() {
+  Json rows = Json::array();
+  for (const kevris::design::SearchLimitRow& row : kevris::design::SearchLimitRows())
+    rows.push_back(
+        {{"key", row.key},
+         {"label_ru", kevris::design::MessageText(kevris::design::Message(row.label),
+                                                  kevris::design::ResultLanguage::Russian)},
+         {"label_en", kevris::design::MessageText(kevris::design::Message(row.label),
+                                                  kevris::design::ResultLanguage::English)},
+         {"least", row.least},
+         {"most", row.most},
+         {"default", row.Default()}});
+  return Answer(rows);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* kevris_choice_rows() {
   static constexpr const char* kKinds[] = {"figure", "whole", "enum", "text", "flag", "list"};
   Json rows = Json::array();

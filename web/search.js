@@ -1,7 +1,7 @@
 // «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
 // its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
-import { arg, figure, fixed, si, tr } from "./i18n.js";
+import { arg, figure, fixed, separated, si, tr } from "./i18n.js";
 import { element } from "./sheet.js";
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
@@ -25,8 +25,9 @@ function searchRow(f) {
           maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct)];
 }
 
-// The search dialog; `request()` gives the design as the module takes it, `take(design)` takes one.
-export function setUpSearch(request, take) {
+// The search dialog; `request()` gives the design as the module takes it, `limits` are the
+// search's limits as the module's table gives them, `take(design)` takes one.
+export function setUpSearch(request, limits, take) {
   const dialog = document.getElementById("search");
   const start = document.getElementById("searchStart");
   const cancel = document.getElementById("searchCancel");
@@ -96,9 +97,17 @@ export function setUpSearch(request, take) {
     draw();
   };
 
-  // A limit as typed: the module reads it by kevris-cli's rule and range, and refuses it in
-  // the same words.
-  const typed = (id) => document.getElementById(id).value;
+  // An input for each limit with its default; what is typed goes to the module as it is, which
+  // reads it by kevris-cli's rule and range and refuses it in the same words.
+  const limitsBox = document.getElementById("searchLimits");
+  const inputs = limits.map((row) => {
+    const input = element("input", { id: `search_${row.key}`, type: "text", inputmode: "decimal",
+                                     value: separated(String(row.default)) });
+    limitsBox.insertBefore(element("label", { for: input.id, "data-tr": row.label_ru,
+                                              text: tr(row.label_ru) }), limitsBox.lastElementChild);
+    limitsBox.insertBefore(input, limitsBox.lastElementChild);
+    return [row.key, input];
+  });
 
   start.addEventListener("click", () => {
     stop();
@@ -116,7 +125,7 @@ export function setUpSearch(request, take) {
     };
     worker.onerror = () => finished({ error: "the search stopped" });
     worker.postMessage(request({
-      limits: { temperature_rise_c: typed("searchRise"), current_density_a_mm2: typed("searchDensity") },
+      limits: Object.fromEntries(inputs.map(([key, input]) => [key, input.value])),
       only_core: document.getElementById("searchOnlyCore").checked }));
   });
   cancel.addEventListener("click", () => {

@@ -26,6 +26,21 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
+// "max-temperature-rise" -> "maxTemperatureRise": the box's name for tests and accessibility.
+QString ObjectNameOf(const char* option) {
+  QString name;
+  bool upper = false;
+  for (const char* c = option; *c; ++c) {
+    if (*c == '-') {
+      upper = true;
+      continue;
+    }
+    name += upper ? QChar(*c).toUpper() : QChar(*c);
+    upper = false;
+  }
+  return name;
+}
+
 QCheckBox* OnlyChosenCore(QWidget* window) {
   return window->findChild<QCheckBox*>(QStringLiteral("onlyChosenCore"));
 }
@@ -38,17 +53,16 @@ SearchWindow::SearchWindow(DesignHost* host)
   resize(1100, 560);
   about_ = new QLabel;
   about_->setWordWrap(true);
-  const design::SearchLimits defaults;
-  temperatureRise_ = new QDoubleSpinBox;
-  temperatureRise_->setObjectName(QStringLiteral("maxTemperatureRise"));
-  temperatureRise_->setRange(1, 500);
-  temperatureRise_->setDecimals(1);
-  temperatureRise_->setValue(defaults.temperatureRise_c);
-  currentDensity_ = new QDoubleSpinBox;
-  currentDensity_->setObjectName(QStringLiteral("maxCurrentDensity"));
-  currentDensity_->setRange(0.1, 20);
-  currentDensity_->setSingleStep(0.1);
-  currentDensity_->setValue(defaults.currentDensity_a_mm2);
+  // A box for each of the search's limits, with its range and default from the library's table.
+  for (const design::SearchLimitRow& row : design::SearchLimitRows()) {
+    auto* box = new QDoubleSpinBox;
+    box->setObjectName(ObjectNameOf(row.option));
+    box->setRange(row.least, row.most);
+    box->setSingleStep(row.step);
+    box->setDecimals(row.step < 1 ? 2 : 1);
+    box->setValue(row.Default());
+    limitBoxes_.push_back({&row, new QLabel, box});
+  }
   auto* onlyCore = new QCheckBox;
   onlyCore->setObjectName(QStringLiteral("onlyChosenCore"));
   start_ = new QPushButton;
@@ -74,10 +88,7 @@ SearchWindow::SearchWindow(DesignHost* host)
   take_->setEnabled(false);
 
   auto* limits = new QFormLayout;
-  temperatureLabel_ = new QLabel;
-  densityLabel_ = new QLabel;
-  limits->addRow(temperatureLabel_, temperatureRise_);
-  limits->addRow(densityLabel_, currentDensity_);
+  for (const LimitBox& limit : limitBoxes_) limits->addRow(limit.label, limit.box);
   limits->addRow(onlyCore);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(start_);
@@ -118,11 +129,12 @@ void SearchWindow::Retranslate() {
     searchedFor_ = Searched{host_->Fields(), host_->Choices()};
   // The limits in the window's number format.
   const QLocale locale = LocaleOf(host_->Fields().format);
-  temperatureRise_->setLocale(locale);
-  currentDensity_->setLocale(locale);
+  for (const LimitBox& limit : limitBoxes_) {
+    limit.box->setLocale(locale);
+    limit.label->setText(
+        LibraryMessage(design::Message(limit.row->label), host_->WindowLanguage().words));
+  }
   ShowAbout();
-  temperatureLabel_->setText(tr("Наибольший перегрев катушки, °C"));
-  densityLabel_->setText(tr("Наибольшая плотность тока, А/мм²"));
   OnlyChosenCore(this)->setText(tr("Только сердечник, выбранный в листе проекта"));
   start_->setText(tr("Подобрать"));
   cancel_->setText(tr("Отмена"));
@@ -164,8 +176,7 @@ void SearchWindow::Start() {
   request.fields = host_->Fields();
   request.fixed = host_->Choices();
   if (!OnlyChosenCore(this)->isChecked()) request.fixed.core.reset();
-  request.limits.temperatureRise_c = temperatureRise_->value();
-  request.limits.currentDensity_a_mm2 = currentDensity_->value();
+  for (const LimitBox& limit : limitBoxes_) request.limits.*limit.row->member = limit.box->value();
   front_.clear();
   searchedFor_ = Searched{host_->Fields(), host_->Choices()};
   ShowFront();

@@ -51,10 +51,12 @@ class SearchWindow : public QWidget {
 
   DesignHost* host_;
   QLabel* about_;
-  QLabel* temperatureLabel_;
-  QLabel* densityLabel_;
-  QDoubleSpinBox* temperatureRise_;
-  QDoubleSpinBox* currentDensity_;
+  struct LimitBox {
+    const design::SearchLimitRow* row;
+    QLabel* label;
+    QDoubleSpinBox* box;
+  };
+  std::vector<LimitBox> limitBoxes_;
   QPushButton* start_;
   QPushButton* cancel_;
   QProgressBar* progress_;

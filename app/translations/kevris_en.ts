@@ -1144,14 +1144,6 @@ MIT licence.</translation>
         <translation>Every catalogue core, plans from P-S to nine sections (the secondary&apos;s sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the limit, in steps of 1 %, IEC wire in 1–4 strands. The form&apos;s fields and the sheet&apos;s choices (material, the valves&apos; plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: designs each heavier and wider in band (−1 dB) than the one before.</translation>
     </message>
     <message>
-        <source>Наибольший перегрев катушки, °C</source>
-        <translation>Largest temperature rise of the coil, °C</translation>
-    </message>
-    <message>
-        <source>Наибольшая плотность тока, А/мм²</source>
-        <translation>Largest current density, A/mm²</translation>
-    </message>
-    <message>
         <source>Только сердечник, выбранный в листе проекта</source>
         <translation>Only the core chosen in the design sheet</translation>
     </message>

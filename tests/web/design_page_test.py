@@ -177,7 +177,9 @@ class DesignPage(PageCase):
         self.type_worked_example()
         self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
         self.menu("designMenu", "menuSearch")
-        self.type("searchDensity", "1e308")
+        self.assertEqual((self.value("search_temperature_rise_c"),
+                          self.value("search_current_density_a_mm2")), ("40", "3"))
+        self.type("search_current_density_a_mm2", "1e308")
         self.element("searchStart").click()
         WebDriverWait(self.driver, 30).until(
             lambda d: not self.element("searchStart").get_attribute("disabled"))

@@ -20,10 +20,11 @@ namespace kevris::design {
 
 std::span<const SearchLimitRow> SearchLimitRows() {
   static constexpr SearchLimitRow kRows[] = {
-      {"temperature_rise_c", "max-temperature-rise", 1, 500, &SearchLimits::temperatureRise_c,
-       MessageId::LimitTemperatureRise},
-      {"current_density_a_mm2", "max-current-density", 0.1, 20, &SearchLimits::currentDensity_a_mm2,
-       MessageId::LimitCurrentDensity},
+      {"temperature_rise_c", "max-temperature-rise", 1, 500, 1, &SearchLimits::temperatureRise_c,
+       MessageId::LimitTemperatureRise, "C", "the coil's rise at full power"},
+      {"current_density_a_mm2", "max-current-density", 0.1, 20, 0.1,
+       &SearchLimits::currentDensity_a_mm2, MessageId::LimitCurrentDensity, "J",
+       "A/mm^2 in every wire"},
   };
   return kRows;
 }

@@ -38,8 +38,12 @@ struct SearchLimitRow {
   const char* key;     // in the page's request
   const char* option;  // kevris-cli design --max-...
   double least, most;
+  double step;  // the window's step for its box
   double SearchLimits::*member;
-  MessageId label;
+  MessageId label;    // as the window and the page name it
+  const char* value;  // kevris-cli's help: the value's letter, and what the limit is
+  const char* help;
+  double Default() const { return SearchLimits{}.*member; }
 };
 std::span<const SearchLimitRow> SearchLimitRows();
 // A limit's text by the library's one rule for figures; MessageError naming the limit's label
