@@ -18,24 +18,7 @@ namespace {
 int Run(int argc, char** argv) {
   using namespace kevris::cli;
   const Options options = ParseOptions(argc, argv);
-  switch (options.command) {
-    case Command::Wires:
-      return RunWires(options);
-    case Command::Cores:
-      return RunCores(options);
-    case Command::Materials:
-      return RunMaterials(options);
-    case Command::Sheet:
-      return RunSheet(options);
-    case Command::Response:
-      return RunResponse(options);
-    case Command::Spice:
-      return RunSpice(options);
-    case Command::Design:
-      return RunDesign(options);
-    default:
-      return RunButtons(options);
-  }
+  return RowOf(options.command).run(options);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands.h"
 #include "io.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
@@ -28,33 +29,22 @@ void PrintHelp() {
       "\n"
       "Runs the calculations of the kevris window. Numbers use a decimal comma.\n"
       "\n"
-      "Commands:\n"
-      "  core       required core power (Edit6), power the core offers (Edit9) and\n"
-      "             current density (Edit17): the left-hand button\n"
-      "  windings   turns and wire diameters of primary and secondary (Edit13-Edit16):\n"
-      "             the right-hand button\n"
-      "  both       core, then windings reading the Edit17 text core wrote\n"
-      "  sheet      the design sheet: both buttons' texts, standard wires, the core\n"
-      "             verdict, copper fill, candidate cores, and with a core the coil build,\n"
-      "             resistances, losses, inductances, capacitance and -3 dB points\n"
-      "  response   frequency (Hz) and gain (dB) from 1 Hz to 1 MHz, tab-separated\n"
-      "  design     the search: the lightest designs meeting the wanted band (--band, default\n"
-      "             the lowest frequency to 20 kHz within 1 dB) on every catalogue core (or\n"
-      "             the core given), plans P-S to 9 sections, turns and IEC wire with 1-4\n"
-      "             strands; the front of mass against band width, at most 10, each with the\n"
-      "             sheet options that reproduce it. Needs --plate-resistance. Limits:\n";
-  // The search's limits from the library's table, with their defaults.
-  for (const design::SearchLimitRow& row : design::SearchLimitRows())
-    help +=
-        PrintfText("               --%-25s%s [%g]\n",
-                   (std::string(row.option) + " " + row.value).c_str(), row.help, row.Default());
+      "Commands:\n";
+  // Each command's lines from its row; the search's limits from the library's table.
+  for (const CommandRow& row : CommandRows()) {
+    std::string_view lines = row.help;
+    help += PrintfText("  %-10s ", std::string(row.name).c_str());
+    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos;
+         lines.remove_prefix(end + 1))
+      help += std::string(lines.substr(0, end)) + "\n             ";
+    help += std::string(lines) + "\n";
+    if (row.limits)
+      for (const design::SearchLimitRow& limit : design::SearchLimitRows())
+        help += PrintfText("               --%-25s%s [%g]\n",
+                           (std::string(limit.option) + " " + limit.value).c_str(), limit.help,
+                           limit.Default());
+  }
   help +=
-      "  spice      the sheet's equivalent circuit as a SPICE3 subcircuit KEVRIS_OT (pins\n"
-      "             A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice\n"
-      "  wires      the standard wire tables (IEC 60317-0-1 and AWG)\n"
-      "  cores      the core catalogue (scrapless EI laminations)\n"
-      "  materials  the core material library, each with its sources (--json: in the\n"
-      "             material file format)\n"
       "\n"
       "Fields (--editN TEXT or --editN=TEXT; TEXT is taken byte for byte):\n";
   for (const TypedField* input : TypedFields()) {
@@ -166,17 +156,9 @@ Options ParseOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 2) != "--") {
       if (haveCommand) UsageError("unexpected argument '" + std::string(arg) + "'");
-      static constexpr std::pair<std::string_view, Command> kCommands[] = {
-          {"core", Command::Core},         {"windings", Command::Windings},
-          {"both", Command::Both},         {"sheet", Command::Sheet},
-          {"response", Command::Response}, {"spice", Command::Spice},
-          {"design", Command::Design},     {"wires", Command::Wires},
-          {"cores", Command::Cores},       {"materials", Command::Materials}};
-      for (const auto& [word, command] : kCommands) {
-        if (arg == word) {
-          options.command = command;
-          haveCommand = true;
-        }
+      if (const CommandRow* row = CommandNamed(arg)) {
+        options.command = row->command;
+        haveCommand = true;
       }
       if (!haveCommand) UsageError("unknown command '" + std::string(arg) + "'");
       continue;
@@ -220,24 +202,22 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (!haveCommand) UsageError("missing command");
 
-  const bool buttons = options.command == Command::Core || options.command == Command::Windings ||
-                       options.command == Command::Both;
-  const bool tables = options.command == Command::Wires || options.command == Command::Cores ||
-                      options.command == Command::Materials;
-  if (options.batch && !buttons) UsageError("--batch goes with core, windings or both");
+  const CommandRow& row = RowOf(options.command);
+  if (options.batch && !row.batch)
+    UsageError("--batch goes with " + CommandsWith(&CommandRow::batch));
   if (options.batch && options.savePath) UsageError("--save does not go with --batch");
-  if (options.json &&
-      !(options.command == Command::Sheet || options.command == Command::Design || tables))
-    UsageError("--json goes with sheet, design, wires, cores or materials");
-  if (!options.limits.empty() && options.command != Command::Design)
-    UsageError("--" + options.limits.front().first + " goes with design");
+  if (options.json && !row.json) UsageError("--json goes with " + CommandsWith(&CommandRow::json));
+  if (!options.limits.empty() && !row.limits)
+    UsageError("--" + options.limits.front().first + " goes with " +
+               CommandsWith(&CommandRow::limits));
   if (options.command == Command::Design && options.savePath)
     UsageError("--save does not go with design: save the design it finds with sheet");
-  if (tables && options.savePath) UsageError("--save goes with a calculation");
-  if (options.bench && options.command != Command::Spice) UsageError("--bench goes with spice");
-  const bool circuit = options.command == Command::Sheet || options.command == Command::Response ||
-                       options.command == Command::Spice || options.command == Command::Design;
-  if (!circuit && !options.settings.empty())
+  if (options.savePath && !row.save) UsageError("--save goes with a calculation");
+  if (options.bench && !row.bench)
+    UsageError("--bench goes with " + CommandsWith(&CommandRow::bench));
+  // The search takes the circuit's options too, but builds its own core and plan: the message
+  // names the commands that take them as given.
+  if (!row.settings && !options.settings.empty())
     UsageError("--" + options.settings.front().first + " goes with sheet, response or spice");
   return options;
 }
