@@ -21,9 +21,9 @@ struct Refusal {
 };
 
 [[noreturn]] void Refuse(std::string_view key, ChoiceProblem problem, std::string text,
-                         std::string detail = {}, std::vector<std::string> with = {}) {
-  throw Refusal{
-      {std::string(key), problem, std::move(text), std::move(detail), std::move(with), {}}};
+                         MessageId conflict = MessageId::ConflictNotWith,
+                         std::vector<std::string> with = {}) {
+  throw Refusal{{std::string(key), problem, std::move(text), conflict, std::move(with), {}}};
 }
 
 [[noreturn]] void RefuseInvalid(std::string_view key, std::string text, Message reason) {
@@ -113,15 +113,15 @@ void ReadCustomWindow(const Reader& r, DesignChoices& in);
 
 void ReadCore(const Reader& r, DesignChoices& in) {
   if (r.Named("core") && r.Named("tongue_mm"))
-    Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "does not go with %1",
+    Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), MessageId::ConflictNotWith,
            {"core"});
   // An empty core is none; a custom core may be given beside it.
   if (const std::string* core = r.Given("core"); core != nullptr && core->empty()) in.core.reset();
   if (r.Named("core")) {
     for (std::string_view key : kWindow)
       if (r.Named(key))
-        Refuse(key, ChoiceProblem::Conflict, *r.Given(key),
-               "goes with %1: a catalogue core has its own window and path", {"tongue_mm"});
+        Refuse(key, ChoiceProblem::Conflict, *r.Given(key), MessageId::ConflictCatalogueWindow,
+               {"tongue_mm"});
     const std::string& core = *r.Given("core");
     const Lamination* lamination = FindLamination(core);
     if (lamination == nullptr)
@@ -133,12 +133,13 @@ void ReadCore(const Reader& r, DesignChoices& in) {
   }
   if (r.Named("tongue_mm")) {
     if (!r.Named("stack_mm"))
-      Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), "needs %1", {"stack_mm"});
+      Refuse("tongue_mm", ChoiceProblem::Conflict, *r.Given("tongue_mm"), MessageId::ConflictNeeds,
+             {"stack_mm"});
     in.core = CoreChoice{"", r.Figure("tongue_mm"), r.Figure("stack_mm")};
   } else if (r.Named("stack_mm")) {
     if (!in.core)
-      Refuse("stack_mm", ChoiceProblem::Conflict, *r.Given("stack_mm"), "goes with %1 or %2",
-             {"core", "tongue_mm"});
+      Refuse("stack_mm", ChoiceProblem::Conflict, *r.Given("stack_mm"),
+             MessageId::ConflictGoesWithEither, {"core", "tongue_mm"});
     in.core->stack_mm = r.Figure("stack_mm");
   }
   ReadCustomWindow(r, in);
@@ -153,8 +154,8 @@ void ReadCustomWindow(const Reader& r, DesignChoices& in) {
     if (text == nullptr) continue;
     if (!in.core || !in.core->lamination.empty()) {
       if (text->empty()) continue;
-      Refuse(kWindow[i], ChoiceProblem::Conflict, *text,
-             "goes with %1: a catalogue core has its own window and path", {"tongue_mm"});
+      Refuse(kWindow[i], ChoiceProblem::Conflict, *text, MessageId::ConflictCatalogueWindow,
+             {"tongue_mm"});
     }
     (*in.core).*kSizes[i] =
         text->empty() ? std::nullopt : std::optional<double>(r.Figure(kWindow[i]));
@@ -302,9 +303,10 @@ std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceT
     ReadMaterial(r, in);
     if (!in.singleEnded && in.dcCurrent_a != 0)
       Refuse("dc_current_a", ChoiceProblem::Conflict, FigureText(in.dcCurrent_a, format),
-             "goes with %1", {"single_ended"});
+             MessageId::ConflictGoesWith, {"single_ended"});
     if (in.singleEnded && in.pushPullClass == PushPullClass::B)
-      Refuse("class", ChoiceProblem::Conflict, "B", "B is for push-pull, not %1", {"single_ended"});
+      Refuse("class", ChoiceProblem::Conflict, "B", MessageId::ConflictPushPullOnly,
+             {"single_ended"});
     return in;
   } catch (const Refusal& refusal) {
     return refusal.error;

@@ -119,13 +119,9 @@ std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
     case ChoiceProblem::Invalid:
       return subject + ": " + Printable(EnglishText(error.reason));
     case ChoiceProblem::Conflict: {
-      std::string detail = error.detail;
-      for (std::size_t i = 0; i < error.with.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        if (const std::size_t at = detail.find(mark); at != std::string::npos)
-          detail.replace(at, mark.size(), NameOf(error.with[i], naming));
-      }
-      return subject + " " + detail;
+      std::vector<Message> names;
+      for (const std::string& key : error.with) names.emplace_back(NameOf(key, naming));
+      return subject + " " + EnglishText(Message(error.conflict, std::move(names)));
     }
   }
   return subject;
@@ -177,7 +173,8 @@ std::string ChoiceProblemText(const ChoiceError& error, const Language& language
         others +=
             say(MessageId::QuotedLabel, {other ? std::string(LabelOf(*other, language)) : key});
       }
-      const bool against = error.detail.find("not") != std::string::npos;
+      const bool against = error.conflict == MessageId::ConflictNotWith ||
+                           error.conflict == MessageId::ConflictPushPullOnly;
       return say(against ? MessageId::ChoiceNotWith : MessageId::ChoiceOnlyWith,
                  {label, text, others});
     }

@@ -81,13 +81,14 @@ enum class ChoiceProblem {
   NotOneOf,  // text: the text given; the row's names
   NotList,   // a list of the wrong length or with a figure out of range
   Invalid,   // detail: the reason (a plan, a material file, a core not in the catalogue)
-  Conflict,  // with: the choices it conflicts with or needs; detail: how
+  Conflict,  // with: the choices it conflicts with or needs; conflict: how
 };
 struct ChoiceError {
   std::string key;
   ChoiceProblem problem = ChoiceProblem::Invalid;
-  std::string text;               // the text given, as given
-  std::string detail;             // Conflict: "needs", "goes with", "does not go with"
+  std::string text;  // the text given, as given
+  // Conflict: how, as words with the other choices' names for %1, %2 (ConflictNotWith, ...).
+  MessageId conflict = MessageId::ConflictNotWith;
   std::vector<std::string> with;  // Conflict: the other choices' keys
   Message reason;                 // Invalid: why
 };

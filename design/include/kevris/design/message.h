@@ -76,6 +76,13 @@ enum class MessageId {
   PlanSectionCount,
   PlanNeedsBoth,
   // A refused choice as the window and the page say it (ChoiceProblemText): by its label.
+  // How a choice conflicts with others, named for %1 and %2 (kevris-cli and files).
+  ConflictNotWith,
+  ConflictCatalogueWindow,
+  ConflictNeeds,
+  ConflictGoesWith,
+  ConflictGoesWithEither,
+  ConflictPushPullOnly,
   ChoiceUnknown,
   ChoiceGivenTwice,
   ChoiceNotNumber,
