@@ -224,14 +224,24 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
 }  // namespace
 
 std::string SheetText(const design::DesignSheet& sheet) {
-  std::string text = "kevris design sheet\n\nWindow results\n";
+  // A design with its own turns or wires leads with itself as built; the window's results
+  // follow as its starting estimate.
+  const bool built = sheet.circuitInputs.BuildGiven() && sheet.circuit.has_value();
+  std::string text = "kevris design sheet\n\n";
+  if (built)
+    text += CircuitBlock(sheet) +
+            "\nThe window's starting estimate (the design above is built with its own turns and "
+            "wires)\n";
+  else
+    text += "Window results\n";
   for (Field field : {Field::Edit6, Field::Edit9, Field::Edit17, Field::Edit13, Field::Edit14,
                       Field::Edit15, Field::Edit16})
     text += "  " + design::FieldName(field) + "\t" + sheet.fields[field] + "\n";
 
-  text += PrintfText("\nCore power: required %.2f, offered %.2f: %s\n", sheet.requiredPower,
-                     sheet.offeredPower,
-                     sheet.coreSufficient ? "the core is large enough" : "the core is too small");
+  text +=
+      PrintfText("\nCore power%s: required %.2f, offered %.2f: %s\n",
+                 built ? " by the starting estimate" : "", sheet.requiredPower, sheet.offeredPower,
+                 sheet.coreSufficient ? "the core is large enough" : "the core is too small");
   text += "\n" + WindingBlock("Primary", sheet.windings.primaryTurns, sheet.primary);
   text += WindingBlock(PrintfText("Secondary (each of %g parallel)", sheet.parallel).c_str(),
                        sheet.windings.secondaryTurns, sheet.secondary);
@@ -254,7 +264,7 @@ std::string SheetText(const design::DesignSheet& sheet) {
   }
   if (sheet.steelMassMissing)
     text += "  masses not estimated: " + design::EnglishText(*sheet.steelMassMissing) + "\n";
-  text += "\n" + CircuitBlock(sheet);
+  if (!built) text += "\n" + CircuitBlock(sheet);
   return text;
 }
 

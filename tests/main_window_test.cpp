@@ -646,6 +646,18 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   EXPECT_EQ(form->Edit7->text().toStdString(), sheet.chosenCore->scText);
   EXPECT_EQ(form->Edit17->text().toStdString(), sheet.fields[Field::Edit17]);
   EXPECT_EQ(form->Edit13->text().toStdString(), sheet.fields[Field::Edit13]);
+  // The sheet is of the design taken: it leads with it as built, and the form's results follow
+  // as the starting estimate, their core verdict saying so.
+  QWidget* sheetWindow = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheetWindow, nullptr);
+  const QString shown = sheetWindow->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  const qsizetype circuitAt = shown.indexOf("Катушка и схема замещения");
+  const qsizetype estimateAt = shown.indexOf("Начальная оценка формы");
+  EXPECT_GE(circuitAt, 0) << shown.toStdString();
+  EXPECT_GT(estimateAt, circuitAt) << shown.toStdString();
+  EXPECT_EQ(shown.indexOf("Результаты"), -1);
+  EXPECT_NE(shown.indexOf("по начальной оценке формы требуемая мощность"), -1);
+  sheetWindow->close();
   // Taking another of the same results needs no question: the design taken is the builder's.
   auto* stale = search->findChild<QLabel*>("searchStale");
   ASSERT_NE(stale, nullptr);

@@ -406,6 +406,19 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   for (const char* key : {"l1_needed_h", "l1_enough", "taps", "windings"})
     EXPECT_FALSE(j[key].is_null()) << key;
   EXPECT_EQ(j["circuit_inputs"]["class"], "B");
+  // The sheet is of the design as built: it leads, and the form's results follow as the
+  // starting estimate, their core verdict saying so.
+  EXPECT_EQ(j["as_built"], true);
+  std::vector<std::string> text = {"sheet"};
+  text.insert(text.end(), kExample.begin(), kExample.end());
+  text.insert(text.end(), built.begin(), built.end());
+  const std::string sheet = Cli(text).out;
+  EXPECT_EQ(sheet.rfind("kevris design sheet\n\nCircuit on custom, tongue 44.000 mm", 0), 0u)
+      << sheet;
+  EXPECT_NE(sheet.find("\nThe window's starting estimate"), std::string::npos);
+  EXPECT_NE(sheet.find("\nCore power by the starting estimate: required "), std::string::npos);
+  EXPECT_EQ(sheet.find("Circuit on", 40), std::string::npos) << "the circuit drawn twice";
+  EXPECT_EQ(Sheet({"--core", "EI-96"})["as_built"], false);
   // More interleaving, less leakage; the capacitance follows which voltages face each other.
   built[built.size() - 5] = "P S";
   EXPECT_GT(Sheet(built)["leakage_h"].get<double>(), 5 * j["leakage_h"].get<double>());

@@ -445,7 +445,11 @@ function windingSchedule(sheet) {
 export function showSheet(container, sheet, take, preview) {
   const results = table("figures", ...RESULT_ROWS.map(([name, label]) =>
     figureRow(`fields.${name}`, tr(label), sheet.fields[name])));
-  const verdict = arg(tr("Требуемая мощность %1, реальная %2: %3"),
+  // A design with its own turns or wires leads with itself as built; the form's results follow
+  // as its starting estimate, every verdict saying which design it is of.
+  const built = sheet.as_built;
+  const verdict = arg(built ? tr("по начальной оценке формы требуемая мощность %1, реальная %2: %3")
+                            : tr("Требуемая мощность %1, реальная %2: %3"),
                       fixed(sheet.core_power.required, 2), fixed(sheet.core_power.offered, 2),
                       sheet.core_power.sufficient ? tr("сердечник подходит") : tr("сердечник мал"));
   const fill = sheet.copper_fill;
@@ -455,7 +459,10 @@ export function showSheet(container, sheet, take, preview) {
           figure(fill.assumed, 3))
     : arg(tr("Заполнение окна медью не оценено: %1"), fill.missing);
   container.replaceChildren(
-    element("h3", { text: tr("Результаты") }), results,
+    ...(built ? circuitPart(sheet) : []),
+    element("h3", { text: built ? tr("Начальная оценка формы") : tr("Результаты") }),
+    ...(built ? [element("p", { text: tr("Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — начальная оценка по полям формы, от которой их выбирают.") })] : []),
+    results,
     element("h3", { text: tr("Сердечник") }),
     element("p", { "data-key": "core_power", text: verdict }),
     element("h3", { text: tr("Провода") }),
@@ -465,7 +472,7 @@ export function showSheet(container, sheet, take, preview) {
                       sheet.secondary_wire)),
     element("p", { "data-key": "copper_fill", text: fillText }),
     element("h3", { text: tr("Подходящие сердечники") }), candidatesTable(sheet, take),
-    ...circuitPart(sheet));
+    ...(built ? [] : circuitPart(sheet)));
   if (preview) {
     const core = preview.chosen_core;
     container.append(

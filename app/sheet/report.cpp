@@ -433,8 +433,21 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
                    .arg(Tr(input.name), Escape(sheet.fields[input.field]));
     html += TwoToARow(items) + QStringLiteral("</table>");
   }
-  html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") +
-          QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
+  // A design with its own turns or wires leads with itself as built; the form's results follow
+  // as the starting estimate they are, every verdict saying which design it is of.
+  const bool built = sheet.circuitInputs.BuildGiven() && sheet.circuit.has_value();
+  if (built) {
+    html += CircuitHtml(sheet, forReport, language.words);
+    html += QStringLiteral("<h3>") + SheetReport::tr("Начальная оценка формы") +
+            QStringLiteral("</h3><p>") +
+            SheetReport::tr(
+                "Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — "
+                "начальная оценка по полям формы, от которой их выбирают.") +
+            QStringLiteral("</p><table cellspacing=\"0\" cellpadding=\"1\">");
+  } else {
+    html += QStringLiteral("<h3>") + SheetReport::tr("Результаты") +
+            QStringLiteral("</h3><table cellspacing=\"0\" cellpadding=\"1\">");
+  }
   // The results in the form's own words, never its field names.
   static constexpr std::pair<Field, const char*> kResults[] = {
       {Field::Edit6, QT_TRANSLATE_NOOP("SheetReport", "Требуемая мощность")},
@@ -466,10 +479,12 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
   html += forReport
               ? QStringLiteral("<p><b>") + SheetReport::tr("Сердечник") + QStringLiteral(":</b> ")
               : QStringLiteral("<h3>") + SheetReport::tr("Сердечник") + QStringLiteral("</h3><p>");
-  html += SheetReport::tr("Требуемая мощность %1, реальная %2: %3")
-              .arg(figures.Power(sheet.requiredPower), figures.Power(sheet.offeredPower),
-                   sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
-                                        : SheetReport::tr("сердечник мал"));
+  html +=
+      (built ? SheetReport::tr("по начальной оценке формы требуемая мощность %1, реальная %2: %3")
+             : SheetReport::tr("Требуемая мощность %1, реальная %2: %3"))
+          .arg(figures.Power(sheet.requiredPower), figures.Power(sheet.offeredPower),
+               sheet.coreSufficient ? SheetReport::tr("сердечник подходит")
+                                    : SheetReport::tr("сердечник мал"));
   html += QStringLiteral("</p>");
 
   html += QStringLiteral("<h3>") + SheetReport::tr("Провода") +
@@ -490,6 +505,8 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
   }
   html += QStringLiteral("</p>");
 
+  // A design built on its core needs no other core offered in the report.
+  if (built && forReport) return html;
   html +=
       QStringLiteral("<h3>") + SheetReport::tr("Подходящие сердечники") + QStringLiteral("</h3>");
   if (sheet.candidates.empty()) {
@@ -516,7 +533,7 @@ QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Lang
     }
     html += QStringLiteral("</table>");
   }
-  html += CircuitHtml(sheet, forReport, language.words);
+  if (!built) html += CircuitHtml(sheet, forReport, language.words);
   return html;
 }
 

@@ -666,6 +666,18 @@
         <source>ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте при полной мощности</source>
         <translation>quiescent current %1, gap %2 mm (a spacer of %3 mm in each leg); flux density %4 T d.c. and %5 T a.c. at the lowest frequency at full power</translation>
     </message>
+    <message>
+        <source>Начальная оценка формы</source>
+        <translation>The form's starting estimate</translation>
+    </message>
+    <message>
+        <source>Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — начальная оценка по полям формы, от которой их выбирают.</source>
+        <translation>The design's turns and wires are given, and it is worked out with them above. This is the starting estimate from the form's fields, from which they are chosen.</translation>
+    </message>
+    <message>
+        <source>по начальной оценке формы требуемая мощность %1, реальная %2: %3</source>
+        <translation>by the form's starting estimate, required power %1, offered %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

@@ -281,6 +281,9 @@ std::string SheetJson(const DesignSheet& sheet, ResultLanguage words) {
       sheet.steelMassMissing ? Json(MessageText(*sheet.steelMassMissing, words)) : Json(nullptr);
   j["chosen_core"] = sheet.chosenCore ? CoreJson(*sheet.chosenCore) : Json(nullptr);
   j["circuit_inputs"] = InputsJson(sheet.circuitInputs);
+  // The design's own turns or wires are given and its circuit is there: it is the design the
+  // sheet is of, and the form's results are its starting estimate.
+  j["as_built"] = sheet.circuitInputs.BuildGiven() && sheet.circuit.has_value();
   j["circuit_missing"] = sheet.circuit || !sheet.circuitMissing
                              ? Json(nullptr)
                              : Json(MessageText(*sheet.circuitMissing, words));

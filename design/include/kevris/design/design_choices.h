@@ -102,6 +102,12 @@ struct DesignChoices {
   bool operator==(const DesignChoices&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }
+  // The design's own turns or wires are given (as built, or taken from the search): the sheet
+  // leads with the design as built, and the form's results are its starting estimate.
+  bool BuildGiven() const {
+    return primaryTurns || secondaryTurns || primaryWire_mm || secondaryWire_mm || primaryStrands ||
+           secondaryStrands;
+  }
   // The material in use; none for a constant mu_r (or a library name not in the library).
   const Material* MaterialInUse() const {
     if (materialKind == MaterialKind::File && materialFile) return &*materialFile;
