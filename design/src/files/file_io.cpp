@@ -175,7 +175,14 @@ Descriptor CreateLocked(const std::string& folder, std::string& temporary) {
 // not keep (another user's file, writable by the group). Not atomic: on a failure the old
 // content is written back.
 void OverwriteInPlace(const std::string& path, std::string_view content) {
-  const std::string old = ReadWholeFile(path, content.size() + (std::size_t{64} << 20));
+  // The old content is kept to write back on a failure; one far larger than the new is not
+  // taken into memory, and the save is refused as too large.
+  std::string old;
+  try {
+    old = ReadWholeFile(path, content.size() + (std::size_t{64} << 20));
+  } catch (const TooLarge&) {
+    Fail(EFBIG);
+  }
   Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   if (file.get() < 0) Fail(errno);
   const auto write = [&](std::string_view text) {
