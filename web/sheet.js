@@ -392,10 +392,11 @@ function windingSchedule(sheet) {
   const headings = ["№", "Обмотка", "Провод, мм", "Витков", "Слоёв", "В слое", "В последнем",
                     "Конец у щёчки", "Изоляция, мм"];
   const rows = sheet.build.sections.map((s, i) => {
-    // Bare / overall diameter; strands and windings side by side as factors before it.
-    let wire = fixed(s.wire_mm, 3) + " / " + fixed(s.wire_overall_mm, 3);
-    if (s.strands > 1) wire = `${s.strands} × ` + wire;
-    if (s.in_hand > 1) wire = `${s.in_hand} × ` + wire;
+    // Bare / overall diameter; strands and windings side by side as factors before it. Where the
+    // sheet is narrow the line breaks after the slash only (no-break spaces elsewhere).
+    let wire = fixed(s.wire_mm, 3) + "\u00a0/ " + fixed(s.wire_overall_mm, 3);
+    if (s.strands > 1) wire = `${s.strands}\u00a0×\u00a0` + wire;
+    if (s.in_hand > 1) wire = `${s.in_hand}\u00a0×\u00a0` + wire;
     // Every layer runs from one cheek to the other, the first from the left one.
     const end = s.layers % 2 === 1 ? tr("правой") : tr("левой");
     return element("tr", {}, ...[String(i + 1), s.winding === "P" ? tr("первичная") : tr("вторичная"),

@@ -173,6 +173,15 @@ class DesignPage(PageCase):
         alert.dismiss()
         self.assertEqual((self.value("Edit1"), self.value("Edit7")), ("8", "12"))
 
+    def test_the_winding_table_fits_the_sheet_at_1400_px(self):
+        self.type_worked_example()
+        self.choose("choice_core", "EI-96, набор 32,00 мм")
+        sizes = self.driver.execute_script("""
+            const body = document.getElementById('sheetBody');
+            document.getElementById('windingTable').scrollIntoView();
+            return [body.scrollWidth, body.clientWidth];""")
+        self.assertLessEqual(sizes[0], sizes[1])
+
     def test_search_limits_are_refused_as_kevris_cli_refuses_them(self):
         self.type_worked_example()
         self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
