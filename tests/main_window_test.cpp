@@ -33,6 +33,8 @@
 #include <QWheelEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <clocale>
@@ -290,6 +292,26 @@ TEST_F(MainWindow, TheSheetShowsTheLongestSourceWholeAndBreakable) {
   QString joined = text;
   joined.remove(QChar(0x200B));
   EXPECT_NE(joined.indexOf(QString::fromStdString(source)), -1);
+  sheet->close();
+}
+
+// Two curves (at 1 W and at full power) are named in a legend; the -3 and -1 dB marks are not.
+TEST_F(MainWindow, ThePlotsCurvesAreNamedInALegend) {
+  CalculateWorkedExample();
+  kevris::design::DesignChoices choices;
+  choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
+  choices.plateResistance_ohm = 2000;
+  window->SetChoices(choices);
+  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
+  ASSERT_NE(sheet, nullptr);
+  auto* view = sheet->findChild<QChartView*>();
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  QStringList shown;
+  for (QLegendMarker* marker : view->chart()->legend()->markers())
+    if (marker->isVisible()) shown << marker->label();
+  EXPECT_TRUE(view->chart()->legend()->isVisible());
+  EXPECT_EQ(shown, QStringList({"при 1 Вт", "при полной мощности"}));
   sheet->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsSimpleTextItem>
+#include <QTimer>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLegendMarker>
@@ -206,14 +207,19 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
     phase->setPen(pen);
     Attach(chart, phase, x, degrees);
   }
-  // The legend names the curves (gain at 1 W and full power, the phase) and a band not met.
+  // The legend names the curves (gain at 1 W and full power, the phase) and a band not met. It
+  // is decided by the series' names: the legend makes its markers only later, and each unnamed
+  // one (a -3 dB mark) is hidden once it is there.
   int named = 0;
-  for (QLegendMarker* marker : chart->legend()->markers()) {
-    marker->setVisible(!marker->series()->name().isEmpty());
-    named += marker->isVisible() ? 1 : 0;
-  }
+  for (const QAbstractSeries* series : chart->series()) named += series->name().isEmpty() ? 0 : 1;
   chart->legend()->setVisible(named > 1 || (named == 1 && circuit.wantedBand));
   chart->legend()->setAlignment(Qt::AlignBottom);
+  const auto hideUnnamed = [chart] {
+    for (QLegendMarker* marker : chart->legend()->markers())
+      marker->setVisible(!marker->series()->name().isEmpty());
+  };
+  hideUnnamed();
+  QTimer::singleShot(0, chart, hideUnnamed);
   return chart;
 }
 

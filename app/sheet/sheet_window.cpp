@@ -86,10 +86,12 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   candidates_ = DataTable(5);
   candidates_->setObjectName(QStringLiteral("candidates"));
   candidates_->horizontalHeader()->setStretchLastSection(true);
+  // Each heading whole («Мощность, Вт»): a narrow window scrolls the table rather than cut it.
+  candidates_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   useCore_ = new QPushButton;
   chart_ = new QChartView;
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(260);
+  chart_->setMinimumHeight(320);  // the gain labels and the legend both readable
   phase_ = new QCheckBox;
   phase_->setObjectName(QStringLiteral("showPhase"));
 
@@ -158,7 +160,8 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
 void SheetWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const bool narrow = width() < kTwoColumnsWidth;
-  columns_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // One column: the sheet and its plot first, where the window opens, the inputs below them.
+  columns_->setDirection(narrow ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
   // One below the other, the text and the plot keep a height to be read at.
   tabs_->setMinimumHeight(narrow ? 300 : 0);
   text_->setMinimumHeight(narrow ? 260 : 0);
