@@ -36,17 +36,19 @@ enum class ChoiceKind {
 // Where the window and the page show a choice.
 enum class ChoiceGroup { Assumption, AsBuilt };
 
+// A row names each of its fields where the table gives it (choices_table.cpp); a field it
+// leaves out holds the default here.
 struct ChoiceRow {
-  std::string_view key;     // in design files and the sheet's JSON
-  std::string_view option;  // kevris-cli's option, without "--"
-  ChoiceKind kind;
-  double least = 0, most = 0;    // Figure, Whole, List (each figure)
-  bool leastExcluded = false;    // a size must be above 0; a thickness may be 0
-  std::string_view why;          // what the range keeps the estimates within
-  std::string_view names;        // Enum: the names, separated by '|'; List: how many (e.g. "3")
-  std::string_view defaultText;  // what holds when the choice is not given ("" : derived)
-  std::string_view labelRu, labelEn;
-  std::string_view help;  // kevris-cli --help
+  std::string_view key = {};     // in design files and the sheet's JSON
+  std::string_view option = {};  // kevris-cli's option, without "--"
+  ChoiceKind kind = ChoiceKind::Figure;
+  double least = 0, most = 0;         // Figure, Whole, List (each figure)
+  bool leastExcluded = false;         // a size must be above 0; a thickness may be 0
+  std::string_view why = {};          // what the range keeps the estimates within
+  std::string_view names = {};        // Enum: the names, separated by '|'; List: how many ("3")
+  std::string_view defaultText = {};  // what holds when the choice is not given ("" : derived)
+  std::string_view labelRu = {}, labelEn = {};
+  std::string_view help = {};  // kevris-cli --help
   ChoiceGroup group = ChoiceGroup::Assumption;
   // A figure every design has a value for; null where the figure is optional or lives
   // elsewhere (the core's sizes, the plate resistance).
