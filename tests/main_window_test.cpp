@@ -33,9 +33,8 @@
 #include <QWheelEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
-#include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QValueAxis>
 #include <clocale>
 #include <cmath>
@@ -295,26 +294,6 @@ TEST_F(MainWindow, TheSheetShowsTheLongestSourceWholeAndBreakable) {
   sheet->close();
 }
 
-// Two curves (at 1 W and at full power) are named in a legend; the -3 and -1 dB marks are not.
-TEST_F(MainWindow, ThePlotsCurvesAreNamedInALegend) {
-  CalculateWorkedExample();
-  kevris::design::DesignChoices choices;
-  choices.core = kevris::design::CoreChoice{"EI-96", 32, 32};
-  choices.plateResistance_ohm = 2000;
-  window->SetChoices(choices);
-  QWidget* sheet = OpenFromMenu("&Лист проекта", "SheetWindow");
-  ASSERT_NE(sheet, nullptr);
-  auto* view = sheet->findChild<QChartView*>();
-  ASSERT_NE(view, nullptr);
-  QApplication::processEvents();
-  QStringList shown;
-  for (QLegendMarker* marker : view->chart()->legend()->markers())
-    if (marker->isVisible()) shown << marker->label();
-  EXPECT_TRUE(view->chart()->legend()->isVisible());
-  EXPECT_EQ(shown, QStringList({"при 1 Вт", "при полной мощности"}));
-  sheet->close();
-}
-
 TEST_F(MainWindow, TheSheetWindowShowsThePartsAndPicksACore) {
   TypeWorkedExample();
   QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -415,6 +394,13 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   EXPECT_EQ(gain->tickInterval(), 5.0);  // 0 to -30 dB
   EXPECT_EQ(std::fmod(gain->min(), gain->tickInterval()), 0.0);
   EXPECT_EQ(std::fmod(gain->max(), gain->tickInterval()), 0.0);
+  // The curves at 1 W and at full power are named in a legend; the marks are not.
+  QApplication::processEvents();
+  QStringList named;
+  for (QLegendMarker* marker : chart->legend()->markers())
+    if (marker->isVisible()) named << marker->label();
+  EXPECT_TRUE(chart->legend()->isVisible());
+  EXPECT_EQ(named, QStringList({"при 1 Вт", "при полной мощности"}));
   QStringList marks;
   for (QAbstractSeries* series : chart->series())
     if (auto* mark = qobject_cast<QScatterSeries*>(series)) marks << mark->pointLabelsFormat();
