@@ -33,8 +33,8 @@
 #include <QWheelEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <clocale>
 #include <cmath>
