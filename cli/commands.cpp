@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "kevris/design/choices.h"
+
 namespace kevris::cli {
 
 std::span<const CommandRow> CommandRows() {
@@ -61,12 +63,7 @@ std::string CommandsWith(bool CommandRow::*accepts) {
   std::vector<std::string_view> names;
   for (const CommandRow& row : CommandRows())
     if (row.*accepts) names.push_back(row.name);
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
-  }
-  return text;
+  return design::Alternatives(names, " or ");
 }
 
 }  // namespace kevris::cli

@@ -65,7 +65,8 @@ std::vector<std::string_view> NamesTaken(const ChoiceRow& row) {
   return NamesOf(row);
 }
 
-// "P-S, P-S-P or P-S-P-S-P", with the language's "or".
+}  // namespace
+
 std::string Alternatives(const std::vector<std::string_view>& names, std::string_view orWord) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -74,8 +75,6 @@ std::string Alternatives(const std::vector<std::string_view>& names, std::string
   }
   return text;
 }
-
-}  // namespace
 
 std::vector<ChoiceText> ChoiceTextsOf(const DesignChoices& in, NumberFormat format) {
   std::vector<ChoiceText> texts;

@@ -69,6 +69,8 @@ bool InRange(const ChoiceRow& row, double value);
 Message RangeMessage(const ChoiceRow& row, NumberFormat format);
 // The same in English with a decimal point, as files and kevris-cli say it.
 std::string RangeText(const ChoiceRow& row);
+// "P-S, P-S-P or P-S-P-S-P": names joined by commas, the last by `orWord` (" or ", " или ").
+std::string Alternatives(const std::vector<std::string_view>& names, std::string_view orWord);
 // A figure typed in `format`: its separator, and always '.', which files and scripts write
 // (with '.' as the separator a ',' is refused, never read as a fraction of a thousands group).
 std::optional<double> ReadFigureIn(std::string_view text, NumberFormat format);
