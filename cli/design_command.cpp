@@ -92,7 +92,7 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
        "--primary-wire", Number(*in.primaryWire_mm), "--primary-strands",
        std::to_string(*in.primaryStrands), "--secondary-wire", Number(*in.secondaryWire_mm),
        "--secondary-strands", std::to_string(*in.secondaryStrands)});
-  if (in.singleEnded) args.insert(args.end(), {"--gap", Number(in.gap_mm)});
+  if (in.singleEnded && in.gap_mm) args.insert(args.end(), {"--gap", Number(*in.gap_mm)});
   args.insert(args.end(), {"--band", Number(in.band->from_hz) + " " + Number(in.band->to_hz) + " " +
                                          Number(in.band->db)});
   return args;
@@ -136,7 +136,8 @@ std::string Text(const Options& options, const design::SearchResult& result,
         in.core->stack_mm, design::PlanText(in.plan).c_str(),
         in.secondaryParallel ? " (secondaries in parallel)" : "", c.coil.primaryTurns,
         c.coil.secondaryTurns, *in.primaryStrands, *in.primaryWire_mm, d.SecondaryWiresInHand(),
-        *in.secondaryWire_mm, in.singleEnded ? PrintfText(", gap %g mm", in.gap_mm).c_str() : "");
+        *in.secondaryWire_mm,
+        in.singleEnded ? PrintfText(", gap %g mm", c.magnetics.gap_mm).c_str() : "");
     text += PrintfText(
         "   -1 dB %s Hz to %s Hz, -3 dB %s Hz to %s Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
         "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%\n",

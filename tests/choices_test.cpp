@@ -159,7 +159,11 @@ TEST(Choices, EveryRowThroughTheCommandLine) {
     std::string text;
     switch (row.kind) {
       case ChoiceKind::Figure:
-        text = FigureText(row.key == "dc_current_a" ? 0.05 : row.most, kDecimalComma);
+        // A single-ended stage: its standing current, and no unbalance of two halves.
+        text = FigureText(row.key == "dc_current_a"          ? 0.05
+                          : row.key == "unbalance_current_a" ? 0.0
+                                                             : row.most,
+                          kDecimalComma);
         break;
       case ChoiceKind::Whole:
         text = std::to_string(static_cast<long long>(row.most));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "kevris/design/material.h"
 
@@ -148,7 +149,7 @@ TEST(Magnetics, PushPullOnAGradeWorkedByHand) {
   const Magnetics out = EvaluateMagnetics(in);
   const double ae = 9e-4, bAc = std::sqrt(2.0) * 300 / (2 * kPi * 50 * 1000 * ae);
   EXPECT_NEAR(out.bAc_t, bAc, 1e-12);  // 1.5005 T: past the curve at full power
-  const double geff = 0.01e-3;         // the default joint gap, no air gap
+  const double geff = 0.0254e-3;       // the default joints, 2 x 12.7 um, no air gap
   const auto L = [&](double mu) { return kMu0 * 1e6 * ae / (0.18 / mu + geff); };
   EXPECT_NEAR(*out.l1Initial_h / L(1000), 1, 1e-12);
   const double b1w = bAc / std::sqrt(27.0);  // 0.2888 T
@@ -202,17 +203,19 @@ TEST(Magnetics, SingleEndedLoadLineAndSmallestGap) {
   const Magnetics out = EvaluateMagnetics(in);
   const double F = 1 + 0.5 / 30 * std::log(90 / 0.5);
   EXPECT_NEAR(out.fringingFactor, F, 1e-12);
-  const double geff = (0.01 + 0.5 / F) * 1e-3;
+  const double geff = (0.0254 + 0.5 / F) * 1e-3;
   ASSERT_TRUE(out.bDc_t);
   // The load line holds: N I0 = H(B) le + B g_eff / mu0.
   EXPECT_NEAR(*FieldAt(m, *out.bDc_t) * 0.18 + *out.bDc_t * geff / kMu0, 100.0, 1e-9);
+  // mu_Delta: the curve's slope is above the material's incremental 300, so 300 counts.
+  EXPECT_EQ(*out.muDelta, 300.0);
   EXPECT_NEAR(out.l1_h, kMu0 * 1e6 * 9e-4 / (0.18 / 300 + geff), 1e-12);
   // The smallest gap: joint + g / F(g) = mu0 (N I0 - H(B*) le) / B*, B* = B max - B ac.
   ASSERT_TRUE(out.gapMin_mm);
   const double bStar = 1.0 - out.bAc_t;
   const double need = kMu0 * (100 - *FieldAt(m, bStar) * 0.18) / bStar * 1e3;
   const double g = *out.gapMin_mm;
-  EXPECT_NEAR(0.01 + g / (1 + g / 30 * std::log(90 / g)), need, 1e-9);
+  EXPECT_NEAR(0.0254 + g / (1 + g / 30 * std::log(90 / g)), need, 1e-9);
   EXPECT_FALSE(out.saturates);
   EXPECT_NEAR(*out.bPeakFullPower_t, *out.bDc_t + out.bAc_t, 1e-15);
 
@@ -231,8 +234,10 @@ TEST(Magnetics, SingleEndedLoadLineAndSmallestGap) {
 // A maker's published gapped choke (Magnetic Metals' Hanna-curve example: Superperm 49 cut core,
 // 10 H at 0.1 A, N = 2837, V = 71.02 cm^3, l = 17.62 cm, total gap 0.035 cm) through these
 // definitions. The chart gives no incremental permeability; 3000 is assumed for Superperm 49
-// at that bias, and the cut core's two joints count as no further gap. L comes within the
-// chart's reading accuracy of 10 H, and the smallest gap for a flux of 1.2 T stays below 0.35 mm.
+// at that bias (the incremental permeability the example needs: the curve's own slope there is
+// higher, so mu_Delta = 3000), and the cut core's two joints count as no further gap. L comes
+// within the chart's reading accuracy of 10 H, and the smallest gap for a flux of 1.2 T stays below
+// 0.35 mm.
 TEST(Magnetics, APublishedGappedDesign) {
   Material superperm;
   superperm.name = "Superperm 49 (assumed)";
@@ -250,7 +255,134 @@ TEST(Magnetics, APublishedGappedDesign) {
   in.gap_mm = 0.35;
   in.jointGap_mm = 0;
   const Magnetics out = EvaluateMagnetics(in);
+  EXPECT_EQ(*out.muDelta, 3000.0);
   EXPECT_NEAR(out.l1_h, 10.0, 1.0);
+  // Exactly 10 H needs an incremental permeability of about 1960 under that bias.
+  const double needed =
+      in.path_m / (kMu0 * 2837.0 * 2837.0 * in.ironArea_m2 / 10.0 - out.effectiveGap_m);
+  EXPECT_NEAR(needed, 1960, 20);
+}
+
+// Three points: ln mu rises by ln 4 over the first decade of B and falls by ln 2 over the next
+// segment; mu_d = mu / (1 - k) with the segment's slope k, the segment above at a point, below
+// at the last, k = 0 below the first, none above the last.
+TEST(Material, TheDifferentialPermeabilityIsTheCurvesOwnSlope) {
+  Material m = TwoPoint();
+  m.permeability = {{0.1, 1000}, {1.0, 4000}, {1.5, 2000}};
+  m.bMax_t = 1.5;
+  const double k1 = std::log(4.0) / std::log(10.0), k2 = std::log(0.5) / std::log(1.5);
+  const struct {
+    double b, mu;
+  } cases[] = {{0.05, 1000},
+               {0.1, 1000 / (1 - k1)},
+               {0.5, 1000 * std::pow(5.0, k1) / (1 - k1)},
+               {1.0, 4000 / (1 - k2)},
+               {1.2, 4000 * std::pow(1.2, k2) / (1 - k2)},
+               {1.5, 2000 / (1 - k2)}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(DifferentialPermeabilityAt(m, c.b)) << c.b;
+    EXPECT_NEAR(*DifferentialPermeabilityAt(m, c.b) / c.mu, 1, 1e-12) << c.b;
+    // 1 / (mu0 dH/dB) by a central difference, away from the points.
+    if (c.b == 0.5 || c.b == 1.2) {
+      const double d = 1e-6, slope = (*FieldAt(m, c.b + d) - *FieldAt(m, c.b - d)) / (2 * d);
+      EXPECT_NEAR(1 / (kMu0 * slope) / c.mu, 1, 1e-6) << c.b;
+    }
+  }
+  EXPECT_FALSE(DifferentialPermeabilityAt(m, 1.6));
+}
+
+// A single-ended stage on M400-50A at a fixed gap: as the standing current rises towards
+// saturation, B dc rises and L1 falls, once the curve's slope drops below the incremental
+// permeability. The best gap gives at least the smallest gap's L1 and the most of a fine grid.
+TEST(Magnetics, SingleEndedL1FollowsTheBiasAndTheBestGap) {
+  const Material& steel = *FindMaterial("M400-50A");
+  MagneticsConditions in = Core(&steel);
+  in.singleEnded = true;
+  in.power_w = 0.27;
+  in.gap_mm = 0.175;
+  double before = HUGE_VAL, bBefore = 0;
+  std::vector<double> l1s;
+  for (const double current : {0.001, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4}) {
+    in.dcCurrent_a = current;
+    const Magnetics out = EvaluateMagnetics(in);
+    ASSERT_TRUE(out.bDc_t) << current;
+    EXPECT_GT(*out.bDc_t, bBefore);
+    EXPECT_LE(out.l1_h, before * (1 + 1e-12)) << current;
+    EXPECT_NEAR(
+        *out.muDelta,
+        std::min(steel.incrementalPermeability, *DifferentialPermeabilityAt(steel, *out.bDc_t)),
+        1e-9);
+    const double geff = (0.0254 + 0.175 / out.fringingFactor) * 1e-3;
+    EXPECT_NEAR(out.l1_h, kMu0 * 1e6 * 9e-4 / (0.18 / *out.muDelta + geff), 1e-9);
+    before = out.l1_h;
+    bBefore = *out.bDc_t;
+    l1s.push_back(out.l1_h);
+  }
+  EXPECT_LT(l1s.back(), 0.9 * l1s.front());  // near saturation the slope, not mu_inc, rules
+
+  // Without a gap the stage takes the best one, and says so.
+  in.dcCurrent_a = 0.3;
+  in.gap_mm.reset();
+  const Magnetics best = EvaluateMagnetics(in);
+  ASSERT_TRUE(best.gapMin_mm && best.gapBest_mm && best.l1BestGap_h);
+  EXPECT_FALSE(best.gapGiven);
+  EXPECT_EQ(best.gap_mm, *best.gapBest_mm);
+  EXPECT_EQ(best.l1_h, *best.l1BestGap_h);
+  EXPECT_GE(*best.gapBest_mm, *best.gapMin_mm);
+  EXPECT_LE(*best.gapBest_mm, in.windowHeight_mm);
+  in.gap_mm = *best.gapMin_mm;
+  const Magnetics smallest = EvaluateMagnetics(in);
+  EXPECT_GE(*best.l1BestGap_h, smallest.l1_h);
+  EXPECT_TRUE(smallest.gapGiven);
+  EXPECT_EQ(*smallest.l1BestGap_h, *best.l1BestGap_h);  // shown beside a gap given
+  for (int i = 0; i <= 200; ++i) {
+    in.gap_mm = *best.gapMin_mm + (in.windowHeight_mm - *best.gapMin_mm) * i / 200;
+    EXPECT_LE(EvaluateMagnetics(in).l1_h, *best.l1BestGap_h * (1 + 1e-9)) << *in.gap_mm;
+  }
+}
+
+// Push-pull with the halves' currents apart by dI: (N1 / 2) dI = H(B) le + B g_eff / mu0, and
+// the flux, f_sat and the most power follow as in single-ended. At the tolerance itself the
+// peak flux at full power and f_L is exactly B max.
+TEST(Magnetics, PushPullUnbalanceAndTheMostItStands) {
+  const Material m = TwoPoint();
+  MagneticsConditions in = Core(&m);
+  in.power_w = 2.7;  // V1 = 94.9 V, B ac = 0.47 T
+  const Magnetics balanced = EvaluateMagnetics(in);
+  EXPECT_EQ(*balanced.bDc_t, 0.0);
+  ASSERT_TRUE(balanced.unbalanceTolerance_a);
+  const double bStar = 1.0 - balanced.bAc_t, geff = 0.0254e-3;
+  EXPECT_NEAR(*balanced.unbalanceTolerance_a,
+              2 * (*FieldAt(m, bStar) * 0.18 + bStar * geff / kMu0) / 1000, 1e-12);
+  in.unbalance_a = 0.005;
+  const Magnetics out = EvaluateMagnetics(in);
+  ASSERT_TRUE(out.bDc_t);
+  EXPECT_NEAR(*FieldAt(m, *out.bDc_t) * 0.18 + *out.bDc_t * geff / kMu0, 500 * 0.005, 1e-9);
+  EXPECT_NEAR(*out.pMax_w, 2.7 * std::pow((1.0 - *out.bDc_t) / out.bAc_t, 2), 1e-9);
+  EXPECT_EQ(out.l1_h, balanced.l1_h);  // L1 at 1 W keeps the amplitude permeability
+  in.unbalance_a = *balanced.unbalanceTolerance_a;
+  EXPECT_NEAR(*EvaluateMagnetics(in).bPeakFullPower_t, 1.0, 1e-9);
+  // Where B ac alone reaches B max the core stands no unbalance at all.
+  in.power_w = 27;
+  in.unbalance_a = 0;
+  EXPECT_FALSE(EvaluateMagnetics(in).unbalanceTolerance_a);
+}
+
+// The signal's efficiency leaves out the standing current's copper loss; the heat counts it.
+TEST(Magnetics, EfficiencyOfTheSignalAndTheStandingCurrentsLoss) {
+  const Material m = TwoPoint();
+  MagneticsConditions in = Core(&m);
+  in.singleEnded = true;
+  in.dcCurrent_a = 0.05;
+  in.power_w = 0.27;
+  in.copperLoss_w = 2;
+  in.dcCopperLoss_w = 0.8;
+  const Magnetics out = EvaluateMagnetics(in);
+  EXPECT_NEAR(*out.efficiency, 0.27 / (0.27 + 1.2 + *out.coreLoss1kHz_w), 1e-12);
+  EXPECT_EQ(*out.dcCopperLoss_w, 0.8);
+  in.dcCopperLoss_w = 0;
+  EXPECT_GT(*EvaluateMagnetics(in).temperatureRise_c * 0.999, 0.0);
+  EXPECT_EQ(*EvaluateMagnetics(in).temperatureRise_c, *out.temperatureRise_c);
 }
 
 }  // namespace

@@ -394,13 +394,13 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   EXPECT_EQ(gain->tickInterval(), 5.0);  // 0 to -30 dB
   EXPECT_EQ(std::fmod(gain->min(), gain->tickInterval()), 0.0);
   EXPECT_EQ(std::fmod(gain->max(), gain->tickInterval()), 0.0);
-  // The curves at 1 W and at full power are named in a legend; the marks are not.
+  // The linear curve and the bass at three levels are named in a legend; the marks are not.
   QApplication::processEvents();
   QStringList named;
   for (QLegendMarker* marker : chart->legend()->markers())
     if (marker->isVisible()) named << marker->label();
   EXPECT_TRUE(chart->legend()->isVisible());
-  EXPECT_EQ(named, QStringList({"при 1 Вт", "при полной мощности"}));
+  EXPECT_EQ(named, QStringList({"линейная модель", "1 мВт", "1 Вт", "полная мощность"}));
   QStringList marks;
   for (QAbstractSeries* series : chart->series())
     if (auto* mark = qobject_cast<QScatterSeries*>(series)) marks << mark->pointLabelsFormat();
@@ -756,6 +756,11 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
       // A catalogue core has its own tongue, window and path.
       if (row.key == "tongue_mm" || row.key.starts_with("window_") || row.key == "path_length_mm")
         continue;
+      // Two halves' unbalance in push-pull (the low ends); none in single-ended (the high ends).
+      if (row.key == "unbalance_current_a") {
+        texts.push_back({std::string(row.key), high ? "0" : "0.005"});
+        continue;
+      }
       texts.push_back(EndOf(row, high));
     }
     auto read = kevris::design::ReadChoiceTexts(texts, kevris::kDecimalPoint);

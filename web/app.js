@@ -145,7 +145,8 @@ globalThis.kevrisModule.then((module) => {
     if (key === "tongue_mm") return { tongue_mm: value, stack_mm: String(state.choices.stack_mm) };
     // A DC current belongs to a single-ended stage, a push-pull class to the other.
     if (key === "single_ended")
-      return value ? { single_ended: "true", class: "" } : { single_ended: "false", dc_current_a: "" };
+      return value ? { single_ended: "true", class: "", unbalance_current_a: "" }
+                   : { single_ended: "false", dc_current_a: "" };
     return { [key]: String(value) };
   }
 
@@ -213,7 +214,7 @@ globalThis.kevrisModule.then((module) => {
                    preview ? arg(tr("Частотная характеристика (предварительно, %1)"),
                                  s.chosen_core.name)
                    : tr("Частотная характеристика"),
-                   showPhase.checked, shown.response_full_power ?? [],
+                   showPhase.checked, shown.response_levels ?? [],
                    [s.f_low_1db_hz, s.f_high_1db_hz],
                    s.band_met === false ? s.circuit_inputs.band : null);
     } else {

@@ -104,20 +104,24 @@ Json PageDesign(const kevris::design::Design& design) {
 }
 
 // "sheet": the sheet's JSON as the form shows it, "response": [[hz, dB, degrees], ...] at 1 W,
-// "response_full_power": [dB, ...] at the same frequencies or [] (the
-// members, without braces). The library's JSON text is put in as it is: parsing it only to write
-// it again would double the work of every update.
+// "response_levels": [[dB or null, ...] at 1 mW, 1 W and full power] at the same frequencies,
+// or [] (the members, without braces). The library's JSON text is put in as it is: parsing it only
+// to write it again would double the work of every update.
 std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
   Json response = Json::array(), full = Json::array();
   if (sheet.circuit) {
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
-    for (const kevris::design::ResponsePoint& point : sheet.circuit->responseFullPower)
-      full.push_back(point.gain_db);
+    for (const kevris::design::LevelResponse& level : sheet.circuit->levels) {
+      Json gains = Json::array();
+      for (const std::optional<double>& gain : level.gain_db)
+        gains.push_back(gain ? Json(*gain) : Json(nullptr));
+      full.push_back(std::move(gains));
+    }
   }
   return "\"sheet\":" + kevris::design::SheetJson(sheet, words) +
-         ",\"response\":" + response.dump() + ",\"response_full_power\":" + full.dump();
+         ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump();
 }
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread

@@ -44,6 +44,9 @@ const PRINTED_PLOT = { width: 680, height: 260 };
 // The plot in `container` (its .plotTitle and .plotArea), owning everything it draws from. The
 // chart is made once per language and phase and then only given new data, which keeps an
 // update within a few milliseconds. The chart hangs on the area as `chart` for the page's tests.
+// The bass's three levels as the library gives them (response_levels), each with its dashes.
+const LEVELS = [["1 мВт", [2, 3]], ["1 Вт", [6, 3]], ["полная мощность", [8, 3, 2, 3]]];
+
 export class ResponsePlot {
   constructor(container) {
     this.container = container;
@@ -89,7 +92,7 @@ export class ResponsePlot {
     this.placeEdgeLabels(u);
   }
 
-  make(data, phase, full) {
+  make(data, phase, levels) {
     const options = {
       ...plotSize(this.container),
       scales: { x: { distr: 3, range: () => this.ranges.x }, y: { range: () => this.ranges.y },
@@ -105,10 +108,11 @@ export class ResponsePlot {
       cursor: { drag: { x: false, y: false } },
       hooks: { draw: [(u) => this.markEdges(u)] },
     };
-    if (full) {
-      options.series[1].label = tr("при 1 Вт");
-      options.series.push({ label: tr("при полной мощности"), stroke: "#1f4e9c", width: 1.5,
-                            dash: [2, 3], value: (u, v) => (v === null ? "—" : figure(v, 3)) });
+    if (levels) {
+      options.series[1].label = tr("линейная модель");
+      for (const [label, dash] of LEVELS)
+        options.series.push({ label: tr(label), stroke: "#1f4e9c", width: 1.5, dash,
+                              value: (u, v) => (v === null ? "—" : figure(v, 3)) });
       options.legend = { show: true, live: false };
     }
     if (phase) {
@@ -130,10 +134,11 @@ export class ResponsePlot {
     this.heading.textContent = why;
   }
 
-  // Draws `points` ([[hz, dB, degrees], ...] at 1 W, and `fullPower` [dB, ...] where given) with
+  // Draws `points` ([[hz, dB, degrees], ...] at 1 W, and `levels` [[dB or null, ...] x 3]: the
+  // bass at 1 mW, 1 W and full power, where given) with
   // the edges `edges` ([hz or null, hz or null]) under `title`, the phase too where `phase`;
   // `why` is shown instead when there is no response.
-  show(points, edges, why, title = tr("Частотная характеристика"), phase = false, fullPower = [],
+  show(points, edges, why, title = tr("Частотная характеристика"), phase = false, levels = [],
        edges1dB = [], band = null) {
     if (!points || points.length === 0) return this.clear(why);
     this.heading.textContent = title;
@@ -153,9 +158,10 @@ export class ResponsePlot {
         this.area.append(label);
       }
     }
-    const full = fullPower.length === points.length;
+    const full = levels.length === LEVELS.length &&
+                 levels.every((level) => level.length === points.length);
     const data = [points.map((p) => p[0]), points.map((p) => p[1])];
-    if (full) data.push(fullPower);
+    if (full) data.push(...levels);
     if (phase) data.push(points.map((p) => p[2]));
     const made = `${state.language} ${phase} ${full}`;
     if (this.chart && this.made === made) {

@@ -37,7 +37,8 @@ const CHOICE_INPUTS = [
   { key: "path_length_mm", customOnly: true, placeholder: "6 T" },
   { key: "single_ended" },
   { key: "dc_current_a" },
-  { key: "gap_mm" },
+  { key: "gap_mm", placeholder: "наилучший у однотактного" },
+  { key: "unbalance_current_a" },
   { key: "joint_gap_mm", placeholder: "по материалу" },
   { key: "b_max_t", placeholder: "по материалу" },
   { key: "class" },
@@ -180,7 +181,8 @@ export function showChoices(choices, inEffect) {
     if (input.customOnly) control.disabled = !custom;
     if (input.key === "stack_mm") control.disabled = !custom && !choices.core;
     if (input.key === "dc_current_a") control.disabled = !choices.single_ended;
-    if (input.key === "class") control.disabled = !!choices.single_ended;
+    if (input.key === "class" || input.key === "unbalance_current_a")
+      control.disabled = !!choices.single_ended;
     // One valve on one winding in a single-ended stage: its plate resistance is the valve's own.
     if (input.key === "plate_resistance_ohm") {
       const label = document.querySelector(`label[for=${control.id}]`);

@@ -51,7 +51,8 @@ AsBuiltPage::AsBuiltPage() {
   singleEnded_ = new QCheckBox;
   singleEnded_->setObjectName(QStringLiteral("singleEnded"));
   dcCurrent_ = Spin("dcCurrent", "dc_current_a", 3);
-  gap_ = Spin("gap", "gap_mm", 3);
+  gap_ = Field("gap");
+  unbalance_ = Field("unbalanceCurrent");
   bMax_ = Field("bMax");
   jointGap_ = Field("jointGap");
   band_ = Field("band");
@@ -81,6 +82,7 @@ AsBuiltPage::AsBuiltPage() {
            {"single_ended", singleEnded_},
            {"dc_current_a", dcCurrent_},
            {"gap_mm", gap_},
+           {"unbalance_current_a", unbalance_},
            {"joint_gap_mm", jointGap_},
            {"b_max_t", bMax_},
            {"class", class_},
@@ -95,7 +97,7 @@ AsBuiltPage::AsBuiltPage() {
     QObject::connect(edit, &QLineEdit::editingFinished, this, [this] {
       if (!showing_) emit Edited();
     });
-  for (QDoubleSpinBox* spin : {dcCurrent_, gap_})
+  for (QDoubleSpinBox* spin : {dcCurrent_})
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, this, [this] {
       if (!showing_) emit Edited();
     });
@@ -128,6 +130,7 @@ void AsBuiltPage::Retranslate(const design::Language& language) {
   coreLoss_->setPlaceholderText(tr("по материалу"));
   bMax_->setPlaceholderText(tr("по материалу"));
   jointGap_->setPlaceholderText(tr("по материалу"));
+  gap_->setPlaceholderText(tr("наилучший у однотактного"));
   band_->setPlaceholderText(tr("30 30000 1"));
   taps_->setPlaceholderText(tr("4 8 16 до нагрузки"));
   ultralinear_->setPlaceholderText(tr("не задано"));
@@ -147,11 +150,11 @@ void AsBuiltPage::Show(const design::DesignChoices& in, NumberFormat format) {
   singleEnded_->setChecked(in.singleEnded);
   ShowValue(dcCurrent_, in.dcCurrent_a);
   dcCurrent_->setEnabled(in.singleEnded);
-  ShowValue(gap_, in.gap_mm);
+  unbalance_->setEnabled(!in.singleEnded);
   class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
   class_->setEnabled(!in.singleEnded);
   const QLocale locale = LocaleOf(format);
-  for (QDoubleSpinBox* spin : {dcCurrent_, gap_}) spin->setLocale(locale);
+  dcCurrent_->setLocale(locale);
   showing_ = false;
 }
 
@@ -172,6 +175,7 @@ void AsBuiltPage::Read(design::DesignChoices& in, const design::Language& langua
     const bool window =
         key == "window_width_mm" || key == "window_height_mm" || key == "path_length_mm";
     if (edit == nullptr || (window && !custom)) continue;  // a catalogue core's own
+    if (edit == unbalance_) continue;                      // the stage's, below
     read({{std::string(key), edit->text().trimmed().toStdString()}});
   }
   read(
@@ -185,10 +189,10 @@ void AsBuiltPage::Read(design::DesignChoices& in, const design::Language& langua
   stage.push_back(
       {"dc_current_a", singleEnded ? design::FigureText(dcCurrent, language.format) : ""});
   stage.push_back({"class", !singleEnded && class_->currentData().toInt() == 1 ? "B" : "A"});
+  // An unbalance of two halves is no single-ended stage's: its field is set aside there.
+  stage.push_back({"unbalance_current_a",
+                   singleEnded ? std::string() : unbalance_->text().trimmed().toStdString()});
   read(stage);
-  double gap = in.gap_mm;
-  TakeEdited(gap_, gap);
-  read({{"gap_mm", design::FigureText(gap, language.format)}});
   problems_->setText(problems.join(QStringLiteral("\n")));
 }
 

@@ -43,7 +43,8 @@ class AsBuiltPage : public QWidget {
   QLineEdit *primaryTurns_, *secondaryTurns_, *primaryWire_, *secondaryWire_, *primaryStrands_,
       *secondaryStrands_, *windowWidth_, *windowHeight_, *pathLength_, *coreLoss_;
   QCheckBox* singleEnded_;
-  QDoubleSpinBox *dcCurrent_, *gap_;
+  QDoubleSpinBox* dcCurrent_;
+  QLineEdit *gap_, *unbalance_;
   QLineEdit *bMax_, *jointGap_, *band_, *taps_, *ultralinear_;
   QComboBox* class_;
   QLabel* problems_;

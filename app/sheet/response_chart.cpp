@@ -105,19 +105,27 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
   chart->addAxis(labels, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   Attach(chart, gain, x, y);
-  // At full power, where the core's L1 there differs and it does not saturate.
-  if (!circuit.responseFullPower.empty()) {
-    auto* full = new QLineSeries(chart);
-    full->setObjectName(kFullPowerSeries);
-    full->setName(ResponsePlot::tr("при полной мощности"));
-    gain->setName(ResponsePlot::tr("при 1 Вт"));
-    for (const design::ResponsePoint& point : circuit.responseFullPower)
-      if (point.frequency_hz >= low * 0.999 && point.frequency_hz <= high * 1.001)
-        full->append(point.frequency_hz, point.gain_db);
-    QPen pen = full->pen();
-    pen.setStyle(Qt::DotLine);
-    full->setPen(pen);
-    Attach(chart, full, x, y);
+  // The bass at three levels, L1 following the flux; each from where its curve starts.
+  static const char* const kLevelNames[] = {QT_TRANSLATE_NOOP("ResponsePlot", "1 мВт"),
+                                            QT_TRANSLATE_NOOP("ResponsePlot", "1 Вт"),
+                                            QT_TRANSLATE_NOOP("ResponsePlot", "полная мощность")};
+  static const Qt::PenStyle kLevelPens[] = {Qt::DotLine, Qt::DashLine, Qt::DashDotLine};
+  for (std::size_t i = 0; i < circuit.levels.size() && i < std::size(kLevelNames); ++i) {
+    const design::LevelResponse& level = circuit.levels[i];
+    auto* curve = new QLineSeries(chart);
+    curve->setObjectName(QString::fromLatin1(kLevelSeriesPrefix) +
+                         QString::fromStdString(level.key));
+    curve->setName(ResponsePlot::tr(kLevelNames[i]));
+    gain->setName(ResponsePlot::tr("линейная модель"));
+    for (std::size_t k = 0; k < level.gain_db.size() && k < circuit.response.size(); ++k) {
+      const double f = circuit.response[k].frequency_hz;
+      if (level.gain_db[k] && f >= low * 0.999 && f <= high * 1.001)
+        curve->append(f, *level.gain_db[k]);
+    }
+    QPen pen = curve->pen();
+    pen.setStyle(kLevelPens[i]);
+    curve->setPen(pen);
+    Attach(chart, curve, x, y);
   }
 
   // A wanted band the response does not meet, shaded across the plot's height.

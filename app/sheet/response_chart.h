@@ -13,7 +13,7 @@ namespace kevris::app {
 // The chart's parts the tests and the sheet window find by name.
 inline constexpr const char* kGainSeries = "gain";
 inline constexpr const char* kPhaseSeries = "phase";
-inline constexpr const char* kFullPowerSeries = "gainFullPower";
+inline constexpr const char* kLevelSeriesPrefix = "gainLevel_";  // + "1mw", "1w", "full_power"
 inline constexpr const char* kWantedBandSeries = "wantedBand";
 inline constexpr const char* kFrequencyLabels = "frequencyLabels";
 

@@ -273,7 +273,7 @@ void SearchWindow::ShowFront() {
               static_cast<double>(c.coil.primaryTurns)},
          wire(*in.primaryStrands, *in.primaryWire_mm),
          wire(d.SecondaryWiresInHand(), *in.secondaryWire_mm),
-         in.singleEnded ? number(in.gap_mm, 3) : Cell{QStringLiteral("—"), std::nullopt},
+         in.singleEnded ? number(c.magnetics.gap_mm, 3) : Cell{QStringLiteral("—"), std::nullopt},
          optional(c.fLow1dB_hz, 1, 4), optional(c.fHigh1dB_hz, 1, 4), optional(c.fLow_hz, 1, 4),
          optional(c.fHigh_hz, 1, 4), number(c.parasitics.leakage_h * 1e3, 4),
          optional(c.magnetics.l1OneWatt_h, 1, 4), number(c.copperLoss_w, 3),

@@ -37,7 +37,7 @@ text=$(pdftotext "$work/300b.pdf" - | tr -d ' \n')
 check "300b: single-ended, I0 and gap" yes \
   "$([[ $text == *"Однотактныйкаскадтокпокоя80мА,зазор0,400мм"* ]] && echo yes || echo no)"
 check "300b: B dc and B ac" yes \
-  "$([[ $text == *"индукцияпостоянная0,217Тлипеременная0,800Тл"* ]] && echo yes || echo no)"
+  "$([[ $text == *"индукцияпостоянная0,209Тлипеременная0,800Тл"* ]] && echo yes || echo no)"
 status=0
 env -u DISPLAY XDG_RUNTIME_DIR="$work" "$kevris" --pdf "$work/none.pdf" "$work/none.kevris" \
   2>"$work/err" || status=$?

@@ -487,6 +487,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.windowHeight_mm = c.core.windowHeight_mm;
   magnetics.gap_mm = in.gap_mm;
   magnetics.jointGap_mm = in.jointGap_mm;
+  magnetics.unbalance_a = in.singleEnded ? 0.0 : in.unbalance_a;
   magnetics.bMax_t = in.bMax_t;
   magnetics.singleEnded = in.singleEnded;
   magnetics.dcCurrent_a = in.dcCurrent_a;
@@ -496,6 +497,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.plateResistance_ohm = in.plateResistance_ohm;
   magnetics.loadReflected_ohm = c.loadReflected_ohm;
   magnetics.copperLoss_w = c.copperLoss_w;
+  magnetics.dcCopperLoss_w = in.singleEnded ? in.dcCurrent_a * in.dcCurrent_a * c.coil.r1_ohm : 0.0;
   magnetics.bobbinWall_mm = in.bobbinWall_mm;
   magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
@@ -505,6 +507,9 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
 // L1 and the core's loss in the circuit; a single-ended stage's flux and gap.
 void CoreInCircuit(const DesignChoices& in, Circuit& c) {
   const Magnetics& core = c.magnetics;
+  // A single-ended core its standing current saturates has no L1 to build a circuit on.
+  if (core.dcSaturates && in.singleEnded)
+    throw MessageError(Message(MessageId::QuiescentSaturates));
   c.l1_h = core.l1_h;
   // A coil that leaks more than it couples is no transformer: no figures drawn from it.
   if (c.parasitics.leakage_h >= c.l1_h) throw MessageError(Message(MessageId::LeakageExceedsL1));
@@ -513,7 +518,7 @@ void CoreInCircuit(const DesignChoices& in, Circuit& c) {
   if (in.singleEnded) {
     SingleEnded se;
     se.bMax_t = core.bMax_t;
-    se.gap_mm = in.gap_mm;
+    se.gap_mm = core.gap_mm;
     se.bDc_t = core.bDc_t;
     se.bAc_t = core.bAc_t;
     se.bPeak_t = core.bPeakFullPower_t;
@@ -607,19 +612,14 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
           phase += 360.0 * std::round((c.response.back().phase_deg - phase) / 360.0);
         c.response.push_back({f, 20.0 * std::log10(RelativeGain(c, f)), phase});
       }
-      if (core.l1FullPower_h && !core.saturates && *core.l1FullPower_h != c.l1_h) {
-        Circuit full = c;
-        full.l1_h = *core.l1FullPower_h;
-        for (const ResponsePoint& point : c.response) {
-          const double f = point.frequency_hz;
-          c.responseFullPower.push_back(
-              {f, 20.0 * std::log10(RelativeGain(full, f)), PhaseDegrees(full, f)});
-        }
-      }
+      FindLevels(c);
     }
-    for (const std::vector<ResponsePoint>* curve : {&c.response, &c.responseFullPower})
-      for (const ResponsePoint& point : *curve)
-        if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
+    for (const ResponsePoint& point : c.response)
+      if (!std::isfinite(point.gain_db) || !std::isfinite(point.phase_deg))
+        throw MessageError(Message(MessageId::ResponseBeyondRange));
+    for (const LevelResponse& level : c.levels)
+      for (const std::optional<double>& gain : level.gain_db)
+        if (gain && !std::isfinite(*gain))
           throw MessageError(Message(MessageId::ResponseBeyondRange));
     const std::pair<const char*, std::optional<double>> figures[] = {
         {"the mid-band gain", c.midbandGain},

@@ -42,7 +42,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const DesignChoices& in,
   else if (every)
     j["band"] = nullptr;
   for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
-                          "ultralinear_percent", "b_max_t", "joint_gap_mm"}) {
+                          "ultralinear_percent", "b_max_t", "joint_gap_mm", "gap_mm"}) {
     put(key, OrNull(ValueOf(in, *ChoiceOfKey(key))));
   }
   if (every || in.singleEnded) j["single_ended"] = in.singleEnded;

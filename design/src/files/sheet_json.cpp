@@ -67,12 +67,33 @@ Json CoreJson(const CoreFigures& core) {
 
 namespace {
 
-Json MagneticsJson(const Magnetics& m, ResultLanguage words) {
+// The bass by level: each level's low points, where its curve stops, and why a point is none;
+// null without a response (no plate resistance).
+Json LevelsJson(const Circuit& c, ResultLanguage words) {
+  if (c.levels.empty()) return Json(nullptr);
+  Json j = Json::object();
+  for (const LevelResponse& level : c.levels) {
+    Json missing = Json::object();
+    for (const auto& [key, why] : level.missing) missing[key] = MessageText(why, words);
+    j[level.key] = {{"power_w", level.power_w},
+                    {"f_low_1db_hz", OrNull(level.fLow1dB_hz)},
+                    {"f_low_hz", OrNull(level.fLow_hz)},
+                    {"stop_hz", OrNull(level.stop_hz)},
+                    {"stops_at_saturation", level.stopsAtSaturation},
+                    {"missing", missing}};
+  }
+  return j;
+}
+
+Json MagneticsJson(const Circuit& c, ResultLanguage words) {
+  const Magnetics& m = c.magnetics;
   Json j;
   j["material"] = m.material;
   j["source"] = m.source.str();
   j["fringing_factor"] = m.fringingFactor;
   j["joint_gap_mm"] = m.jointGap_mm;
+  j["gap_mm"] = m.gap_mm;
+  j["gap_given"] = m.gapGiven;
   j["b_max_t"] = m.bMax_t;
   j["b_dc_t"] = OrNull(m.bDc_t);
   j["b_ac_t"] = m.bAc_t;
@@ -85,16 +106,28 @@ Json MagneticsJson(const Magnetics& m, ResultLanguage words) {
   j["l1_full_power_h"] = OrNull(m.l1FullPower_h);
   j["l1_h"] = m.l1_h;
   j["gap_min_mm"] = OrNull(m.gapMin_mm);
+  j["mu_delta"] = OrNull(m.muDelta);
+  j["gap_best_mm"] = OrNull(m.gapBest_mm);
+  j["l1_best_gap_h"] = OrNull(m.l1BestGap_h);
+  Json curve = Json::array();
+  for (const auto& [gap, l1] : m.l1AgainstGap) curve.push_back({gap, l1});
+  j["l1_against_gap"] = curve;
+  j["unbalance_current_a"] = m.unbalance_a;
+  j["unbalance_tolerance_a"] = OrNull(m.unbalanceTolerance_a);
   j["core_mass_kg"] = OrNull(m.coreMass_kg);
   j["core_loss_w"] = OrNull(m.coreLoss_w);
   j["core_loss_1khz_w"] = OrNull(m.coreLoss1kHz_w);
   j["core_loss_resistance_ohm"] = OrNull(m.coreLossResistance_ohm);
   j["efficiency"] = OrNull(m.efficiency);
+  j["dc_copper_loss_w"] = OrNull(m.dcCopperLoss_w);
   j["temperature_rise_c"] = OrNull(m.temperatureRise_c);
   j["thd_full_power_pct"] = OrNull(m.thdFullPower_pct);
   j["thd_1w_pct"] = OrNull(m.thdOneWatt_pct);
+  j["f_low_levels"] = LevelsJson(c, words);
   Json missing = Json::object();
   for (const auto& [key, why] : m.missing) missing[key] = MessageText(why, words);
+  if (c.levels.empty())
+    missing["f_low_levels"] = MessageText(Message(MessageId::GivePlateResistance), words);
   j["missing"] = missing;
   return j;
 }
@@ -191,7 +224,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   } else {
     j["single_ended"] = nullptr;
   }
-  j["magnetics"] = c ? MagneticsJson(c->magnetics, words) : Json(nullptr);
+  j["magnetics"] = c ? MagneticsJson(*c, words) : Json(nullptr);
   j["midband_gain"] = optional(&Circuit::midbandGain);
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);

@@ -59,10 +59,10 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
     net.Comment(Plain(Printf("  %-16s %s %s", std::string(info.alias).c_str(),
                              sheet.fields[info.field].c_str(), std::string(info.unit).c_str())));
   }
-  net.Comment(
-      Plain(Printf("  core %s, tongue %.3f mm, stack %.3f mm, %s, gap %g mm (L1 at 1 W)",
-                   sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom", c.core.tongue_mm,
-                   c.core.stack_mm, ("material " + c.magnetics.material).c_str(), in.gap_mm)));
+  net.Comment(Plain(Printf("  core %s, tongue %.3f mm, stack %.3f mm, %s, gap %g mm (L1 at 1 W)",
+                           sheet.chosenCore ? sheet.chosenCore->name.c_str() : "custom",
+                           c.core.tongue_mm, c.core.stack_mm,
+                           ("material " + c.magnetics.material).c_str(), c.magnetics.gap_mm)));
   net.Comment(Plain(Printf("  plan %s, secondary sections in %s, %s", PlanText(in.Plan()).c_str(),
                            c.coil.secondaryParallel ? "parallel" : "series",
                            in.singleEnded                         ? "single-ended"

@@ -1,10 +1,9 @@
 // The magnetic path and what it gives. Sources:
-//  [M]  C. Wm. T. McLyman, Transformer and Inductor Design Handbook, 4th ed., 2011: ch. 8 (the
-//       gap's fringing factor F = 1 + (g / sqrt(A)) ln(2G / g)), ch. 6 (temperature rise
-//       450 psi^0.826 from the loss per surface area).
+//  [M]  C. Wm. T. McLyman, Transformer and Inductor Design Handbook, 4th ed., 2011: ch. 6
+//       (temperature rise 450 psi^0.826 from the loss per surface area).
 //  [R]  F. Langford-Smith, Radiotron Designer's Handbook, 4th ed., 1953, ch. 5: L1 through the
-//       steel's path and the gap in series, the d.c. load line of a single-ended core, and the
-//       flux B = sqrt(2) V / (2 pi f N Ae).
+//       steel's path and the gap in series, the d.c. load line, and the flux
+//       B = sqrt(2) V / (2 pi f N Ae).
 //  [P]  N. Partridge, "Distortion in transformer cores", Wireless World, 1939: the harmonics of
 //       the magnetising current through the source's impedance give the low-frequency
 //       distortion.
@@ -13,83 +12,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <stdexcept>
+
+#include "magnetics/path.h"
 
 namespace kevris::design {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kMu0 = 4e-7 * kPi;
-constexpr double kMm = 1e-3;
-// The joints of a stacked core, an equivalent gap: 10-30 um per joint is usual for interleaved
-// EI stacks (a transformer maker's joint exciting-power table, gap_stacking data).
-constexpr double kDefaultJointGap_mm = 0.01;
+using namespace magnetics;
 constexpr int kThdPoints = 1024;
 constexpr int kThdHarmonics = 15;
-constexpr int kBisections = 200;
-
-// The core's curve: a material's, or a constant mu_r without end.
-class Curve {
- public:
-  Curve(const Material* material, double muR) : m_(material), muR_(muR) {}
-  std::optional<double> Mu(double b) const { return m_ ? PermeabilityAt(*m_, b) : muR_; }
-  std::optional<double> H(double b) const {
-    return m_ ? FieldAt(*m_, b) : std::optional<double>(b / (kMu0 * muR_));
-  }
-  std::optional<double> Top() const {
-    return m_ ? std::optional<double>(m_->permeability.back().first) : std::nullopt;
-  }
-  double Initial() const { return m_ ? m_->permeability.front().second : muR_; }
-  double Incremental() const { return m_ ? m_->incrementalPermeability : muR_; }
-
- private:
-  const Material* m_;
-  double muR_;
-};
-
-// [M] ch. 8, with the gap, the window height and the tongue's side in the same unit.
-double Fringing(double gap, double area, double windowHeight) {
-  return gap > 0 ? 1.0 + gap / std::sqrt(area) * std::log(2.0 * windowHeight / gap) : 1.0;
-}
-
-template <class F>
-double Bisect(double low, double high, F above) {
-  for (int i = 0; i < kBisections && high - low > 1e-16 * high; ++i) {
-    const double middle = 0.5 * (low + high);
-    (above(middle) ? high : low) = middle;
-  }
-  return 0.5 * (low + high);
-}
-
-struct Path {
-  const MagneticsConditions& in;
-  Curve curve;
-  double geff_m;
-  double L(double mu) const {
-    return kMu0 * in.turns * in.turns * in.ironArea_m2 / (in.path_m / mu + geff_m);
-  }
-  double BAc(double f, double volts) const {
-    return std::sqrt(2.0) * volts / (2.0 * kPi * f * in.turns * in.ironArea_m2);
-  }
-  // The ampere-turns that hold a flux density b (none off the curve).
-  std::optional<double> AmpereTurns(double b) const {
-    const std::optional<double> h = curve.H(b);
-    if (!h) return std::nullopt;
-    return *h * in.path_m + b * geff_m / kMu0;
-  }
-};
-
-// [R] the d.c. load line: N1 I0 = H(B) le + B g_eff / mu0; none where the curve's top is not
-// enough.
-std::optional<double> SolveBDc(const Path& p) {
-  const double target = p.in.turns * p.in.dcCurrent_a;
-  if (!(target > 0)) return 0.0;
-  const std::optional<double> top = p.curve.Top();
-  if (!top) return kMu0 * target / (p.in.path_m / p.curve.Initial() + p.geff_m);
-  if (*p.AmpereTurns(*top) < target) return std::nullopt;
-  return Bisect(0.0, *top, [&](double b) { return *p.AmpereTurns(b) >= target; });
-}
 
 // [P] the harmonics 2 to 15 of the magnetising current through Z = rp || R'L, against the
 // fundamental's voltage.
@@ -125,33 +57,6 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
   return 100.0 * std::sqrt(sum);
 }
 
-// The smallest total gap for which B_dc + B_ac stays at B_max; none where B_ac alone reaches it
-// or no gap up to the window height is enough.
-std::optional<double> SmallestGap(const Path& p, const Magnetics& m, double area_mm2,
-                                  Message& why) {
-  const double bStar = m.bMax_t - m.bAc_t;
-  if (!(bStar > 0)) {
-    why = Message(MessageId::BAcReachesBMax);
-    return std::nullopt;
-  }
-  const std::optional<double> h = p.curve.H(bStar);
-  if (!h) {
-    why = Message(MessageId::BMaxBeyondMaterialCurve);
-    return std::nullopt;
-  }
-  const double need_mm = kMu0 * (p.in.turns * p.in.dcCurrent_a - *h * p.in.path_m) / bStar / kMm;
-  if (need_mm <= m.jointGap_mm) return 0.0;
-  const double height = p.in.windowHeight_mm;
-  const auto effective = [&](double g) {
-    return m.jointGap_mm + g / Fringing(g, area_mm2, height);
-  };
-  if (effective(height) < need_mm) {
-    why = Message(MessageId::NoGapEnough);
-    return std::nullopt;
-  }
-  return Bisect(0.0, height, [&](double g) { return effective(g) >= need_mm; });
-}
-
 void Losses(const MagneticsConditions& in, const Path& p, Magnetics& m, double v1OneWatt) {
   const Material* material = in.material;
   if (material && material->density_kg_m3)
@@ -170,8 +75,11 @@ void Losses(const MagneticsConditions& in, const Path& p, Magnetics& m, double v
   m.coreLoss1kHz_w = mass * LossAt(*material, p.BAc(1000.0, m.v1_v), 1000.0);
   m.coreLossResistance_ohm =
       v1OneWatt * v1OneWatt / (mass * LossAt(*material, p.BAc(1000.0, v1OneWatt), 1000.0));
+  // The signal's efficiency: the standing current's copper loss is no loss of the signal, but
+  // every watt heats the coil.
+  const double signalCopper = in.copperLoss_w - in.dcCopperLoss_w;
+  m.efficiency = in.power_w / (in.power_w + signalCopper + *m.coreLoss1kHz_w);
   const double losses = in.copperLoss_w + *m.coreLoss1kHz_w;
-  m.efficiency = in.power_w / (in.power_w + losses);
   // [M] ch. 6: the surface of the transformer as a box, in cm^2.
   const double a = (2.0 * in.tongue_mm + 2.0 * in.windowWidth_mm) / 10.0;
   const double b = (in.windowHeight_mm + in.tongue_mm) / 10.0;
@@ -190,39 +98,68 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   m.source = in.material
                  ? in.material->source
                  : SharedText("a constant relative permeability of the assembled core, as given");
-  const double area_mm2 = in.tongue_mm * in.stack_mm;
-  m.fringingFactor = Fringing(in.gap_mm, area_mm2, in.windowHeight_mm);
+  const Curve curve(in.material, in.muR);
   m.jointGap_mm = in.jointGap_mm.value_or(in.material ? kDefaultJointGap_mm : 0.0);
-  m.effectiveGap_m = (m.jointGap_mm + in.gap_mm / m.fringingFactor) * kMm;
   m.bMax_t = in.bMax_t.value_or(in.material ? in.material->bMax_t : kConstantMuBMax_t);
-  const Path p{in, Curve(in.material, in.muR), m.effectiveGap_m};
 
   // The drive: the signal current the sheet sizes the primary for, I1 = sqrt(P / (0.9 Ra)).
   const double i1 = std::sqrt(in.power_w / (0.9 * in.valveLoad_ohm));
   m.v1_v = i1 * in.valveLoad_ohm;
   const double v1OneWatt = m.v1_v * std::sqrt(1.0 / in.power_w);
   const double fL = in.lowestFrequency_hz;
-  m.bAc_t = p.BAc(fL, m.v1_v);
+  m.bAc_t = std::sqrt(2.0) * m.v1_v / (2.0 * kPi * fL * in.turns * in.ironArea_m2);
+
+  // The gap: as given; else a single-ended core's best (none found: no gap), else none.
+  m.gapGiven = in.gap_mm.has_value();
+  if (in.singleEnded) {
+    SingleEndedGap(in, curve, m);
+  } else {
+    for (const char* key : {"gap_min_mm", "gap_best_mm", "l1_best_gap_h", "mu_delta"})
+      m.missing[key] = Message(MessageId::SingleEndedOnly);
+  }
+  m.gap_mm = in.gap_mm.value_or(in.singleEnded ? m.gapBest_mm.value_or(0.0) : 0.0);
+  m.fringingFactor = Fringing(m.gap_mm, in.tongue_mm * in.stack_mm, in.windowHeight_mm);
+  m.effectiveGap_m = EffectiveGap_m(m.jointGap_mm, m.gap_mm, in);
+  const Path p{in, curve, m.effectiveGap_m};
 
   if (in.singleEnded) {
-    m.bDc_t = SolveBDc(p);
+    m.bDc_t = p.BDc(in.turns * in.dcCurrent_a);
     m.dcSaturates = !m.bDc_t;
-    if (m.dcSaturates) m.missing["b_dc_t"] = Message(MessageId::QuiescentSaturates);
-    m.l1_h = p.L(p.curve.Incremental());
+    if (m.dcSaturates)
+      m.missing["b_dc_t"] = m.missing["mu_delta"] = Message(MessageId::QuiescentSaturates);
+    if (m.bDc_t) m.muDelta = curve.Delta(*m.bDc_t);
+    if (m.muDelta) m.l1_h = p.L(*m.muDelta);
+    m.dcCopperLoss_w = in.dcCopperLoss_w;
     for (const char* key : {"l1_initial_h", "l1_1w_h", "l1_full_power_h"})
       m.missing[key] = Message(MessageId::PushPullOnly);
+    m.missing["unbalance_tolerance_a"] = Message(MessageId::PushPullFigure);
   } else {
-    m.bDc_t = 0.0;
-    m.l1Initial_h = p.L(p.curve.Initial());
-    const std::optional<double> muOneWatt = p.curve.Mu(p.BAc(fL, v1OneWatt));
+    // An unbalance of the halves' d.c. leaves (N1 / 2) dI ampere-turns on the core.
+    m.unbalance_a = in.unbalance_a;
+    m.bDc_t = p.BDc(in.turns / 2.0 * in.unbalance_a);
+    m.dcSaturates = !m.bDc_t;
+    if (m.dcSaturates) m.missing["b_dc_t"] = Message(MessageId::UnbalanceSaturates);
+    m.l1Initial_h = p.L(curve.Initial());
+    const std::optional<double> muOneWatt = curve.Mu(p.BAc(fL, v1OneWatt));
     if (!muOneWatt) throw MessageError(Message(MessageId::SaturatesAtOneWatt));
     m.l1OneWatt_h = p.L(*muOneWatt);
-    if (const std::optional<double> mu = p.curve.Mu(m.bAc_t))
+    if (const std::optional<double> mu = curve.Mu(m.bAc_t))
       m.l1FullPower_h = p.L(*mu);
     else
       m.missing["l1_full_power_h"] = Message(MessageId::FullPowerLeavesCurve);
     m.l1_h = *m.l1OneWatt_h;
-    m.missing["gap_min_mm"] = Message(MessageId::SingleEndedOnly);
+    // The most unbalance at full power and f_L: 2 (H(B*) le + B* g_eff / mu0) / N1,
+    // B* = B max - B ac.
+    const double bStar = m.bMax_t - m.bAc_t;
+    if (bStar > 0) {
+      if (const std::optional<double> turns = p.AmpereTurns(bStar))
+        m.unbalanceTolerance_a = 2.0 * *turns / in.turns;
+      else
+        m.missing["unbalance_tolerance_a"] = Message(MessageId::BMaxBeyondMaterialCurve);
+    } else {
+      m.missing["unbalance_tolerance_a"] = Message(MessageId::BAcLeavesNoUnbalance);
+    }
+    m.missing["dc_copper_loss_w"] = Message(MessageId::SingleEndedOnly);
   }
 
   if (m.bDc_t) {
@@ -239,15 +176,9 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   } else {
     m.saturates = true;
     m.pMax_w = 0.0;
-    m.missing["b_peak_full_power_t"] = m.missing["f_sat_hz"] =
-        Message(MessageId::QuiescentSaturates);
+    m.missing["b_peak_full_power_t"] = m.missing["f_sat_hz"] = m.missing.at("b_dc_t");
   }
-
-  if (in.singleEnded) {
-    Message why;
-    m.gapMin_mm = SmallestGap(p, m, area_mm2, why);
-    if (!m.gapMin_mm) m.missing["gap_min_mm"] = why;
-  }
+  if (in.distortion) BassLevels(in, p, m);
 
   Losses(in, p, m, v1OneWatt);
 

@@ -239,6 +239,20 @@ std::optional<double> PermeabilityAt(const Material& m, double b_t) {
   return LogLog(m.permeability, b);
 }
 
+std::optional<double> DifferentialPermeabilityAt(const Material& m, double b_t) {
+  const double b = std::fabs(b_t);
+  const auto& curve = m.permeability;
+  if (b > curve.back().first) return std::nullopt;
+  if (b < curve.front().first) return curve.front().second;
+  std::size_t i = 0;  // the segment from point i to point i + 1
+  while (i + 2 < curve.size() && b >= curve[i + 1].first) ++i;
+  const auto [b0, mu0] = curve[i];
+  const auto [b1, mu1] = curve[i + 1];
+  const double k = std::log(mu1 / mu0) / std::log(b1 / b0);
+  // A file's H rises along the curve, so k < 1.
+  return *PermeabilityAt(m, b) / (1.0 - k);
+}
+
 std::optional<double> FieldAt(const Material& m, double b_t) {
   const std::optional<double> mu = PermeabilityAt(m, b_t);
   if (!mu) return std::nullopt;

@@ -46,11 +46,11 @@ Dual FrequencyOf(Dual, double omega) { return {Complex(0.0, omega), Complex(0.0,
 // The output per source volt at angular frequency omega: a Complex, or a Dual with its
 // derivative. The value is the same arithmetic either way, so the two agree to the bit.
 template <class T>
-T Transfer(const Circuit& c, double omega) {
+T Transfer(const Circuit& c, double omega, double l1_h) {
   const T zero{};
   const auto k = [&](double x) { return ConstantOf(zero, x); };
   const T s = FrequencyOf(zero, omega);
-  T shunt = s * k(c.parasitics.c1_f) + InverseOf(s * k(c.l1_h));
+  T shunt = s * k(c.parasitics.c1_f) + InverseOf(s * k(l1_h));
   if (c.coreLoss_ohm) shunt = shunt + k(1.0 / *c.coreLoss_ohm);
   const T load = InverseOf(s * k(c.parasitics.c2_f) + k(1.0 / c.loadReflected_ohm));
   const T branch = s * k(c.parasitics.leakage_h) + k(c.r2Reflected_ohm) + load;
@@ -78,7 +78,7 @@ double Bisect(const Circuit& c, double a, double b, double level) {
 
 // d|H|^2/d omega at f.
 double Slope(const Circuit& c, double f) {
-  const Dual h = Transfer<Dual>(c, Omega(f));
+  const Dual h = Transfer<Dual>(c, Omega(f), c.l1_h);
   return 2.0 * (std::conj(h.v) * h.d).real();
 }
 
@@ -91,11 +91,15 @@ double MidbandGain(const Circuit& c) {
 }
 
 double RelativeGain(const Circuit& c, double frequency_hz) {
-  return std::abs(Transfer<Complex>(c, Omega(frequency_hz))) / MidbandGain(c);
+  return RelativeGainWithL1(c, frequency_hz, c.l1_h);
+}
+
+double RelativeGainWithL1(const Circuit& c, double frequency_hz, double l1_h) {
+  return std::abs(Transfer<Complex>(c, Omega(frequency_hz), l1_h)) / MidbandGain(c);
 }
 
 double PhaseDegrees(const Circuit& c, double frequency_hz) {
-  return std::arg(Transfer<Complex>(c, Omega(frequency_hz))) * 180.0 / std::numbers::pi;
+  return std::arg(Transfer<Complex>(c, Omega(frequency_hz), c.l1_h)) * 180.0 / std::numbers::pi;
 }
 
 void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
@@ -140,6 +144,76 @@ void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
       consider(gain[static_cast<std::size_t>(i)]);
   c.bandWorst_db = worst;
   c.bandMet = std::fabs(worst) <= wanted->db;
+}
+
+namespace {
+
+// The crossing of `level` at the low end of a level's curve, which starts at `stop` (or 1 Hz):
+// bisected in log f between the grid point below the first one at or above the level and that
+// one, or between the stop and the first grid point; none where the curve starts above it.
+template <class Gain>
+std::optional<double> LowCrossing(const Gain& gain, double level, std::optional<double> stop,
+                                  bool stopIsSaturation, Message& why) {
+  if (stop && *stop <= GridHz(0)) stop.reset();  // below the grid: runs down to 1 Hz
+  int start = 0;
+  while (stop && start < kGridPoints && GridHz(start) < *stop) ++start;
+  int j = start;
+  while (j < kGridPoints && gain(GridHz(j)) < level) ++j;
+  if (j == kGridPoints) {
+    why = Message(MessageId::FluxLeavesCurve);
+    return std::nullopt;
+  }
+  double a = 0, b = GridHz(j);
+  if (j > start) {
+    a = GridHz(j - 1);
+  } else if (!stop) {
+    why = Message(MessageId::LevelBelowOneHertz);
+    return std::nullopt;
+  } else if (gain(*stop) >= level) {
+    why =
+        Message(stopIsSaturation ? MessageId::LevelLimitedBySaturation : MessageId::LevelBelowStop);
+    return std::nullopt;
+  } else {
+    a = *stop;
+  }
+  for (int i = 0; i < 200 && std::log10(b / a) > kEdgeTolerance; ++i) {
+    const double mid = std::sqrt(a * b);
+    (gain(mid) >= level ? b : a) = mid;
+  }
+  return std::sqrt(a * b);
+}
+
+}  // namespace
+
+void FindLevels(Circuit& c) {
+  const Magnetics& m = c.magnetics;
+  c.levels.clear();
+  for (const BassLevel& level : m.levels) {
+    LevelResponse r;
+    r.key = level.key;
+    r.power_w = level.power_w;
+    r.stop_hz = level.stop_hz;
+    r.stopsAtSaturation = level.stopsAtSaturation;
+    if (level.none) {
+      r.missing["f_low_1db_hz"] = r.missing["f_low_hz"] = *level.none;
+      r.gain_db.assign(c.response.size(), std::nullopt);
+      c.levels.push_back(std::move(r));
+      continue;
+    }
+    const auto gain = [&](double f) {
+      return RelativeGainWithL1(c, f, m.levelInductance.At(f, level.v1_v));
+    };
+    for (const ResponsePoint& point : c.response)
+      r.gain_db.push_back(r.stop_hz && point.frequency_hz < *r.stop_hz
+                              ? std::nullopt
+                              : std::optional(20.0 * std::log10(gain(point.frequency_hz))));
+    Message why;
+    r.fLow1dB_hz = LowCrossing(gain, kOneDecibel, r.stop_hz, r.stopsAtSaturation, why);
+    if (!r.fLow1dB_hz) r.missing["f_low_1db_hz"] = why;
+    r.fLow_hz = LowCrossing(gain, kHalfPower, r.stop_hz, r.stopsAtSaturation, why);
+    if (!r.fLow_hz) r.missing["f_low_hz"] = why;
+    c.levels.push_back(std::move(r));
+  }
 }
 
 void FindPeak(Circuit& c) {

@@ -17,6 +17,11 @@ double MidbandGain(const Circuit& circuit);
 // points below 1/sqrt(2)), and with a wanted band bandMet and bandWorst_db.
 void FindBand(Circuit& circuit, const std::optional<DesignChoices::Band>& wanted);
 
+// The bass at the magnetics' three levels (BassLevel): each curve at the response's frequencies
+// from its stop up, its -1 and -3 dB points at the low end, found as FindBand finds them with L1
+// following the flux at each frequency.
+void FindLevels(Circuit& circuit);
+
 // Sets peak_hz and peak_db: the largest interior maximum of the gain on 1 Hz - 1 MHz, where
 // d|H|^2/df = 0, when it stands more than 0.1 dB above mid-band.
 void FindPeak(Circuit& circuit);

@@ -127,8 +127,8 @@ class Walker {
     if (inputs.singleEnded) {
       const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
       if (!core) return Verdict::Stop;
-      if (core->magnetics.saturates && core->magnetics.gapMin_mm &&
-          *core->magnetics.gapMin_mm > inputs.gap_mm)
+      if (inputs.gap_mm && core->magnetics.saturates && core->magnetics.gapMin_mm &&
+          *core->magnetics.gapMin_mm > *inputs.gap_mm)
         inputs.gap_mm = *core->magnetics.gapMin_mm * kGapMargin;
       else if (core->magnetics.saturates)
         return Verdict::Step;

@@ -27,7 +27,7 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["secondary_wire_mm"] = *found.inputs.secondaryWire_mm;
   figures["secondary_strands"] = *found.inputs.secondaryStrands;
   figures["secondary_parallel_windings"] = found.parallelWindings;
-  figures["gap_mm"] = found.inputs.gap_mm;
+  figures["gap_mm"] = c.magnetics.gap_mm;
   figures["f_low_1db_hz"] = OrNull(c.fLow1dB_hz);
   figures["f_high_1db_hz"] = OrNull(c.fHigh1dB_hz);
   figures["f_low_hz"] = OrNull(c.fLow_hz);

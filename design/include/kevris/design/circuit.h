@@ -6,6 +6,7 @@
 // (design_choices.h).
 #pragma once
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,18 @@ struct ResponsePoint {
   double frequency_hz;
   double gain_db;    // relative to mid-band
   double phase_deg;  // of the output against the source, continuous along the sweep
+};
+
+// The bass at one level of drive: its -1 and -3 dB points at the low end (none with the reason
+// under "f_low_1db_hz" and "f_low_hz"), and its gain at the response's frequencies, none below
+// the frequency where the curve stops.
+struct LevelResponse {
+  std::string key;  // "1mw", "1w", "full_power"
+  double power_w = 0;
+  std::optional<double> fLow1dB_hz, fLow_hz, stop_hz;
+  bool stopsAtSaturation = false;
+  std::map<std::string, Message> missing;
+  std::vector<std::optional<double>> gain_db;
 };
 
 struct SingleEnded {
@@ -163,9 +176,9 @@ struct Circuit {
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
   BuildersFigures builder;
   std::vector<ResponsePoint> response;  // 1 Hz to 1 MHz, with L1 at 1 W
-  // The gain at full power (L1 at full power), at the same frequencies, where it differs (a
-  // push-pull core) and the core does not saturate; empty otherwise.
-  std::vector<ResponsePoint> responseFullPower;
+  // The bass at 1 mW, 1 W and full power, L1 following the flux (magnetics.h, BassLevel);
+  // beside the response, which keeps L1 at 1 W.
+  std::vector<LevelResponse> levels;
 };
 
 // Input that contradicts itself or cannot describe a coil (a section left with no turns,
@@ -186,6 +199,8 @@ Circuit EvaluateCircuit(const DesignChoices& inputs, const WindingData& windings
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.
 double RelativeGain(const Circuit& circuit, double frequency_hz);
+// The same with another L1 in the circuit.
+double RelativeGainWithL1(const Circuit& circuit, double frequency_hz, double l1_h);
 // arg H(f) in degrees, from -180 to 180 (the mid-band's is 0).
 double PhaseDegrees(const Circuit& circuit, double frequency_hz);
 

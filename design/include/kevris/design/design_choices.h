@@ -76,7 +76,8 @@ struct DesignChoices {
   std::string materialName = std::string(kDefaultMaterial);
   SharedMaterial materialFile;
   double muR = 1000.0;
-  std::optional<double> jointGap_mm;  // the stack's joints (default with a material: 0.01 mm)
+  std::optional<double>
+      jointGap_mm;  // the stack's joints (default with a material: kDefaultJointGap_mm)
   std::optional<double> plateResistance_ohm;  // output valves, plate to plate
   // As built (each optional: without it the sheet derives it).
   std::optional<long long> primaryTurns, secondaryTurns;   // N2: one secondary winding
@@ -85,7 +86,10 @@ struct DesignChoices {
   // Single-ended: quiescent current through the primary, the steel's flux limit.
   bool singleEnded = false;
   double dcCurrent_a = 0;
-  double gap_mm = 0;             // total non-magnetic gap along the path (push-pull too)
+  // Total non-magnetic gap along the path (push-pull too); none: a single-ended core's best
+  // gap, no gap in push-pull.
+  std::optional<double> gap_mm;
+  double unbalance_a = 0;        // push-pull: the d.c. difference between the halves' currents
   std::optional<double> bMax_t;  // the flux density limit (default: the material's)
   PushPullClass pushPullClass = PushPullClass::A;
   std::optional<double> coreLossResistance_ohm;  // a shunt across the primary

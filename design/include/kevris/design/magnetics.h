@@ -5,9 +5,12 @@
 // that does not apply or cannot be estimated is empty, with the reason in `missing`.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kevris/design/material.h"
 #include "kevris/design/message.h"
@@ -26,8 +29,10 @@ struct MagneticsConditions {
   double path_m = 0;                   // le
   double tongue_mm = 0, stack_mm = 0;  // T h: the gap's area, gross
   double windowWidth_mm = 0, windowHeight_mm = 0;
-  double gap_mm = 0;                  // total air gap along the path
-  std::optional<double> jointGap_mm;  // the stack's joints; default 0.01 mm with a material
+  // Total air gap along the path; none: the best gap (single-ended), no gap (push-pull).
+  std::optional<double> gap_mm;
+  std::optional<double> jointGap_mm;  // the stack's joints; default kDefaultJointGap_mm
+  double unbalance_a = 0;             // push-pull: the d.c. difference between the halves
   std::optional<double> bMax_t;       // default the material's (1.5 T for a constant mu_r)
   bool singleEnded = false;
   double dcCurrent_a = 0;         // I0
@@ -36,15 +41,45 @@ struct MagneticsConditions {
   double lowestFrequency_hz = 0;  // f_L (Edit2)
   std::optional<double> plateResistance_ohm;
   double loadReflected_ohm = 0;  // R'L
-  double copperLoss_w = 0;
+  double copperLoss_w = 0;       // every watt of the copper, the standing current's too
+  double dcCopperLoss_w = 0;     // of that, I0^2 R1 (single-ended)
   double bobbinWall_mm = 0, buildNeeded_mm = 0;
   bool distortion = true;  // the THD figures (a search weighing limits goes without)
+};
+
+// The joints of EI laminations stacked alternately: a flux line crosses the joint line twice,
+// 12.7 um a joint (the low end of the 10-30 um usual for interleaved stacks, and the equivalent
+// gap per joint at 1.05 T in a maker's joint exciting-power table: gap_stacking_hanna.json).
+constexpr double kJointGapPerCrossing_mm = 0.0127;
+constexpr double kDefaultJointGap_mm = 2 * kJointGapPerCrossing_mm;
+
+// L1 as the flux at each frequency gives it: the amplitude permeability at B_ac(f, V1) through
+// the path with its gaps, or one L1 throughout where that is given (single-ended).
+struct LevelInductance {
+  SharedMaterial material;  // none: the constant muR
+  double muR = 0, turns = 0, ironArea_m2 = 0, path_m = 0, effectiveGap_m = 0;
+  std::optional<double> constant_h;
+  // Where the flux at f stays on the curve (below the stop of its level).
+  double At(double frequency_hz, double v1_v) const;
+};
+
+// One level of drive for the bass: 1 mW, 1 W or full power.
+struct BassLevel {
+  const char* key = "";  // "1mw", "1w", "full_power"
+  double power_w = 0, v1_v = 0;
+  // The curve stops at this frequency (f_sat at full power, else where B_dc + B_ac leaves the
+  // material's curve); none where it runs down to 1 Hz.
+  std::optional<double> stop_hz;
+  bool stopsAtSaturation = false;
+  std::optional<Message> none;  // why there is no curve at all
 };
 
 struct Magnetics {
   std::string material;  // the material's name, or "mu_r 1000"
   SharedText source;
   double fringingFactor = 1, jointGap_mm = 0;
+  double gap_mm = 0;          // the air gap in use: as given, else the best one (single-ended)
+  bool gapGiven = false;      // the gap was given, not found
   double effectiveGap_m = 0;  // joint + g / F
   double bMax_t = 0;
   double v1_v = 0;              // V1 = I1 Ra at full power
@@ -56,13 +91,24 @@ struct Magnetics {
   std::optional<double> l1Initial_h, l1OneWatt_h, l1FullPower_h;
   double l1_h = 0;  // the one the circuit uses: at 1 W (push-pull), incremental (single-ended)
   std::optional<double> gapMin_mm;
+  // Single-ended: mu_Delta = min(mu_inc, mu_d(B_dc)), the gap between gap_min and the window
+  // height that gives the most L1, that L1, and L1 against the gap over that range.
+  std::optional<double> muDelta, gapBest_mm, l1BestGap_h;
+  std::vector<std::pair<double, double>> l1AgainstGap;  // (gap mm, L1 H)
+  // Push-pull: the unbalance given, and the most the core stands at full power and f_L.
+  double unbalance_a = 0;
+  std::optional<double> unbalanceTolerance_a;
+  std::optional<double> dcCopperLoss_w;
+  LevelInductance levelInductance;
+  std::array<BassLevel, 3> levels;
   std::optional<double> coreMass_kg, coreLoss_w, coreLoss1kHz_w, coreLossResistance_ohm, efficiency,
       temperatureRise_c;
   std::optional<double> thdFullPower_pct, thdOneWatt_pct;
   std::map<std::string, Message> missing;  // JSON key -> why it is empty
 };
 
-// Throws MessageError where L1 itself cannot be had (the flux at 1 W leaves the curve).
+// Throws MessageError where L1 itself cannot be had (the flux at 1 W leaves the curve, the
+// standing current saturates a single-ended core).
 Magnetics EvaluateMagnetics(const MagneticsConditions& in);
 
 }  // namespace kevris::design

@@ -104,6 +104,11 @@ std::string MaterialsJson();
 
 // mu_r at the peak flux density |b|: none above the last point.
 std::optional<double> PermeabilityAt(const Material& material, double b_t);
+// The differential relative permeability 1 / (mu0 dH/dB) of the same curve at |b|: inside a
+// segment of slope k = ln(mu_b / mu_a) / ln(B_b / B_a) it is mu(B) / (1 - k); k = 0 below the
+// first point; at a point the segment above it counts, at the last point the one below; none
+// above the last point.
+std::optional<double> DifferentialPermeabilityAt(const Material& material, double b_t);
 // H in A/m at b (the sign of b): none above the last point.
 std::optional<double> FieldAt(const Material& material, double b_t);
 // W/kg at peak flux density b and frequency f; the material must have a loss table.

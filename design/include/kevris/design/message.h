@@ -137,6 +137,7 @@ enum class MessageId {
   WholeOutOfRange,
   TapLoadOutOfRange,
   DcNeedsSingleEnded,
+  UnbalanceNeedsPushPull,
   SingleEndedNoClass,
   TooManyPrimaryTurns,
   TooManySecondaryTurns,
@@ -172,6 +173,13 @@ enum class MessageId {
   GivePlateResistance,
   NotAskedFor,
   FluxLeavesCurve,
+  UnbalanceSaturates,
+  PushPullFigure,
+  BAcLeavesNoUnbalance,
+  LevelLimitedBySaturation,
+  LevelBelowStop,
+  LevelBelowOneHertz,
+  NoFullPowerCurve,
   // The search.
   SearchNeedsRp,
   SearchNeedsRpOption,  // the same, naming kevris-cli's option
