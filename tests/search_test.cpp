@@ -125,11 +125,8 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
             const DesignSheet sheet = MakeSheet(fields, in);
             ++tried;
             if (!sheet.circuit || !sheet.circuit->coil.fits) break;
-            // A single-ended core takes the smallest gap that keeps it out of saturation.
-            if (in.singleEnded && sheet.circuit->magnetics.gapMin_mm) {
-              in.gap_mm = *sheet.circuit->magnetics.gapMin_mm * 1.000001;
-            }
-            const DesignSheet gapped = in.singleEnded ? MakeSheet(fields, in) : sheet;
+            // A single-ended core takes the gap that gives the most L1, as the sheet does.
+            const DesignSheet& gapped = sheet;
             if (!gapped.circuit) continue;
             const double density =
                 std::max(gapped.primary.iec->currentDensity, gapped.secondary.iec->currentDensity);

@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 #include "coil_drawing.h"
+#include "gap_chart.h"
 #include "kevris/design/design_file.h"
 #include "report.h"
 #include "response_chart.h"
@@ -251,6 +252,20 @@ class Module : public SheetModule {
       document.setHtml(html);
       Paginate(document, device);
     }
+    // A single-ended core's L1 against its gap, small, after the response.
+    if (sheet.circuit) {
+      if (QChart* gap = GapChart(sheet.circuit->magnetics, sheet.fields.format)) {
+        QChartView view(gap);
+        view.setRenderHint(QPainter::Antialiasing);
+        view.resize(kPlotWidth, kGapPlotHeight);
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:gap")),
+                             view.grab().toImage());
+        html += QStringLiteral("<p><img src=\"kevris:gap\" width=\"%1\"></p>")
+                    .arg(kNarrowestPlot * 3 / 2);
+        document.setHtml(html);
+        Paginate(document, device);
+      }
+    }
     document.print(&device);
   }
 
@@ -271,7 +286,7 @@ class Module : public SheetModule {
   // The plot's picture, and the widths it is shown at: the page's width where the last page has
   // the room, else narrower down to a width still read with ease, else the page's width on a page
   // of its own.
-  static constexpr int kPlotWidth = 1000, kPlotHeight = 380;
+  static constexpr int kPlotWidth = 1000, kPlotHeight = 380, kGapPlotHeight = 300;
   static constexpr qreal kReportPointSize = 8.0;
   static constexpr int kWidestPlot = 640, kNarrowestPlot = 320;  // 8.5 cm on an A4 page
   static int PlotWidth(const QTextDocument& document) {

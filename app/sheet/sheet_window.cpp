@@ -23,6 +23,7 @@
 #include "as_built_page.h"
 #include "coil_view.h"
 #include "figure_box.h"
+#include "gap_chart.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "kevris/design/core.h"
@@ -92,6 +93,11 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   chart_ = new QChartView;
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(320);  // the gain labels and the legend both readable
+  gapChart_ = new QChartView;
+  gapChart_->setObjectName(QStringLiteral("gapChart"));
+  gapChart_->setRenderHint(QPainter::Antialiasing);
+  gapChart_->setMinimumHeight(200);
+  gapChart_->hide();  // a single-ended core's only
   phase_ = new QCheckBox;
   phase_->setObjectName(QStringLiteral("showPhase"));
 
@@ -119,6 +125,7 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   right->addWidget(text_, 3);
   right->addWidget(chart_, 2);
   right->addWidget(phase_);
+  right->addWidget(gapChart_, 1);
   // Two columns where the window is wide; one, scrolling, where it is narrow (beside the form on
   // a screen with little room to spare).
   columns_ = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -438,6 +445,13 @@ void SheetWindow::Refresh(bool boxOnFailure) {
 const design::DesignSheet& SheetWindow::Shown() const { return preview_ ? *preview_ : *sheet_; }
 
 void SheetWindow::ShowResponse() {
+  QChart* gap = sheet_ && Shown().circuit
+                    ? GapChart(Shown().circuit->magnetics, host_->Fields().format)
+                    : nullptr;
+  QChart* previousGap = gapChart_->chart();
+  gapChart_->setChart(gap ? gap : new QChart());
+  delete previousGap;
+  gapChart_->setVisible(gap != nullptr);
   if (sheet_ && Shown().circuit && !Shown().circuit->response.empty()) {
     QChart* chart = ResponseChart(*Shown().circuit, host_->Fields().format, phase_->isChecked());
     if (preview_)

@@ -75,8 +75,9 @@ class SheetWindow : public QWidget {
   QTableWidget* candidates_;
   QPushButton* useCore_;
   QChartView* chart_;
-  QBoxLayout* columns_;  // the two columns, or one where the window is narrow
-  QCheckBox* phase_;     // the phase curve shown
+  QChartView* gapChart_;  // L1 against the gap, single-ended
+  QBoxLayout* columns_;   // the two columns, or one where the window is narrow
+  QCheckBox* phase_;      // the phase curve shown
   AsBuiltPage* asBuilt_;
   CoilView* coil_;
   QTabWidget* tabs_;

@@ -25,6 +25,29 @@
     </message>
 </context>
 <context>
+    <name>GapPlot</name>
+    <message>
+        <source>L1 от зазора</source>
+        <translation>L1 against the gap</translation>
+    </message>
+    <message>
+        <source>зазор %1 мм</source>
+        <translation>gap %1 mm</translation>
+    </message>
+    <message>
+        <source>наилучший %1 мм</source>
+        <translation>best %1 mm</translation>
+    </message>
+    <message>
+        <source>Зазор, мм</source>
+        <translation>Gap, mm</translation>
+    </message>
+    <message>
+        <source>L1, Гн</source>
+        <translation>L1, H</translation>
+    </message>
+</context>
+<context>
     <name>ResponsePlot</name>
     <message>
         <source>Частотная характеристика</source>
@@ -47,20 +70,28 @@
         <translation>Phase, °</translation>
     </message>
     <message>
-        <source>при полной мощности</source>
-        <translation>at full power</translation>
-    </message>
-    <message>
-        <source>при 1 Вт</source>
-        <translation>at 1 W</translation>
-    </message>
-    <message>
         <source>нужная полоса не выполнена</source>
         <translation>wanted band not met</translation>
     </message>
     <message>
         <source>−1 дБ: %1</source>
         <translation>−1 dB: %1</translation>
+    </message>
+    <message>
+        <source>1 мВт</source>
+        <translation>1 mW</translation>
+    </message>
+    <message>
+        <source>1 Вт</source>
+        <translation>1 W</translation>
+    </message>
+    <message>
+        <source>полная мощность</source>
+        <translation>full power</translation>
+    </message>
+    <message>
+        <source>линейная модель</source>
+        <translation>linear model</translation>
     </message>
 </context>
 <context>
@@ -523,10 +554,6 @@
         <translation>Core loss</translation>
     </message>
     <message>
-        <source>%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД %4; перегрев %5</source>
-        <translation>%1 at the lowest frequency, %2 at 1 kHz; core mass %3; efficiency %4; temperature rise %5</translation>
-    </message>
-    <message>
         <source> кг</source>
         <translation> kg</translation>
     </message>
@@ -541,10 +568,6 @@
     <message>
         <source>Допущения магнитопровода</source>
         <translation>Core assumptions</translation>
-    </message>
-    <message>
-        <source>стыки пакета — зазор %1 мм; выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
-        <translation>the stack&apos;s joints as a gap of %1 mm; the gap&apos;s fringing F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
     </message>
     <message>
         <source>вносимое затухание</source>
@@ -668,15 +691,87 @@
     </message>
     <message>
         <source>Начальная оценка формы</source>
-        <translation>The form's starting estimate</translation>
+        <translation>The form&apos;s starting estimate</translation>
     </message>
     <message>
         <source>Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — начальная оценка по полям формы, от которой их выбирают.</source>
-        <translation>The design's turns and wires are given, and it is worked out with them above. This is the starting estimate from the form's fields, from which they are chosen.</translation>
+        <translation>The design&apos;s turns and wires are given, and it is worked out with them above. This is the starting estimate from the form&apos;s fields, from which they are chosen.</translation>
     </message>
     <message>
         <source>по начальной оценке формы требуемая мощность %1, реальная %2: %3</source>
-        <translation>by the form's starting estimate, required power %1, offered %2: %3</translation>
+        <translation>by the form&apos;s starting estimate, required power %1, offered %2: %3</translation>
+    </message>
+    <message>
+        <source>ограничено насыщением на %1</source>
+        <translation>limited by saturation at %1</translation>
+    </message>
+    <message>
+        <source>1 мВт</source>
+        <translation>1 mW</translation>
+    </message>
+    <message>
+        <source>1 Вт</source>
+        <translation>1 W</translation>
+    </message>
+    <message>
+        <source>полная мощность</source>
+        <translation>full power</translation>
+    </message>
+    <message>
+        <source>%1: −1 дБ %2, −3 дБ %3</source>
+        <translation>%1: −1 dB %2, −3 dB %3</translation>
+    </message>
+    <message>
+        <source>Низкие по уровню (L1 по индукции)</source>
+        <translation>Bass by level (L1 following the flux)</translation>
+    </message>
+    <message>
+        <source>стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно 10–30 мкм на стык, по умолчанию 12,7 мкм); выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
+        <translation>the stack’s joints as a gap of %1 mm (EI laminations stacked alternately: two joints of %3 mm; 10–30 µm a joint is usual, 12.7 µm the default); fringing in the gap F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
+    </message>
+    <message>
+        <source>; зазор задан</source>
+        <translation>; the gap as given</translation>
+    </message>
+    <message>
+        <source>; зазор наилучший: наибольшая L1</source>
+        <translation>; the best gap: the most L1</translation>
+    </message>
+    <message>
+        <source>%1 при проницаемости приращения %2</source>
+        <translation>%1 at an incremental permeability of %2</translation>
+    </message>
+    <message>
+        <source>Наилучший зазор</source>
+        <translation>Best gap</translation>
+    </message>
+    <message>
+        <source>%1 мм: L1 %2</source>
+        <translation>%1 mm: L1 %2</translation>
+    </message>
+    <message>
+        <source>%1; потери в меди от тока покоя %2 (в нагреве, не в КПД)</source>
+        <translation>%1; copper loss of the standing current %2 (in the heat, not in the efficiency)</translation>
+    </message>
+    <message>
+        <source>Разбаланс токов плеч</source>
+        <translation>Unbalance of the halves</translation>
+    </message>
+    <message>
+        <source>%1, постоянная индукция %2 Тл; сердечник выдержит не более %3 при полной мощности на нижней частоте</source>
+        <translation>%1, B dc %2 T; the core stands at most %3 at full power and the lowest frequency</translation>
+    </message>
+    <message>
+        <source>%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД сигнала %4; перегрев %5</source>
+        <translation>%1 at the lowest frequency, %2 at 1 kHz; steel %3; efficiency of the signal %4; temperature rise %5</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>не задан; сердечник выдержит не более %1 при полной мощности на нижней частоте</source>
+        <translation>none given; the core stands at most %1 at full power and the lowest frequency</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1180,10 @@ MIT licence.</translation>
     <message>
         <source>не задано</source>
         <translation>not given</translation>
+    </message>
+    <message>
+        <source>наилучший у однотактного</source>
+        <translation>the best, single-ended</translation>
     </message>
 </context>
 <context>
