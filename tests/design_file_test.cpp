@@ -389,6 +389,27 @@ TEST_F(DesignFileTest, TapsAndUltralinearOpenAgain) {
   EXPECT_EQ(ReadDesignFile(Path("taps.kevris")), design);
 }
 
+// The stage's gap either way: a single-ended design that takes the best gap says so by having
+// none, one given keeps it (a gap of 0 too, which is no best gap); the halves' unbalance of a
+// push-pull stage comes back.
+TEST_F(DesignFileTest, TheGapGivenOrBestAndTheUnbalanceOpenAgain) {
+  Design design = Example();
+  design.choices.singleEnded = true;
+  design.choices.dcCurrent_a = 0.07;
+  for (const std::optional<double> gap :
+       {std::optional<double>(), std::optional(0.0), std::optional(0.35)}) {
+    design.choices.gap_mm = gap;
+    WriteDesignFile(Path("gap.kevris"), design);
+    EXPECT_EQ(ReadDesignFile(Path("gap.kevris")).choices.gap_mm, gap);
+    EXPECT_EQ(ReadDesignFile(Path("gap.kevris")), design);
+  }
+  design.choices.singleEnded = false;
+  design.choices.dcCurrent_a = 0;
+  design.choices.unbalance_a = 0.004;
+  WriteDesignFile(Path("unbalance.kevris"), design);
+  EXPECT_EQ(ReadDesignFile(Path("unbalance.kevris")), design);
+}
+
 // A design written before materials names mu_r alone: it opens as that constant permeability.
 // A library grade is kept by name, a file's material whole.
 TEST_F(DesignFileTest, TheMaterialIsKeptAndOldDesignsKeepTheirMuR) {

@@ -443,6 +443,40 @@ TEST_F(MainWindow, ThePlotReadsAsABuilderReadsIt) {
   QApplication::processEvents();
   ASSERT_TRUE(window->Choices().band);
   EXPECT_TRUE(hasBand());
+
+  // The halves' unbalance, typed as a builder measures it: its flux and what the core stands.
+  auto* unbalance = sheet->findChild<QLineEdit*>("unbalanceCurrent");
+  ASSERT_NE(unbalance, nullptr);
+  unbalance->setFocus();
+  unbalance->selectAll();
+  QTest::keyClicks(unbalance, "0,004");
+  QTest::keyClick(unbalance, Qt::Key_Return);
+  EXPECT_EQ(window->Choices().unbalance_a, 0.004);
+  const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  EXPECT_NE(text.indexOf("Разбаланс токов плеч"), -1);
+  EXPECT_NE(text.indexOf("4 мА, постоянная индукция"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("Низкие по уровню"), -1);
+
+  // Single-ended with a standing current and no gap given: the core takes its best gap, says
+  // so, and plots L1 against the gap; the halves' unbalance is set aside.
+  auto* singleEnded = sheet->findChild<QCheckBox*>("singleEnded");
+  ASSERT_NE(singleEnded, nullptr);
+  QTest::mouseClick(singleEnded, Qt::LeftButton, {}, QPoint(8, singleEnded->height() / 2));
+  auto* current = sheet->findChild<QDoubleSpinBox*>("dcCurrent");
+  ASSERT_NE(current, nullptr);
+  current->setFocus();
+  current->selectAll();
+  QTest::keyClicks(current, "0,06");
+  QTest::keyClick(current, Qt::Key_Return);
+  EXPECT_TRUE(window->Choices().singleEnded);
+  EXPECT_EQ(window->Choices().unbalance_a, 0.0);
+  EXPECT_FALSE(window->Choices().gap_mm);
+  const QString single = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
+  EXPECT_NE(single.indexOf("зазор наилучший: наибольшая L1"), -1) << single.toStdString();
+  auto* gapChart = sheet->findChild<QChartView*>("gapChart");
+  ASSERT_NE(gapChart, nullptr);
+  EXPECT_TRUE(gapChart->isVisible());
+  EXPECT_GT(gapChart->chart()->series().size(), 0);
   sheet->close();
 }
 

@@ -5,6 +5,7 @@
 import { arg, fixed, tr } from "./i18n.js";
 import { ABOUT_TEXT, REPORT_INPUTS, ask, failure, fitForm, setUpMenus, showFailure,
          translatePage } from "./page.js";
+import { GapPlot } from "./gap_plot.js";
 import { ResponsePlot } from "./plot.js";
 import { setUpSearch } from "./search.js";
 import { CHOICE_ROWS, buildChoiceInputs, element, figureRow, showChoices,
@@ -186,6 +187,7 @@ globalThis.kevrisModule.then((module) => {
   const sheetBody = document.getElementById("sheetBody");
   const plot = document.getElementById("plot");
   const responsePlot = new ResponsePlot(plot);
+  const gapPlot = new GapPlot(document.getElementById("gapPlot"));
   const showPhase = document.getElementById("showPhase");
   showPhase.addEventListener("change", () => updateSheet());
   // The sheet panel is drawn once the page is ready: the form and its buttons come first.
@@ -217,7 +219,9 @@ globalThis.kevrisModule.then((module) => {
                    showPhase.checked, shown.response_levels ?? [],
                    [s.f_low_1db_hz, s.f_high_1db_hz],
                    s.band_met === false ? s.circuit_inputs.band : null);
+      gapPlot.show(s.magnetics);
     } else {
+      gapPlot.show(null);
       const reason = answer.failure ?? answer.error;
       // The field that stops it, named as the report names it.
       const label = answer.field

@@ -80,7 +80,7 @@ class DesignPage(PageCase):
                    "build.needed_mm", "r1_ohm", "copper_loss_w", "insertion_loss_db", "l1_h",
                    "leakage_h", "capacitance_f", "f_low_hz", "magnetics.l1_1w_h",
                    "magnetics.b_peak_full_power_t", "magnetics.core_loss_w",
-                   "magnetics.thd_full_power_pct"]
+                   "magnetics.thd_full_power_pct", "magnetics.unbalance_tolerance_a"]
         for key in checked:
             value = expected
             for part in key.split("."):
@@ -124,9 +124,12 @@ class DesignPage(PageCase):
         self.element("showPhase").click()
         labels = self.driver.execute_script(
             "return document.querySelector('#plot .plotArea').chart.series.map(s => s.label ?? '')")
-        # At 1 W, and at full power where the core does not saturate there.
-        self.assertIn(labels[1], ("Усиление, дБ", "при 1 Вт"))
-        self.assertEqual((labels[0], labels[-1]), ("Частота, Гц", "Фаза, °"))
+        # The linear model, then the bass at three levels with L1 following the flux.
+        self.assertEqual(labels, ["Частота, Гц", "линейная модель", "1 мВт", "1 Вт",
+                                  "полная мощность", "Фаза, °"])
+        lengths = self.driver.execute_script(
+            "return document.querySelector('#plot .plotArea').chart.data.map(d => d.length)")
+        self.assertEqual(len(set(lengths)), 1, lengths)
 
     def test_design_for_me_runs_in_a_worker_and_takes_a_design(self):
         self.type_worked_example()
@@ -236,6 +239,7 @@ class DesignPage(PageCase):
         self.choose("choice_arrangement", "P-S-P")
         self.type("choice_plate_resistance_ohm", "1700", Keys.TAB)
         self.type("choice_gap_mm", "0,1", Keys.TAB)
+        self.type("choice_unbalance_current_a", "0,004", Keys.TAB)
         self.type("choice_taps_ohm", "4 8 16", Keys.TAB)
         self.type("choice_ultralinear_percent", "43", Keys.TAB)
         self.type("choice_band", "30 30000 1", Keys.TAB)
@@ -256,6 +260,7 @@ class DesignPage(PageCase):
         self.assertEqual(design["note"], "для 6П3С\nвторой ряд")
         for key, value in (("core", "EI-105"), ("stack_mm", 35), ("arrangement", "P-S-P"),
                            ("plate_resistance_ohm", 1700), ("gap_mm", 0.1),
+                           ("unbalance_current_a", 0.004),
                            ("taps_ohm", [4, 8, 16]), ("ultralinear_percent", 43),
                            ("band", {"from_hz": 30, "to_hz": 30000, "db": 1}),
                            ("material", "M6"), ("bobbin_wall_mm", 1.5)):
@@ -274,6 +279,10 @@ class DesignPage(PageCase):
         self.assertEqual(self.value("choice_dc_current_a"), "0,08")
         self.assertEqual(self.value("note"), "однотактный")
         self.assertEqual(self.element("status").text, "made-by-cli.kevris")
+        # A single-ended core's L1 against its gap, drawn beside the response.
+        self.assertTrue(self.element("gapPlot").is_displayed())
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('#gapPlot .plotArea').chart.series.length"), 3)
         self.element("SaveDesign").click()
         with open(self.wait_for_file(os.path.join(downloads, "made-by-cli.kevris")),
                   encoding="utf-8") as text:
