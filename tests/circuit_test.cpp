@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -435,6 +437,52 @@ TEST(Circuit, TheMinusOneDecibelPointsAndAWantedBand) {
   const Circuit wide = EvaluateCircuit(in, HandCoil());
   EXPECT_FALSE(*wide.bandMet);
   EXPECT_LT(*wide.bandWorst_db, -3.0);
+}
+
+// The bass by level. On a constant mu_r L1 is the same at every level, so the 1 mW and 1 W
+// points are the linear response's; on a steel each level's points lie where the gain with L1
+// following the flux reaches -1 and -3 dB, never below the level's stop, and a full-power point
+// that would lie below f_sat is none, limited by saturation.
+TEST(Circuit, TheBassByLevel) {
+  DesignChoices in = HandInputs();
+  in.plateResistance_ohm = 2000;
+  const Circuit linear = EvaluateCircuit(in, HandCoil());
+  ASSERT_EQ(linear.levels.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(*linear.levels[i].fLow_hz / *linear.fLow_hz, 1, 1e-9) << linear.levels[i].key;
+    EXPECT_NEAR(*linear.levels[i].fLow1dB_hz / *linear.fLow1dB_hz, 1, 1e-9);
+  }
+  in.materialKind = DesignChoices::MaterialKind::Library;
+  in.materialName = "M400-50A";
+  for (const double power : {27.0, 2.0}) {
+    WindingData w = HandCoil();
+    w.power_w = power;
+    const Circuit c = EvaluateCircuit(in, w);
+    for (const LevelResponse& level : c.levels) {
+      SCOPED_TRACE(level.key);
+      const BassLevel& drive =
+          *std::find_if(c.magnetics.levels.begin(), c.magnetics.levels.end(),
+                        [&](const BassLevel& b) { return level.key == b.key; });
+      const auto gain = [&](double f) {
+        return RelativeGainWithL1(c, f, c.magnetics.levelInductance.At(f, drive.v1_v));
+      };
+      for (const auto& [hz, db, key] :
+           {std::tuple{level.fLow1dB_hz, std::pow(10.0, -1.0 / 20), "f_low_1db_hz"},
+            std::tuple{level.fLow_hz, 1 / std::sqrt(2.0), "f_low_hz"}}) {
+        if (hz) {
+          EXPECT_NEAR(gain(*hz), db, 1e-9);
+          if (level.stop_hz) EXPECT_GE(*hz, *level.stop_hz);
+        } else {
+          ASSERT_TRUE(level.missing.count(key));
+          if (level.key == "full_power" && level.stop_hz) {
+            EXPECT_EQ(level.missing.at(key).id, MessageId::LevelLimitedBySaturation);
+            EXPECT_GE(gain(*level.stop_hz), db);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(*c.levels.back().stop_hz, *c.magnetics.fSat_hz);
+  }
 }
 
 }  // namespace

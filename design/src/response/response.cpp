@@ -160,7 +160,7 @@ std::optional<double> LowCrossing(const Gain& gain, double level, std::optional<
   int j = start;
   while (j < kGridPoints && gain(GridHz(j)) < level) ++j;
   if (j == kGridPoints) {
-    why = Message(MessageId::FluxLeavesCurve);
+    why = Message(MessageId::LevelNeverReached);
     return std::nullopt;
   }
   double a = 0, b = GridHz(j);

@@ -179,6 +179,7 @@ enum class MessageId {
   LevelLimitedBySaturation,
   LevelBelowStop,
   LevelBelowOneHertz,
+  LevelNeverReached,
   NoFullPowerCurve,
   // The search.
   SearchNeedsRp,
