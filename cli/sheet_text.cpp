@@ -132,7 +132,8 @@ std::string MagneticsBlock(const design::Circuit& c) {
           Or(m.thdOneWatt_pct, m, "thd_1w_pct", "%.3f %%") + " at 1 W\n";
   text += PrintfText(
       "  assumed for the core: joints as a gap of %.4g mm (alternately stacked EI: two joint\n"
-      "  crossings of %.4g mm; 10-30 um a joint is usual, 12.7 um the default), fringing F = %.3f\n"
+      "  crossings of %.4g mm; 10-30 um a joint is usual; 12.7 um is a joint's equivalent gap at\n"
+      "  1.05 T from a maker's table of joint magnetising power), fringing F = %.3f\n"
       "  (McLyman), the 50 Hz curve at every frequency, the normal magnetisation curve without\n"
       "  hysteresis\n",
       m.jointGap_mm, m.jointGap_mm / 2.0, m.fringingFactor);

@@ -65,7 +65,8 @@ QString LevelsRow(const design::Circuit& c, const FigureText& figures,
 QString MagneticsAssumptions(const design::Circuit& c, const FigureText& figures) {
   return SheetReport::tr(
              "стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно "
-             "10–30 мкм на стык, по умолчанию 12,7 мкм); выпучивание поля в зазоре F = %2 "
+             "10–30 мкм на стык; 12,7 мкм — эквивалентный зазор стыка при 1,05 Тл по таблице "
+             "намагничивающей мощности стыков); выпучивание поля в зазоре F = %2 "
              "(McLyman); кривая 50 Гц на всех частотах; основная кривая "
              "намагничивания без гистерезиса")
       .arg(figures.Fixed(c.magnetics.jointGap_mm, 4), figures.Fixed(c.magnetics.fringingFactor, 3),

@@ -726,10 +726,6 @@
         <translation>Bass by level (L1 following the flux)</translation>
     </message>
     <message>
-        <source>стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно 10–30 мкм на стык, по умолчанию 12,7 мкм); выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
-        <translation>the stack’s joints as a gap of %1 mm (EI laminations stacked alternately: two joints of %3 mm; 10–30 µm a joint is usual, 12.7 µm the default); fringing in the gap F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
-    </message>
-    <message>
         <source>; зазор задан</source>
         <translation>; the gap as given</translation>
     </message>
@@ -772,6 +768,10 @@
     <message>
         <source>не задан; сердечник выдержит не более %1 при полной мощности на нижней частоте</source>
         <translation>none given; the core stands at most %1 at full power and the lowest frequency</translation>
+    </message>
+    <message>
+        <source>стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно 10–30 мкм на стык; 12,7 мкм — эквивалентный зазор стыка при 1,05 Тл по таблице намагничивающей мощности стыков); выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
+        <translation>the stack’s joints as a gap of %1 mm (EI laminations stacked alternately: two joints of %3 mm; 10–30 µm a joint is usual; 12.7 µm is a joint’s equivalent gap at 1.05 T from a maker’s table of joint magnetising power); fringing in the gap F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
     </message>
 </context>
 <context>
