@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kevris/design/choice_rules.h"
+#include "kevris/design/sheet_rows.h"
 #include "kevris/design/si_prefix.h"
 #include "text_format.h"
 
@@ -44,100 +45,21 @@ std::string WindingBlock(const char* name, double turns, const WireChoice& wire)
   return text;
 }
 
-// A figure with its format, or "not estimated (why)".
-std::string Or(const std::optional<double>& value, const design::Magnetics& m, const char* key,
-               const char* format, double scale = 1) {
-  if (value) return PrintfText(format, *value * scale);
-  const auto why = m.missing.find(key);
-  return why == m.missing.end() ? std::string("not estimated")
-                                : "not estimated (" + design::EnglishText(why->second) + ")";
-}
-
-// A level's low point: its frequency, or why there is none ("limited by saturation at 15.2 Hz").
-std::string LevelPoint(const design::LevelResponse& level, const std::optional<double>& hz,
-                       const char* key) {
-  if (hz) return PrintfText("%.4g Hz", *hz);
-  const auto why = level.missing.find(key);
-  if (why == level.missing.end()) return "not estimated";
-  if (why->second.id == design::MessageId::LevelLimitedBySaturation && level.stop_hz)
-    return PrintfText("limited by saturation at %.4g Hz", *level.stop_hz);
-  return design::EnglishText(why->second);
-}
-
-std::string LevelsLine(const design::Circuit& c) {
-  if (c.levels.empty()) return {};
-  static const char* const kNames[] = {"1 mW", "1 W", "full power"};
-  std::string text = "  bass by level, L1 following the flux:";
-  for (std::size_t i = 0; i < c.levels.size() && i < std::size(kNames); ++i) {
-    const design::LevelResponse& level = c.levels[i];
-    const std::string oneDb = LevelPoint(level, level.fLow1dB_hz, "f_low_1db_hz"),
-                      threeDb = LevelPoint(level, level.fLow_hz, "f_low_hz");
-    text += std::string(i ? ";" : "") + " " + kNames[i] +
-            (!level.fLow1dB_hz && oneDb == threeDb ? ": " + oneDb
-                                                   : " -1 dB " + oneDb + ", -3 dB " + threeDb);
-  }
-  return text + "\n";
-}
-
-std::string MagneticsBlock(const design::Circuit& c) {
-  const design::Magnetics& m = c.magnetics;
-  // A material file's name and source are the user's text: nothing in them reaches the
-  // terminal as a command.
-  std::string text = "  core material: " + design::PrintableWhole(m.material) +
-                     "\n    source: " + design::PrintableWhole(m.source.str()) + "\n";
-  text +=
-      "  flux at the lowest frequency, full power: " +
-      Or(m.bPeakFullPower_t, m, "b_peak_full_power_t", "%.3f T") +
-      PrintfText(" of %.3f T: %s\n", m.bMax_t,
-                 m.saturates ? "SATURATES: the core cannot take full power at the lowest frequency"
-                             : "within the limit");
-  text += "  full power from " + Or(m.fSat_hz, m, "f_sat_hz", "%.4g Hz") +
-          "; at the lowest frequency at most " + Or(m.pMax_w, m, "p_max_w", "%.4g W") + "\n";
-  if (c.singleEnded) {
-    const design::SingleEnded& se = *c.singleEnded;
-    text += "  single-ended: gap " + PrintfText("%.4g mm", se.gap_mm) +
-            (m.gapGiven ? " (as given)" : " (the best: the most L1)") + ", B dc " +
-            Or(m.bDc_t, m, "b_dc_t", "%.3f T") + ", B ac " + PrintfText("%.3f T", m.bAc_t) +
-            ", mu incremental " + Or(m.muDelta, m, "mu_delta", "%.4g") + ", L1 (incremental) " +
-            Si(m.l1_h, "H") + "\n";
-    if (m.gapGiven)
-      text += "  the best gap " + Or(m.gapBest_mm, m, "gap_best_mm", "%.4g mm") +
-              (m.l1BestGap_h ? " would give L1 " + Si(*m.l1BestGap_h, "H") : std::string()) + "\n";
-    text += "  smallest gap " +
-            (m.gapMin_mm ? PrintfText("%.3f mm (a spacer of %.3f mm in each leg)", *m.gapMin_mm,
-                                      *m.gapMin_mm / 2.0)
-                         : Or(m.gapMin_mm, m, "gap_min_mm", "%.3f mm")) +
-            PrintfText("; quiescent drop I0 R1 %.3g V", se.dcDrop_v) +
-            ", its copper loss I0^2 R1 " + Or(m.dcCopperLoss_w, m, "dc_copper_loss_w", "%.3g W") +
-            " (in the heat, not in the efficiency)\n";
-  } else {
-    text += "  L1 at low level " + Or(m.l1Initial_h, m, "l1_initial_h", "%.4g H") + ", at 1 W " +
-            Or(m.l1OneWatt_h, m, "l1_1w_h", "%.4g H") + ", at full power " +
-            Or(m.l1FullPower_h, m, "l1_full_power_h", "%.4g H") + "\n";
-    text += PrintfText("  unbalance of the halves' d.c. %.4g A", m.unbalance_a) +
-            (m.unbalance_a > 0 ? ", B dc " + Or(m.bDc_t, m, "b_dc_t", "%.3f T") : std::string()) +
-            "; the core stands at most " +
-            Or(m.unbalanceTolerance_a, m, "unbalance_tolerance_a", "%.3g A") +
-            " at full power and the lowest frequency\n";
-  }
-  text += LevelsLine(c);
-  text += "  core loss " + Or(m.coreLoss_w, m, "core_loss_w", "%.3g W") +
-          " at the lowest frequency, " + Or(m.coreLoss1kHz_w, m, "core_loss_1khz_w", "%.3g W") +
-          " at 1 kHz; core " + Or(m.coreMass_kg, m, "core_mass_kg", "%.3f kg") + "\n";
-  text += "  efficiency of the signal " + Or(m.efficiency, m, "efficiency", "%.1f %%", 100) +
-          ", temperature rise " + Or(m.temperatureRise_c, m, "temperature_rise_c", "%.0f degC") +
-          "\n";
-  text += "  distortion at the lowest frequency: " +
-          Or(m.thdFullPower_pct, m, "thd_full_power_pct", "%.3f %%") + " at full power, " +
-          Or(m.thdOneWatt_pct, m, "thd_1w_pct", "%.3f %%") + " at 1 W\n";
-  text += PrintfText(
-      "  assumed for the core: joints as a gap of %.4g mm (alternately stacked EI: two joint\n"
-      "  crossings of %.4g mm; 10-30 um a joint is usual; 12.7 um is a joint's equivalent gap at\n"
-      "  1.05 T from a maker's table of joint magnetising power), fringing F = %.3f\n"
-      "  (McLyman), the 50 Hz curve at every frequency, the normal magnetisation curve without\n"
-      "  hysteresis\n",
-      m.jointGap_mm, m.jointGap_mm / 2.0, m.fringingFactor);
-  return text;
+// The core's part: the design library's rows, in English with a decimal point, each as
+// "  Name: value"; a material file's name and source are the user's text, so nothing in them
+// reaches the terminal as a command (the rows hold them printable).
+std::string MagneticsBlock(const design::Circuit& c, double dcCurrent_a) {
+  const design::Language english = design::kEnglish;
+  const auto line = [](const design::SheetRow& row) {
+    std::string text = "  " + design::EnglishText(design::Message(row.label)) + ": " +
+                       design::EnglishText(row.value) + "\n";
+    if (row.note) text += "    source: " + design::EnglishText(*row.note) + "\n";
+    return text;
+  };
+  std::string text;
+  for (const design::SheetRow& row : design::MagneticsRows(c, dcCurrent_a, english))
+    text += line(row);
+  return text + line(design::CoreAssumptionsRow(c, english));
 }
 
 std::string CircuitBlock(const design::DesignSheet& sheet) {
@@ -233,7 +155,7 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
       "  wire: primary %.1f m (%.3f kg copper), secondary %.1f m (%.3f kg copper)\n",
       c.builder.primaryMaterial.wireLength_m, c.builder.primaryMaterial.copperMass_kg,
       c.builder.secondaryMaterial.wireLength_m, c.builder.secondaryMaterial.copperMass_kg);
-  text += MagneticsBlock(c);
+  text += MagneticsBlock(c, in.dcCurrent_a);
   if (c.midbandGain) {
     text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
             " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +

@@ -471,12 +471,16 @@ TEST(Circuit, TheBassByLevel) {
             std::tuple{level.fLow_hz, 1 / std::sqrt(2.0), "f_low_hz"}}) {
         if (hz) {
           EXPECT_NEAR(gain(*hz), db, 1e-9);
-          if (level.stop_hz) EXPECT_GE(*hz, *level.stop_hz);
+          EXPECT_GE(*hz, level.stop_hz.value_or(0.0));
         } else {
           ASSERT_TRUE(level.missing.count(key));
-          if (level.key == "full_power" && level.stop_hz) {
-            EXPECT_EQ(level.missing.at(key).id, MessageId::LevelLimitedBySaturation);
+          // Below the stop, or never reached above it; at full power the stop is f_sat.
+          const MessageId why = level.missing.at(key).id;
+          if (why == MessageId::LevelLimitedBySaturation || why == MessageId::LevelBelowStop) {
+            EXPECT_EQ(why == MessageId::LevelLimitedBySaturation, level.key == "full_power");
             EXPECT_GE(gain(*level.stop_hz), db);
+          } else if (why == MessageId::LevelNeverReached) {
+            EXPECT_LT(gain(level.stop_hz.value_or(1.0)), db);
           }
         }
       }

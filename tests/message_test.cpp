@@ -41,7 +41,7 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
   for (int id = 0; id <= static_cast<int>(MessageId::NothingToSearch); ++id) {
     const auto messageId = static_cast<MessageId>(id);
     if (messageId == MessageId::Text || messageId == MessageId::RefusedChoice) continue;
-    const Message message(messageId, {"p1", "p2", "p3", "p4", "p5"});
+    const Message message(messageId, {"p1", "p2", "p3", "p4", "p5", "p6"});
     const std::string english = MessageText(message, ResultLanguage::English);
     const std::string russian = MessageText(message, ResultLanguage::Russian);
     EXPECT_FALSE(english.empty()) << id;
@@ -50,7 +50,9 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
     // Punctuation around their parts only: the same in both languages.
     const bool punctuation =
         messageId == MessageId::InFile || messageId == MessageId::ChoiceInvalid ||
-        messageId == MessageId::QuotedLabel || messageId == MessageId::MissJoin;
+        messageId == MessageId::QuotedLabel || messageId == MessageId::MissJoin ||
+        messageId == MessageId::RowMaterialValue || messageId == MessageId::RowLevelReason ||
+        messageId == MessageId::RowLevelJoin || messageId == MessageId::RowL1;
     if (!punctuation) {
       EXPECT_TRUE(std::regex_search(russian, cyrillic)) << id << ": " << russian;
     }

@@ -351,7 +351,7 @@ TEST(Sheet, TextFromInputReachesTheTerminalEscaped) {
     std::vector<std::string> args;
     std::string shown;
   } cases[] = {
-      {sheet, "core material: a\\0b\\x1b[2J\\u202e\n    source: s\\x07\\r\n"},
+      {sheet, "Core material: a\\0b\\x1b[2J\\u202e\n    source: s\\x07\\r\n"},
       {{"core", "--power", "1\x1b[2J"}, "'1\\x1b[2J' is not a valid floating point value.\n"},
       {{"core", "--power", "\xe9"}, "'\xe9' is not a valid floating point value.\n"},
       {{"sheet", "--design", "/tmp/\x1b[2J\x07"}, "Cannot open '/tmp/\\x1b[2J\\x07'"},

@@ -205,6 +205,10 @@ globalThis.kevrisModule.then((module) => {
     showChoices(state.choices, { ...defaults(), ...state.lastSheet?.circuit_inputs });
     if (answer.sheet) {
       const preview = answer.preview;
+      // The library's rows of the core go with the sheet they describe.
+      for (const drawn of [answer, preview])
+        if (drawn?.sheet) Object.assign(drawn.sheet, { magnetics_rows: drawn.magnetics_rows,
+                                                       core_assumptions: drawn.core_assumptions });
       showSheet(sheetBody, answer.sheet, takeCore, preview?.sheet);
       // The plot shows the preview's response where there is one, and says so.
       const shown = preview ?? answer;

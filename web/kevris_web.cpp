@@ -20,6 +20,7 @@
 #include "kevris/design/message.h"
 #include "kevris/design/search.h"
 #include "kevris/design/sheet.h"
+#include "kevris/design/sheet_rows.h"
 #include "kevris/design/spice.h"
 #include "kevris/design/wire.h"
 #include "kevris/failures.h"
@@ -107,10 +108,30 @@ Json PageDesign(const kevris::design::Design& design) {
 // "response_levels": [[dB or null, ...] at 1 mW, 1 W and full power] at the same frequencies,
 // or [] (the members, without braces). The library's JSON text is put in as it is: parsing it only
 // to write it again would double the work of every update.
+// A row of the sheet as the page draws it: its texts in the page's language.
+Json RowJson(const kevris::design::SheetRow& row, ResultLanguage words) {
+  const auto text = [&](const kevris::design::Message& message) {
+    return kevris::design::MessageText(message, words);
+  };
+  return {{"key", row.key},
+          {"label", text(kevris::design::Message(row.label))},
+          {"value", text(row.value)},
+          {"raw", row.raw ? Json(*row.raw) : Json(nullptr)},
+          {"warning", row.warning ? Json(text(*row.warning)) : Json(nullptr)},
+          {"note", row.note ? Json(text(*row.note)) : Json(nullptr)}};
+}
+
 std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
-  Json response = Json::array(), full = Json::array();
+  Json response = Json::array(), full = Json::array(), rows = Json::array();
+  Json assumptions = nullptr;
   if (sheet.circuit) {
+    const kevris::design::Language language{sheet.fields.format, words};
+    const double dc = sheet.circuitInputs.dcCurrent_a;
+    for (const kevris::design::SheetRow& row :
+         kevris::design::MagneticsRows(*sheet.circuit, dc, language))
+      rows.push_back(RowJson(row, words));
+    assumptions = RowJson(kevris::design::CoreAssumptionsRow(*sheet.circuit, language), words);
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
     for (const kevris::design::LevelResponse& level : sheet.circuit->levels) {
@@ -121,7 +142,8 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
     }
   }
   return "\"sheet\":" + kevris::design::SheetJson(sheet, words) +
-         ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump();
+         ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump() +
+         ",\"magnetics_rows\":" + rows.dump() + ",\"core_assumptions\":" + assumptions.dump();
 }
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread

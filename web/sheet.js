@@ -334,97 +334,14 @@ function circuitPart(sheet, prefix = "") {
   return parts;
 }
 
-// The core as a material, as the window's sheet has it: a figure or why it is not estimated.
+// The core as a material: the design library's rows (magnetics_rows, core_assumptions), drawn
+// as they come; the module gives their words in the page's language.
 function magneticsRows(sheet, row) {
-  const m = sheet.magnetics;
-  const or = (key, show) => m[key] !== null ? show(m[key])
-    : tr("не оценено") + (m.missing[key] ? ": " + m.missing[key] : "");
-  const verdict = m.saturates
-    ? tr("НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на нижней частоте")
-    : tr("в пределах");
-  const rows = [
-    row("magnetics.material", tr("Материал сердечника"), `${m.material} — ${m.source}`),
-    row("magnetics.b_peak_full_power_t", tr("Индукция на нижней частоте"),
-        arg(tr("%1 Тл при полной мощности из предельных %2 Тл: %3; полная мощность от %4, на нижней частоте не более %5"),
-            or("b_peak_full_power_t", (v) => fixed(v, 3)), fixed(m.b_max_t, 2), verdict,
-            or("f_sat_hz", (v) => si(v, "Гц")), or("p_max_w", (v) => si(v, "Вт"))),
-        m.b_peak_full_power_t ?? undefined),
-  ];
-  if (sheet.single_ended) {
-    const se = sheet.single_ended;
-    rows.push(row("single_ended.gap_mm", tr("Однотактный каскад"),
-                  arg(tr("ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте при полной мощности"),
-                      si(sheet.circuit_inputs.dc_current_a, "А"), fixed(se.gap_mm, 3), fixed(se.gap_mm / 2, 3),
-                      se.b_dc_t === null ? or("b_dc_t", String) : fixed(se.b_dc_t, 3), fixed(se.b_ac_t, 3))
-                  + (m.gap_given ? tr("; зазор задан") : tr("; зазор наилучший: наибольшая L1")),
-                  se.gap_mm),
-              row("magnetics.l1_h", tr("L1 (по приращению)"),
-                  arg(tr("%1 при проницаемости приращения %2"), si(m.l1_h, "Гн"),
-                      or("mu_delta", (v) => fixed(v, 0))), m.l1_h),
-              row("magnetics.gap_best_mm", tr("Наилучший зазор"),
-                  m.gap_best_mm !== null && m.l1_best_gap_h !== null
-                    ? arg(tr("%1 мм: L1 %2"), fixed(m.gap_best_mm, 3), si(m.l1_best_gap_h, "Гн"))
-                    : or("gap_best_mm", String), m.gap_best_mm ?? undefined),
-              row("magnetics.gap_min_mm", tr("Наименьший зазор"),
-                  m.gap_min_mm !== null
-                    ? arg(tr("%1 мм (прокладка %2 мм в каждом керне)"), fixed(m.gap_min_mm, 3),
-                          fixed(m.gap_min_mm / 2, 3))
-                    : or("gap_min_mm", String), m.gap_min_mm ?? undefined),
-              row("single_ended.dc_drop_v", tr("Падение напряжения покоя"),
-                  arg(tr("%1; потери в меди от тока покоя %2 (в нагреве, не в КПД)"),
-                      si(sheet.single_ended.dc_drop_v, "В"), or("dc_copper_loss_w", (v) => si(v, "Вт"))),
-                  sheet.single_ended.dc_drop_v));
-  } else {
-    rows.push(row("magnetics.l1_1w_h", tr("L1"),
-                  arg(tr("начальная %1, при 1 Вт %2, при полной мощности %3"),
-                      or("l1_initial_h", (v) => si(v, "Гн")), or("l1_1w_h", (v) => si(v, "Гн")),
-                      or("l1_full_power_h", (v) => si(v, "Гн"))), m.l1_1w_h ?? undefined),
-              row("magnetics.unbalance_tolerance_a", tr("Разбаланс токов плеч"),
-                  m.unbalance_current_a > 0
-                    ? arg(tr("%1, постоянная индукция %2 Тл; сердечник выдержит не более %3 при полной мощности на нижней частоте"),
-                          si(m.unbalance_current_a, "А"), or("b_dc_t", (v) => fixed(v, 3)),
-                          or("unbalance_tolerance_a", (v) => si(v, "А")))
-                    : arg(tr("не задан; сердечник выдержит не более %1 при полной мощности на нижней частоте"),
-                          or("unbalance_tolerance_a", (v) => si(v, "А"))),
-                  m.unbalance_tolerance_a ?? undefined));
-  }
-  if (m.f_low_levels) rows.push(levelsRow(m, row));
-  rows.push(
-    row("magnetics.core_loss_w", tr("Потери в стали"),
-        arg(tr("%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД сигнала %4; перегрев %5"),
-            or("core_loss_w", (v) => si(v, "Вт")), or("core_loss_1khz_w", (v) => si(v, "Вт")),
-            or("core_mass_kg", (v) => fixed(v, 3) + tr(" кг")),
-            or("efficiency", (v) => fixed(100 * v, 1) + " %"),
-            or("temperature_rise_c", (v) => fixed(v, 0) + " °C")), m.core_loss_w ?? undefined),
-    row("magnetics.thd_full_power_pct", tr("Искажения на нижней частоте"),
-        arg(tr("%1 при полной мощности, %2 при 1 Вт"),
-            or("thd_full_power_pct", (v) => fixed(v, 3) + " %"),
-            or("thd_1w_pct", (v) => fixed(v, 3) + " %")), m.thd_full_power_pct ?? undefined),
-    row("magnetics.joint_gap_mm", tr("Допущения магнитопровода"),
-        arg(tr("стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно 10–30 мкм на стык; 12,7 мкм — эквивалентный зазор стыка при 1,05 Тл по таблице намагничивающей мощности стыков); выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса"),
-            fixed(m.joint_gap_mm, 4), fixed(m.fringing_factor, 3), fixed(m.joint_gap_mm / 2, 4)),
-        m.joint_gap_mm));
+  const drawn = (r) => row(r.key, r.label, r.note ? `${r.value} — ${r.note}` : r.value,
+                           r.raw ?? undefined);
+  const rows = (sheet.magnetics_rows ?? []).map(drawn);
+  if (sheet.core_assumptions) rows.push(drawn(sheet.core_assumptions));
   return rows;
-}
-
-// The bass at 1 mW, 1 W and full power, each low point or why there is none.
-const LEVEL_NAMES = [["1mw", "1 мВт"], ["1w", "1 Вт"], ["full_power", "полная мощность"]];
-function levelsRow(m, row) {
-  const point = (level, key) => {
-    if (level[key] !== null) return si(level[key], "Гц");
-    if (level.stops_at_saturation && level.stop_hz !== null && level.missing[key])
-      return arg(tr("ограничено насыщением на %1"), si(level.stop_hz, "Гц"));
-    return level.missing[key] ?? tr("не оценено");
-  };
-  const parts = LEVEL_NAMES.map(([key, name]) => {
-    const level = m.f_low_levels[key];
-    const [oneDb, threeDb] = [point(level, "f_low_1db_hz"), point(level, "f_low_hz")];
-    // Both points none for one reason: the reason once.
-    return level.f_low_1db_hz === null && oneDb === threeDb ? arg(tr("%1: %2"), tr(name), oneDb)
-         : arg(tr("%1: −1 дБ %2, −3 дБ %3"), tr(name), oneDb, threeDb);
-  });
-  return row("magnetics.f_low_levels", tr("Низкие по уровню (L1 по индукции)"), parts.join("; "),
-             m.f_low_levels.full_power.f_low_hz ?? undefined);
 }
 
 // The winding schedule for the bench, as the window's report has it.

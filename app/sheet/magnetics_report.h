@@ -13,9 +13,10 @@ namespace kevris::app {
 // Table rows (<tr>…</tr>) for the sheet's circuit table; the printed report names the material
 // without its sources (the sheet and kevris-cli materials give them).
 // The core's assumptions, for the sheet's line of assumptions.
-QString MagneticsAssumptions(const design::Circuit& circuit, const FigureText& figures);
+// Both drawn from the design library's rows (sheet_rows.h).
+QString MagneticsAssumptions(const design::Circuit& circuit, const design::Language& language);
 // `dcCurrent_a`: a single-ended stage's standing current.
-QString MagneticsRows(const design::Circuit& circuit, double dcCurrent_a, const FigureText& figures,
-                      bool withSource, design::ResultLanguage words);
+QString MagneticsRows(const design::Circuit& circuit, double dcCurrent_a, bool withSource,
+                      const design::Language& language);
 
 }  // namespace kevris::app

@@ -262,7 +262,8 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport,
                QString::fromStdString(c.magnetics.material).toHtmlEscaped(),
                in.plateResistance_ohm ? figures.Si(*in.plateResistance_ohm, "Ом")
                                       : SheetReport::tr("не задано")));
-  html += Row(SheetReport::tr("Допущения магнитопровода"), MagneticsAssumptions(c, figures));
+  html += Row(SheetReport::tr("Допущения магнитопровода"),
+              MagneticsAssumptions(c, design::Language{sheet.fields.format, words}));
   html += Row(SheetReport::tr("Витки"),
               QStringLiteral("%1 : %2").arg(c.coil.primaryTurns).arg(c.coil.secondaryTurns));
   for (const design::Section& s : c.coil.sections) {
@@ -302,7 +303,8 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport,
               SheetReport::tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3")
                   .arg(figures.Si(c.parasitics.c1_f, "Ф"), figures.Si(c.parasitics.c2_f, "Ф"),
                        figures.Si(c.parasitics.capacitance_f, "Ф")));
-  html += MagneticsRows(c, sheet.circuitInputs.dcCurrent_a, figures, !forReport, words);
+  html += MagneticsRows(c, sheet.circuitInputs.dcCurrent_a, !forReport,
+                        design::Language{sheet.fields.format, words});
   if (c.midbandGain) {
     const auto edge = [&](const std::optional<double>& hz) {
       return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");

@@ -502,70 +502,6 @@
         <translation>Fields were changed after the calculation; everything here follows the fields as they are now. Press the calculation buttons to bring the form up to date.</translation>
     </message>
     <message>
-        <source>не оценено</source>
-        <translation>not estimated</translation>
-    </message>
-    <message>
-        <source>Материал сердечника</source>
-        <translation>Core material</translation>
-    </message>
-    <message>
-        <source>НАСЫЩАЕТСЯ: сердечник не выдержит полную мощность на нижней частоте</source>
-        <translation>SATURATES: the core cannot take full power at the lowest frequency</translation>
-    </message>
-    <message>
-        <source>в пределах</source>
-        <translation>within the limit</translation>
-    </message>
-    <message>
-        <source>Индукция на нижней частоте</source>
-        <translation>Flux density at the lowest frequency</translation>
-    </message>
-    <message>
-        <source>%1 Тл при полной мощности из предельных %2 Тл: %3; полная мощность от %4, на нижней частоте не более %5</source>
-        <translation>%1 T at full power of %2 T allowed: %3; full power from %4, at most %5 at the lowest frequency</translation>
-    </message>
-    <message>
-        <source>L1 (по приращению)</source>
-        <translation>L1 (incremental)</translation>
-    </message>
-    <message>
-        <source>%1 мм (прокладка %2 мм в каждом керне)</source>
-        <translation>%1 mm (a spacer of %2 mm in each leg)</translation>
-    </message>
-    <message>
-        <source>Наименьший зазор</source>
-        <translation>Smallest gap</translation>
-    </message>
-    <message>
-        <source>Падение напряжения покоя</source>
-        <translation>Quiescent voltage drop</translation>
-    </message>
-    <message>
-        <source>L1</source>
-        <translation>L1</translation>
-    </message>
-    <message>
-        <source>начальная %1, при 1 Вт %2, при полной мощности %3</source>
-        <translation>initial %1, at 1 W %2, at full power %3</translation>
-    </message>
-    <message>
-        <source>Потери в стали</source>
-        <translation>Core loss</translation>
-    </message>
-    <message>
-        <source> кг</source>
-        <translation> kg</translation>
-    </message>
-    <message>
-        <source>Искажения на нижней частоте</source>
-        <translation>Distortion at the lowest frequency</translation>
-    </message>
-    <message>
-        <source>%1 при полной мощности, %2 при 1 Вт</source>
-        <translation>%1 at full power, %2 at 1 W</translation>
-    </message>
-    <message>
         <source>Допущения магнитопровода</source>
         <translation>Core assumptions</translation>
     </message>
@@ -682,14 +618,6 @@
         <translation>A</translation>
     </message>
     <message>
-        <source>Однотактный каскад</source>
-        <translation>Single-ended stage</translation>
-    </message>
-    <message>
-        <source>ток покоя %1, зазор %2 мм (прокладка %3 мм в каждом керне); индукция постоянная %4 Тл и переменная %5 Тл на нижней частоте при полной мощности</source>
-        <translation>quiescent current %1, gap %2 mm (a spacer of %3 mm in each leg); flux density %4 T d.c. and %5 T a.c. at the lowest frequency at full power</translation>
-    </message>
-    <message>
         <source>Начальная оценка формы</source>
         <translation>The form&apos;s starting estimate</translation>
     </message>
@@ -700,78 +628,6 @@
     <message>
         <source>по начальной оценке формы требуемая мощность %1, реальная %2: %3</source>
         <translation>by the form&apos;s starting estimate, required power %1, offered %2: %3</translation>
-    </message>
-    <message>
-        <source>ограничено насыщением на %1</source>
-        <translation>limited by saturation at %1</translation>
-    </message>
-    <message>
-        <source>1 мВт</source>
-        <translation>1 mW</translation>
-    </message>
-    <message>
-        <source>1 Вт</source>
-        <translation>1 W</translation>
-    </message>
-    <message>
-        <source>полная мощность</source>
-        <translation>full power</translation>
-    </message>
-    <message>
-        <source>%1: −1 дБ %2, −3 дБ %3</source>
-        <translation>%1: −1 dB %2, −3 dB %3</translation>
-    </message>
-    <message>
-        <source>Низкие по уровню (L1 по индукции)</source>
-        <translation>Bass by level (L1 following the flux)</translation>
-    </message>
-    <message>
-        <source>; зазор задан</source>
-        <translation>; the gap as given</translation>
-    </message>
-    <message>
-        <source>; зазор наилучший: наибольшая L1</source>
-        <translation>; the best gap: the most L1</translation>
-    </message>
-    <message>
-        <source>%1 при проницаемости приращения %2</source>
-        <translation>%1 at an incremental permeability of %2</translation>
-    </message>
-    <message>
-        <source>Наилучший зазор</source>
-        <translation>Best gap</translation>
-    </message>
-    <message>
-        <source>%1 мм: L1 %2</source>
-        <translation>%1 mm: L1 %2</translation>
-    </message>
-    <message>
-        <source>%1; потери в меди от тока покоя %2 (в нагреве, не в КПД)</source>
-        <translation>%1; copper loss of the standing current %2 (in the heat, not in the efficiency)</translation>
-    </message>
-    <message>
-        <source>Разбаланс токов плеч</source>
-        <translation>Unbalance of the halves</translation>
-    </message>
-    <message>
-        <source>%1, постоянная индукция %2 Тл; сердечник выдержит не более %3 при полной мощности на нижней частоте</source>
-        <translation>%1, B dc %2 T; the core stands at most %3 at full power and the lowest frequency</translation>
-    </message>
-    <message>
-        <source>%1 на нижней частоте, %2 на 1 кГц; масса стали %3; КПД сигнала %4; перегрев %5</source>
-        <translation>%1 at the lowest frequency, %2 at 1 kHz; steel %3; efficiency of the signal %4; temperature rise %5</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>не задан; сердечник выдержит не более %1 при полной мощности на нижней частоте</source>
-        <translation>none given; the core stands at most %1 at full power and the lowest frequency</translation>
-    </message>
-    <message>
-        <source>стыки пакета — зазор %1 мм (пластины EI вперекрышку: два стыка по %3 мм; обычно 10–30 мкм на стык; 12,7 мкм — эквивалентный зазор стыка при 1,05 Тл по таблице намагничивающей мощности стыков); выпучивание поля в зазоре F = %2 (McLyman); кривая 50 Гц на всех частотах; основная кривая намагничивания без гистерезиса</source>
-        <translation>the stack’s joints as a gap of %1 mm (EI laminations stacked alternately: two joints of %3 mm; 10–30 µm a joint is usual; 12.7 µm is a joint’s equivalent gap at 1.05 T from a maker’s table of joint magnetising power); fringing in the gap F = %2 (McLyman); the 50 Hz curve at every frequency; the normal magnetisation curve without hysteresis</translation>
     </message>
 </context>
 <context>

@@ -588,7 +588,6 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
 // The response with the plate resistance: mid-band, the band's edges, a peak, the curves.
 void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detail, Circuit& c) {
   const double rp = c.sourceResistance_ohm;
-  const Magnetics& core = c.magnetics;
   {
     const double series = rp + c.coil.r1_ohm + c.r2Reflected_ohm + c.loadReflected_ohm;
     c.midbandGain = MidbandGain(c);
