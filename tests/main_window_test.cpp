@@ -47,6 +47,7 @@
 #include "kevris/design/choices.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/sheet.h"
+#include "kevris/design/sheet_rows.h"
 #include "kevris/number_text.h"
 #include "process.h"
 #include "toolkit.h"
@@ -1035,6 +1036,23 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
   for (const char* expected : {"Требуемая мощность:165,067916255101", "2942,19470723657",
                                "0,300161534590208", "сердечник мал"})
     EXPECT_NE(text.indexOf(QString::fromUtf8(expected)), -1) << expected;
+  // The core's rows as the design library describes them, each name and value in the report.
+  const kevris::design::DesignSheet sheet =
+      kevris::design::MakeSheet(window->Fields(), window->Choices());
+  ASSERT_TRUE(sheet.circuit);
+  const auto squeezed = [](QString words) {
+    return words.remove(QRegularExpression(QStringLiteral("\\s")));
+  };
+  const QString flat = squeezed(text);
+  const auto russian = [](const kevris::design::Message& message) {
+    return QString::fromStdString(
+        kevris::design::MessageText(message, kevris::design::ResultLanguage::Russian));
+  };
+  for (const kevris::design::SheetRow& row :
+       kevris::design::MagneticsRows(*sheet.circuit, 0, kevris::design::kRussian)) {
+    EXPECT_NE(flat.indexOf(squeezed(russian(kevris::design::Message(row.label)))), -1) << row.key;
+    EXPECT_NE(flat.indexOf(squeezed(russian(row.value))), -1) << row.key;
+  }
   // One or two pages.
   process.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
   ASSERT_TRUE(process.waitForFinished(20000));
