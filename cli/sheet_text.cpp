@@ -48,18 +48,18 @@ std::string WindingBlock(const char* name, double turns, const WireChoice& wire)
 // The core's part: the design library's rows, in English with a decimal point, each as
 // "  Name: value"; a material file's name and source are the user's text, so nothing in them
 // reaches the terminal as a command (the rows hold them printable).
+std::string RowLine(const design::SheetRow& row) {
+  std::string text = "  " + design::EnglishText(design::Message(row.label)) + ": " +
+                     design::EnglishText(row.value) + "\n";
+  if (row.note) text += "    source: " + design::EnglishText(*row.note) + "\n";
+  return text;
+}
+
 std::string MagneticsBlock(const design::Circuit& c, double dcCurrent_a) {
-  const design::Language english = design::kEnglish;
-  const auto line = [](const design::SheetRow& row) {
-    std::string text = "  " + design::EnglishText(design::Message(row.label)) + ": " +
-                       design::EnglishText(row.value) + "\n";
-    if (row.note) text += "    source: " + design::EnglishText(*row.note) + "\n";
-    return text;
-  };
   std::string text;
-  for (const design::SheetRow& row : design::MagneticsRows(c, dcCurrent_a, english))
-    text += line(row);
-  return text + line(design::CoreAssumptionsRow(c, english));
+  for (const design::SheetRow& row : design::MagneticsRows(c, dcCurrent_a, design::kEnglish))
+    text += RowLine(row);
+  return text + RowLine(design::CoreAssumptionsRow(c, design::kEnglish));
 }
 
 std::string CircuitBlock(const design::DesignSheet& sheet) {
@@ -156,32 +156,8 @@ std::string CircuitBlock(const design::DesignSheet& sheet) {
       c.builder.primaryMaterial.wireLength_m, c.builder.primaryMaterial.copperMass_kg,
       c.builder.secondaryMaterial.wireLength_m, c.builder.secondaryMaterial.copperMass_kg);
   text += MagneticsBlock(c, in.dcCurrent_a);
-  if (c.midbandGain) {
-    text += "  -3 dB points: " + (c.fLow_hz ? Si(*c.fLow_hz, "Hz") : std::string("none")) +
-            " and " + (c.fHigh_hz ? Si(*c.fHigh_hz, "Hz") : std::string("none")) +
-            " (one-pole estimates from L1 and from the leakage alone, without the capacitances: " +
-            Si(*c.fLowEstimate_hz, "Hz") + " and " + Si(*c.fHighEstimate_hz, "Hz") + ")\n";
-    text += "  -1 dB points: " + (c.fLow1dB_hz ? Si(*c.fLow1dB_hz, "Hz") : std::string("none")) +
-            " and " + (c.fHigh1dB_hz ? Si(*c.fHigh1dB_hz, "Hz") : std::string("none")) + "\n";
-    if (c.dipsInsideBand) text += "  the gain dips below -3 dB inside the band\n";
-    if (in.band)
-      text += PrintfText("  wanted band %g Hz to %g Hz within %g dB: ", in.band->from_hz,
-                         in.band->to_hz, in.band->db) +
-              (*c.bandMet
-                   ? std::string("met")
-                   : PrintfText("not met, by %.2f dB", std::fabs(*c.bandWorst_db) - in.band->db)) +
-              PrintfText(" (furthest from mid-band inside: %+.2f dB)\n", *c.bandWorst_db);
-    text += c.peak_hz ? PrintfText("  peak %.2f dB at ", *c.peak_db) + Si(*c.peak_hz, "Hz") + "\n"
-                      : std::string("  no peak above mid-band\n");
-    text +=
-        c.builder.l1Needed_h
-            ? "  L1 needed for -3 dB at the lowest frequency: " + Si(*c.builder.l1Needed_h, "H") +
-                  ", " + (c.l1_h >= *c.builder.l1Needed_h ? "L1 is enough" : "L1 is too small") +
-                  "\n"
-            : std::string("  L1 needed for -3 dB at the lowest frequency: not estimated\n");
-  } else {
-    text += "  response and -3 dB points: give the plate resistance (--plate-resistance)\n";
-  }
+  for (const design::SheetRow& row : design::ResponseRows(c, design::kEnglish))
+    text += RowLine(row);
   return text;
 }
 

@@ -123,7 +123,8 @@ Json RowJson(const kevris::design::SheetRow& row, ResultLanguage words) {
 
 std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
-  Json response = Json::array(), full = Json::array(), rows = Json::array();
+  Json response = Json::array(), full = Json::array(), rows = Json::array(),
+       responseRows = Json::array();
   Json assumptions = nullptr;
   if (sheet.circuit) {
     const kevris::design::Language language{sheet.fields.format, words};
@@ -132,6 +133,9 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
          kevris::design::MagneticsRows(*sheet.circuit, dc, language))
       rows.push_back(RowJson(row, words));
     assumptions = RowJson(kevris::design::CoreAssumptionsRow(*sheet.circuit, language), words);
+    for (const kevris::design::SheetRow& row :
+         kevris::design::ResponseRows(*sheet.circuit, language))
+      if (!row.detail) responseRows.push_back(RowJson(row, words));
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
     for (const kevris::design::LevelResponse& level : sheet.circuit->levels) {
@@ -143,7 +147,8 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
   }
   return "\"sheet\":" + kevris::design::SheetJson(sheet, words) +
          ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump() +
-         ",\"magnetics_rows\":" + rows.dump() + ",\"core_assumptions\":" + assumptions.dump();
+         ",\"magnetics_rows\":" + rows.dump() + ",\"core_assumptions\":" + assumptions.dump() +
+         ",\"response_rows\":" + responseRows.dump();
 }
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread

@@ -10,10 +10,6 @@ var PAGE_ONLY_TEXTS = [
   QT_TRANSLATE_NOOP("WebPage", "Взять этот сердечник"),
   QT_TRANSLATE_NOOP("WebPage", "Вносимое затухание"),
   QT_TRANSLATE_NOOP("WebPage", "Индуктивность первичной"),
-  QT_TRANSLATE_NOOP("WebPage", "Полоса по −3 дБ"),
-  QT_TRANSLATE_NOOP("WebPage", "Полоса по −1 дБ"),
-  QT_TRANSLATE_NOOP("WebPage", "%1 … %2"),
-  QT_TRANSLATE_NOOP("WebPage", "L1 для −3 дБ на нижней частоте"),
   QT_TRANSLATE_NOOP("WebPage", "Браузер не сохраняет проект: его хранилище заполнено или закрыто. После перезагрузки изменения пропадут."),
   QT_TRANSLATE_NOOP("WebPage", "Сохранить в файл…"),
 ];

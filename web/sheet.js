@@ -304,43 +304,19 @@ function circuitPart(sheet, prefix = "") {
                     si(sheet.c1_f, "Ф"), si(sheet.c2_f, "Ф"), si(sheet.capacitance_f, "Ф")),
                 sheet.capacitance_f));
   rows.push(...magneticsRows(sheet, row));
-  if (sheet.midband_gain !== null) {
-    const edge = (hz) => (hz === null ? "—" : si(hz, "Гц"));
-    rows.push(row("f_low_hz", tr("Полоса по −3 дБ"),
-                  arg(tr("%1 … %2"), edge(sheet.f_low_hz), edge(sheet.f_high_hz)) +
-                  (sheet.band_dips_below_3db ? tr("; внутри полосы усиление падает ниже −3 дБ") : ""),
-                  sheet.f_low_hz ?? undefined),
-              row("f_low_1db_hz", tr("Полоса по −1 дБ"),
-                  arg(tr("%1 … %2"), edge(sheet.f_low_1db_hz), edge(sheet.f_high_1db_hz)),
-                  sheet.f_low_1db_hz ?? undefined));
-    const band = sheet.circuit_inputs.band;
-    if (band && sheet.band_met !== null)
-      rows.push(row("band_met", tr("Нужная полоса"),
-                    arg(tr("%1 … %2 в пределах %3 дБ: %4"), si(band.from_hz, "Гц"),
-                        si(band.to_hz, "Гц"), figure(band.db, 3),
-                        sheet.band_met ? tr("выполнено")
-                        : arg(tr("не выполнено, отклонение %1 дБ"), figure(sheet.band_worst_db, 3)))));
-    if (sheet.l1_needed_h !== null)
-      rows.push(row("l1_needed_h", tr("L1 для −3 дБ на нижней частоте"), si(sheet.l1_needed_h, "Гн"),
-                    sheet.l1_needed_h));
-    if (sheet.peak_hz !== null)
-      rows.push(row("peak_db", tr("Подъём"),
-                    arg(tr("%1 дБ на %2"), figure(sheet.peak_db, 3), si(sheet.peak_hz, "Гц")),
-                    sheet.peak_db));
-  } else {
-    rows.push(row("f_low_hz", tr("Полоса по −3 дБ"), tr("задайте внутреннее сопротивление ламп")));
-  }
+  rows.push(...(sheet.response_rows ?? []).map((r) => libraryRow(r, row)));
   parts.push(table("figures", ...rows), ...windingSchedule(sheet));
   return parts;
 }
 
 // The core as a material: the design library's rows (magnetics_rows, core_assumptions), drawn
 // as they come; the module gives their words in the page's language.
+function libraryRow(r, row) {
+  return row(r.key, r.label, r.note ? `${r.value} — ${r.note}` : r.value, r.raw ?? undefined);
+}
 function magneticsRows(sheet, row) {
-  const drawn = (r) => row(r.key, r.label, r.note ? `${r.value} — ${r.note}` : r.value,
-                           r.raw ?? undefined);
-  const rows = (sheet.magnetics_rows ?? []).map(drawn);
-  if (sheet.core_assumptions) rows.push(drawn(sheet.core_assumptions));
+  const rows = (sheet.magnetics_rows ?? []).map((r) => libraryRow(r, row));
+  if (sheet.core_assumptions) rows.push(libraryRow(sheet.core_assumptions, row));
   return rows;
 }
 

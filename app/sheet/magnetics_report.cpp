@@ -32,12 +32,17 @@ QString MagneticsAssumptions(const design::Circuit& c, const design::Language& l
       .toHtmlEscaped();
 }
 
+QString DrawnRows(const std::vector<design::SheetRow>& rows, bool withNotes,
+                  design::ResultLanguage words) {
+  QString html;
+  for (const design::SheetRow& row : rows)
+    if (!row.detail) html += Drawn(row, withNotes, words);
+  return html;
+}
+
 QString MagneticsRows(const design::Circuit& c, double dcCurrent_a, bool withSource,
                       const design::Language& language) {
-  QString html;
-  for (const design::SheetRow& row : design::MagneticsRows(c, dcCurrent_a, language))
-    html += Drawn(row, withSource, language.words);
-  return html;
+  return DrawnRows(design::MagneticsRows(c, dcCurrent_a, language), withSource, language.words);
 }
 
 }  // namespace kevris::app

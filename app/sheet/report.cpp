@@ -305,37 +305,8 @@ QString CircuitHtml(const design::DesignSheet& sheet, bool forReport,
                        figures.Si(c.parasitics.capacitance_f, "Ф")));
   html += MagneticsRows(c, sheet.circuitInputs.dcCurrent_a, !forReport,
                         design::Language{sheet.fields.format, words});
-  if (c.midbandGain) {
-    const auto edge = [&](const std::optional<double>& hz) {
-      return hz ? figures.Si(*hz, "Гц") : QStringLiteral("—");
-    };
-    html += Row(
-        SheetReport::tr("Полоса"),
-        SheetReport::tr("по −3 дБ %1 … %2, по −1 дБ %3 … %4")
-                .arg(edge(c.fLow_hz), edge(c.fHigh_hz), edge(c.fLow1dB_hz), edge(c.fHigh1dB_hz)) +
-            (c.dipsInsideBand ? SheetReport::tr("; внутри полосы усиление падает ниже −3 дБ")
-                              : QString()) +
-            (c.builder.l1Needed_h ? SheetReport::tr("; для −3 дБ на нижней частоте нужна L1 %1")
-                                        .arg(figures.Si(*c.builder.l1Needed_h, "Гн"))
-                                  : QString()));
-    if (c.bandMet) {
-      const design::DesignChoices::Band& band = *sheet.circuitInputs.band;
-      html += Row(SheetReport::tr("Нужная полоса"),
-                  SheetReport::tr("%1 … %2 в пределах %3 дБ: %4")
-                      .arg(figures.Si(band.from_hz, "Гц"), figures.Si(band.to_hz, "Гц"),
-                           figures.Figure(band.db, 3),
-                           *c.bandMet ? SheetReport::tr("выполнено")
-                                      : SheetReport::tr("не выполнено, отклонение %1 дБ")
-                                            .arg(figures.Figure(*c.bandWorst_db, 3))));
-    }
-    if (c.peak_hz)
-      html += Row(SheetReport::tr("Подъём"),
-                  SheetReport::tr("%1 дБ на %2")
-                      .arg(figures.Figure(*c.peak_db, 3), figures.Si(*c.peak_hz, "Гц")));
-  } else {
-    html +=
-        Row(SheetReport::tr("Полоса"), SheetReport::tr("задайте внутреннее сопротивление ламп"));
-  }
+  html += DrawnRows(design::ResponseRows(c, design::Language{sheet.fields.format, words}), false,
+                    words);
   html += QStringLiteral("</table>");
   if (forReport) return html;  // the report gives the schedule a page of its own
   return html + QStringLiteral("<h3>") + SheetReport::tr("Намоточная таблица") +

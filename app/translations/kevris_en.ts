@@ -237,10 +237,6 @@
         <translation>Leakage inductance</translation>
     </message>
     <message>
-        <source>задайте внутреннее сопротивление ламп</source>
-        <translation>give the plate resistance</translation>
-    </message>
-    <message>
         <source>Кеврис — лист проекта</source>
         <translation>Kevris — design sheet</translation>
     </message>
@@ -397,14 +393,6 @@
         <translation>C1 %1 across the primary, C2 %2 across the load (referred), %3 in all</translation>
     </message>
     <message>
-        <source>Подъём</source>
-        <translation>Peak</translation>
-    </message>
-    <message>
-        <source>%1 дБ на %2</source>
-        <translation>%1 dB at %2</translation>
-    </message>
-    <message>
         <source>Заполнение окна медью не оценено: %1</source>
         <translation>Copper fill of the window not estimated: %1</translation>
     </message>
@@ -516,38 +504,6 @@
     <message>
         <source>A %1, B %2 (приведено ко всей первичной); половина к половине %3</source>
         <translation>A %1, B %2 (referred to the whole primary); half to half %3</translation>
-    </message>
-    <message>
-        <source>; внутри полосы усиление падает ниже −3 дБ</source>
-        <translation>; inside the band the gain dips below −3 dB</translation>
-    </message>
-    <message>
-        <source>Нужная полоса</source>
-        <translation>Wanted band</translation>
-    </message>
-    <message>
-        <source>%1 … %2 в пределах %3 дБ: %4</source>
-        <translation>%1 … %2 within %3 dB: %4</translation>
-    </message>
-    <message>
-        <source>выполнено</source>
-        <translation>met</translation>
-    </message>
-    <message>
-        <source>не выполнено, отклонение %1 дБ</source>
-        <translation>not met, %1 dB off</translation>
-    </message>
-    <message>
-        <source>Полоса</source>
-        <translation>Band</translation>
-    </message>
-    <message>
-        <source>по −3 дБ %1 … %2, по −1 дБ %3 … %4</source>
-        <translation>−3 dB %1 … %2, −1 dB %3 … %4</translation>
-    </message>
-    <message>
-        <source>; для −3 дБ на нижней частоте нужна L1 %1</source>
-        <translation>; −3 dB at the lowest frequency needs L1 %1</translation>
     </message>
     <message>
         <source>(секция %1, слой %2, виток %3)</source>
@@ -973,22 +929,6 @@ MIT licence.</translation>
     <message>
         <source>Индуктивность первичной</source>
         <translation>Primary inductance</translation>
-    </message>
-    <message>
-        <source>Полоса по −3 дБ</source>
-        <translation>−3 dB band</translation>
-    </message>
-    <message>
-        <source>Полоса по −1 дБ</source>
-        <translation>−1 dB band</translation>
-    </message>
-    <message>
-        <source>%1 … %2</source>
-        <translation>%1 … %2</translation>
-    </message>
-    <message>
-        <source>L1 для −3 дБ на нижней частоте</source>
-        <translation>L1 for −3 dB at the lowest frequency</translation>
     </message>
 </context>
 <context>

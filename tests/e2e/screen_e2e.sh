@@ -52,6 +52,9 @@ sleep 0.3
 xdotool key --clearmodifiers Right Down Return  # Проект → Лист проекта
 sheet=$(xdotool search --sync --onlyvisible --name '^Лист проекта' | head -n 1)
 sleep 0.5
+# Found again once it has settled: on a loaded machine the first match may be a window the
+# toolkit maps and replaces while the sheet is laid out.
+sheet=$(xdotool search --sync --onlyvisible --name '^Лист проекта' | tail -n 1)
 geometry "$sheet" SHEET
 geometry "$window" MAIN  # the form may have moved to the screen's edge to make room
 check "$screen: sheet on the screen" "yes" "$(on_screen SHEET)"

@@ -115,13 +115,22 @@ answer_dialog() {  # answer_dialog PATH
   sleep 0.5
 }
 title() { xdotool getwindowname "$window"; }
+title_after() {  # title_after EXPECTED: the title once it is that, or after 5 s what it is
+  local now=""
+  for _ in $(seq 50); do
+    now=$(title)
+    [[ $now == "$1" ]] && break
+    sleep 0.1
+  done
+  printf '%s' "$now"
+}
 shortcut() {  # shortcut KEYS: pressed in the main window
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers "$1"
 }
 shortcut ctrl+shift+s
 answer_dialog "$work/e2e"
-check "saved: title" "e2e.kevris — Кеврис" "$(title)"
+check "saved: title" "e2e.kevris — Кеврис" "$(title_after "e2e.kevris — Кеврис")"
 check "saved: file" "yes" "$([[ -s $work/e2e.kevris ]] && echo yes || echo no)"
 
 # Save As over that name typed without its suffix asks first; No leaves the file as it was.
@@ -147,11 +156,11 @@ check "not replaced without a yes" "yes" "$(cmp -s "$work/e2e.kevris" "$work/bef
 type_into $Edit2 50
 shortcut ctrl+n
 sleep 0.3
-check "new: title" "Кеврис" "$(title)"
+check "new: title" "Кеврис" "$(title_after "Кеврис")"
 check "new: Edit12" "2" "$(read_field $Edit12)"
 shortcut ctrl+o
 answer_dialog "$work/e2e.kevris"
-check "opened: title" "e2e.kevris — Кеврис" "$(title)"
+check "opened: title" "e2e.kevris — Кеврис" "$(title_after "e2e.kevris — Кеврис")"
 check "opened: Edit6" "Требуемая мощность:165,067916255101" "$(read_field $Edit6)"
 check "opened: Edit12" "1" "$(read_field $Edit12)"
 check "opened: Edit15" "Диаметр первички: 0,300161534590208 мм" "$(read_field $Edit15)"

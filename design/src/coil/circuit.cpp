@@ -598,7 +598,10 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
     const double l1Needed = Parallel(rp + c.coil.r1_ohm, c.r2Reflected_ohm + c.loadReflected_ohm) /
                             (2.0 * std::numbers::pi * w.frequency_hz);
     // None where the lowest frequency gives no finite figure: then no verdict either.
-    if (std::isfinite(l1Needed)) c.builder.l1Needed_h = l1Needed;
+    if (std::isfinite(l1Needed)) {
+      c.builder.l1Needed_h = l1Needed;
+      c.builder.l1Enough = c.l1_h >= l1Needed;
+    }
     FindBand(c, in.band);
     FindPeak(c);
     if (detail == CircuitDetail::Sheet) {

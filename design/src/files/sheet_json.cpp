@@ -238,8 +238,7 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   j["peak_hz"] = optional(&Circuit::peak_hz);
   j["peak_db"] = optional(&Circuit::peak_db);
   j["l1_needed_h"] = optional(&Circuit::builder, &BuildersFigures::l1Needed_h);
-  j["l1_enough"] =
-      c && c->builder.l1Needed_h ? Json(c->l1_h >= *c->builder.l1Needed_h) : Json(nullptr);
+  j["l1_enough"] = c ? OrNull(c->builder.l1Enough) : Json(nullptr);
   const auto at = [](const TapPosition& p) {
     return Json{{"section", p.section}, {"layer", p.layer}, {"turn_in_layer", p.turn}};
   };

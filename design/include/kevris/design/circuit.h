@@ -98,6 +98,7 @@ struct WindingMaterial {
 // secondary taps, the ultralinear tap, the terminal list and the material of each winding.
 struct BuildersFigures {
   std::optional<double> l1Needed_h;
+  std::optional<bool> l1Enough;  // L1 at least l1Needed_h
   std::vector<SecondaryTap> taps;
   long long secondaryWoundTurns = 0;     // the chain wound to the highest tap (N2 or more)
   std::optional<TapPosition> centreTap;  // push-pull: after half the primary's turns

@@ -1,7 +1,8 @@
 // The sheet's rows, described once: each row's key (the JSON key of its main figure), its name
 // and its value as messages in either language, the figure in SI units, and its verdict. The
 // window's sheet and report, the page and kevris-cli's text only draw them; a new figure is a
-// new row here. For now the core's part (the magnetics); the rest of the sheet follows.
+// new row here. For now the core's part (the magnetics) and the response; the rest of the sheet
+// follows.
 #pragma once
 
 #include <optional>
@@ -23,11 +24,15 @@ struct SheetRow {
   // A row whose verdict is against the design names the words that say so (drawn as a warning).
   std::optional<Message> warning;
   std::optional<Message> note;  // small print beside the value (the material's source)
+  bool detail = false;          // kevris-cli's text only (the window and the page leave it out)
 };
 
 // The core's rows of a sheet with a circuit, in the order they are drawn.
 std::vector<SheetRow> MagneticsRows(const Circuit& circuit, double dcCurrent_a,
                                     const Language& language);
+// The response's rows: the band at -3 and -1 dB with the L1 the lowest frequency needs, the
+// wanted band met or by how much, the peak; without the plate resistance, what it needs.
+std::vector<SheetRow> ResponseRows(const Circuit& circuit, const Language& language);
 // The assumptions the core's figures rest on: the joints with their source, the fringing.
 SheetRow CoreAssumptionsRow(const Circuit& circuit, const Language& language);
 
