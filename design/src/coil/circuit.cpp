@@ -501,6 +501,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.bobbinWall_mm = in.bobbinWall_mm;
   magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
+  magnetics.bestGap = detail != CircuitDetail::Magnetics;
   c.magnetics = EvaluateMagnetics(magnetics);
 }
 

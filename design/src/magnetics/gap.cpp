@@ -13,7 +13,7 @@ namespace {
 
 // The grid the best gap is first looked for on, then refined around its best point; it also
 // gives the sheet's plot of L1 against the gap.
-constexpr int kGapGrid = 400;
+constexpr int kGapGrid = 100;
 constexpr int kPlottedGaps = 100;
 constexpr int kRefinements = 80;
 
@@ -61,6 +61,10 @@ void SingleEndedGap(const MagneticsConditions& in, const Curve& curve, Magnetics
   m.gapMin_mm = SmallestGap(in, curve, m, why);
   if (!m.gapMin_mm) {
     m.missing["gap_min_mm"] = m.missing["gap_best_mm"] = m.missing["l1_best_gap_h"] = why;
+    return;
+  }
+  if (!in.bestGap) {
+    m.missing["gap_best_mm"] = m.missing["l1_best_gap_h"] = Message(MessageId::NotAskedFor);
     return;
   }
   // [H] the most L1 over [gap_min, window height]: a grid, then a golden section around the

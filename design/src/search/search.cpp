@@ -122,16 +122,21 @@ class Walker {
 
   Verdict Evaluate(long long turns) {
     DesignChoices inputs = space_.InputsFor(walk_, turns);
-    // A single-ended core takes the smallest gap that keeps it out of saturation, found from
-    // its magnetics before the circuit is built around it.
+    // A single-ended core with a gap given takes at least the smallest gap that keeps it out of
+    // saturation, found from its magnetics before the circuit is built around it. Without one
+    // it takes its best gap, never below the smallest: only a core no gap keeps out of
+    // saturation is passed by.
     if (inputs.singleEnded) {
       const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
       if (!core) return Verdict::Stop;
-      if (inputs.gap_mm && core->magnetics.saturates && core->magnetics.gapMin_mm &&
-          *core->magnetics.gapMin_mm > *inputs.gap_mm)
-        inputs.gap_mm = *core->magnetics.gapMin_mm * kGapMargin;
-      else if (core->magnetics.saturates)
+      const Magnetics& m = core->magnetics;
+      if (!inputs.gap_mm) {
+        if (!m.gapMin_mm) return Verdict::Step;
+      } else if (m.saturates && m.gapMin_mm && *m.gapMin_mm > *inputs.gap_mm) {
+        inputs.gap_mm = *m.gapMin_mm * kGapMargin;
+      } else if (m.saturates) {
         return Verdict::Step;
+      }
     }
     std::optional<Circuit> circuit = CircuitOf(inputs, CircuitDetail::Limits);
     if (!circuit) return Verdict::Stop;

@@ -45,6 +45,9 @@ struct MagneticsConditions {
   double dcCopperLoss_w = 0;     // of that, I0^2 R1 (single-ended)
   double bobbinWall_mm = 0, buildNeeded_mm = 0;
   bool distortion = true;  // the THD figures (a search weighing limits goes without)
+  // The best gap (single-ended); a search asking only whether a core can be gapped goes without,
+  // and a stage without a gap given then has none.
+  bool bestGap = true;
 };
 
 // The joints of EI laminations stacked alternately: a flux line crosses the joint line twice,
