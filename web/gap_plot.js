@@ -2,7 +2,6 @@
 // height, with the gap in use marked, as the window draws it. Hidden where the sheet has no
 // such curve (push-pull, no smallest gap). The chart hangs on the area as `chart` for the tests.
 import { arg, figure, tr } from "./i18n.js";
-import { state } from "./state.js";
 
 export class GapPlot {
   constructor(container) {
@@ -45,7 +44,6 @@ export class GapPlot {
       legend: { show: true, live: false },
       cursor: { drag: { x: false, y: false } },
     };
-    this.made = state.language;
     this.chart = new globalThis.uPlot(options, [x, l1, inUse], this.area);
     this.area.chart = this.chart;
   }

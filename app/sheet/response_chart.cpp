@@ -110,13 +110,13 @@ QChart* ResponseChart(const design::Circuit& circuit, NumberFormat format, bool 
                                             QT_TRANSLATE_NOOP("ResponsePlot", "1 Вт"),
                                             QT_TRANSLATE_NOOP("ResponsePlot", "полная мощность")};
   static const Qt::PenStyle kLevelPens[] = {Qt::DotLine, Qt::DashLine, Qt::DashDotLine};
+  if (!circuit.levels.empty()) gain->setName(ResponsePlot::tr("линейная модель"));
   for (std::size_t i = 0; i < circuit.levels.size() && i < std::size(kLevelNames); ++i) {
     const design::LevelResponse& level = circuit.levels[i];
     auto* curve = new QLineSeries(chart);
     curve->setObjectName(QString::fromLatin1(kLevelSeriesPrefix) +
                          QString::fromStdString(level.key));
     curve->setName(ResponsePlot::tr(kLevelNames[i]));
-    gain->setName(ResponsePlot::tr("линейная модель"));
     for (std::size_t k = 0; k < level.gain_db.size() && k < circuit.response.size(); ++k) {
       const double f = circuit.response[k].frequency_hz;
       if (level.gain_db[k] && f >= low * 0.999 && f <= high * 1.001)
