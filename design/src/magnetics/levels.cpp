@@ -12,12 +12,11 @@ namespace kevris::design {
 
 double LevelInductance::At(double frequency_hz, double v1_v) const {
   if (constant_h) return *constant_h;
-  const double b =
-      std::sqrt(2.0) * v1_v / (2.0 * magnetics::kPi * frequency_hz * turns * ironArea_m2);
+  const double b = magnetics::FluxDensity(v1_v, frequency_hz, turns, ironArea_m2);
   // Past the curve's top a level's curve has stopped; the top's mu stands there.
   const double mu =
       material ? PermeabilityAt(*material, b).value_or(material->permeability.back().second) : muR;
-  return magnetics::kMu0 * turns * turns * ironArea_m2 / (path_m / mu + effectiveGap_m);
+  return magnetics::Inductance(mu, turns, ironArea_m2, path_m, effectiveGap_m);
 }
 
 namespace magnetics {
@@ -49,7 +48,7 @@ void BassLevels(const MagneticsConditions& in, const Path& p, Magnetics& m) {
     }
     // The frequency at which B_dc + B_ac(f, V1) reaches a flux density b.
     const auto reaching = [&](double b) {
-      return std::sqrt(2.0) * level.v1_v / (2.0 * kPi * in.turns * in.ironArea_m2 * (b - *m.bDc_t));
+      return FrequencyOfFlux(level.v1_v, b - *m.bDc_t, in.turns, in.ironArea_m2);
     };
     if (i + 1 == m.levels.size()) {
       level.stopsAtSaturation = true;

@@ -107,7 +107,7 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   m.v1_v = i1 * in.valveLoad_ohm;
   const double v1OneWatt = m.v1_v * std::sqrt(1.0 / in.power_w);
   const double fL = in.lowestFrequency_hz;
-  m.bAc_t = std::sqrt(2.0) * m.v1_v / (2.0 * kPi * fL * in.turns * in.ironArea_m2);
+  m.bAc_t = FluxDensity(m.v1_v, fL, in.turns, in.ironArea_m2);
 
   // The gap: as given; else a single-ended core's best (none found: no gap), else none.
   m.gapGiven = in.gap_mm.has_value();
@@ -166,8 +166,7 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
     m.bPeakFullPower_t = *m.bDc_t + m.bAc_t;
     m.saturates = *m.bPeakFullPower_t > m.bMax_t;
     if (*m.bDc_t < m.bMax_t) {
-      m.fSat_hz =
-          std::sqrt(2.0) * m.v1_v / (2.0 * kPi * in.turns * in.ironArea_m2 * (m.bMax_t - *m.bDc_t));
+      m.fSat_hz = FrequencyOfFlux(m.v1_v, m.bMax_t - *m.bDc_t, in.turns, in.ironArea_m2);
       m.pMax_w = in.power_w * std::pow((m.bMax_t - *m.bDc_t) / m.bAc_t, 2.0);
     } else {
       m.pMax_w = 0.0;

@@ -46,6 +46,18 @@ class Curve {
   double muR_;
 };
 
+// [R] B = sqrt(2) V / (2 pi f N Ae), and the frequency at which V drives a flux density b.
+inline double FluxDensity(double volts, double f, double turns, double area) {
+  return std::sqrt(2.0) * volts / (2.0 * kPi * f * turns * area);
+}
+inline double FrequencyOfFlux(double volts, double b, double turns, double area) {
+  return std::sqrt(2.0) * volts / (2.0 * kPi * turns * area * b);
+}
+// [R] the steel's path and the gap in series: L = mu0 N^2 Ae / (le / mu + g_eff).
+inline double Inductance(double mu, double turns, double area, double path, double geff) {
+  return kMu0 * turns * turns * area / (path / mu + geff);
+}
+
 // [M] ch. 8, with the gap, the window height and the tongue's side in the same unit.
 inline double Fringing(double gap, double area, double windowHeight) {
   return gap > 0 ? 1.0 + gap / std::sqrt(area) * std::log(2.0 * windowHeight / gap) : 1.0;
@@ -64,11 +76,9 @@ struct Path {
   const MagneticsConditions& in;
   Curve curve;
   double geff_m;
-  double L(double mu) const {
-    return kMu0 * in.turns * in.turns * in.ironArea_m2 / (in.path_m / mu + geff_m);
-  }
+  double L(double mu) const { return Inductance(mu, in.turns, in.ironArea_m2, in.path_m, geff_m); }
   double BAc(double f, double volts) const {
-    return std::sqrt(2.0) * volts / (2.0 * kPi * f * in.turns * in.ironArea_m2);
+    return FluxDensity(volts, f, in.turns, in.ironArea_m2);
   }
   // The ampere-turns that hold a flux density b (none off the curve).
   std::optional<double> AmpereTurns(double b) const {

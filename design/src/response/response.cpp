@@ -63,17 +63,22 @@ double Omega(double f) { return 2.0 * std::numbers::pi * f; }
 
 double Parallel2(double a, double b) { return a * b / (a + b); }
 
-// The crossing of `level` between a and b, bisected in log frequency.
-double Bisect(const Circuit& c, double a, double b, double level) {
-  const bool aAbove = RelativeGain(c, a) >= level;
+// The crossing of `level` by a gain between a and b, bisected in log frequency.
+template <class Gain>
+double BisectGain(const Gain& gain, double a, double b, double level) {
+  const bool aAbove = gain(a) >= level;
   for (int i = 0; i < 200 && std::log10(b / a) > kEdgeTolerance; ++i) {
     const double mid = std::sqrt(a * b);
-    if ((RelativeGain(c, mid) >= level) == aAbove)
+    if ((gain(mid) >= level) == aAbove)
       a = mid;
     else
       b = mid;
   }
   return std::sqrt(a * b);
+}
+
+double Bisect(const Circuit& c, double a, double b, double level) {
+  return BisectGain([&](double f) { return RelativeGain(c, f); }, a, b, level);
 }
 
 // d|H|^2/d omega at f.
@@ -176,11 +181,7 @@ std::optional<double> LowCrossing(const Gain& gain, double level, std::optional<
   } else {
     a = *stop;
   }
-  for (int i = 0; i < 200 && std::log10(b / a) > kEdgeTolerance; ++i) {
-    const double mid = std::sqrt(a * b);
-    (gain(mid) >= level ? b : a) = mid;
-  }
-  return std::sqrt(a * b);
+  return BisectGain(gain, a, b, level);
 }
 
 }  // namespace
