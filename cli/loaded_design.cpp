@@ -60,7 +60,7 @@ void ApplySettings(const Options& options, design::Design& d) {
   }
   auto read = design::ReadChoiceTexts(texts, kDecimalComma, d.choices);
   if (const design::ChoiceError* error = std::get_if<design::ChoiceError>(&read))
-    Refuse(design::ChoiceMessage(*error, design::ChoiceNaming::Option));
+    Refuse(design::ChoiceProblemText(*error, design::kEnglish, design::ChoiceNaming::Option));
   d.choices = std::get<design::DesignChoices>(std::move(read));
 }
 

@@ -30,8 +30,8 @@ TEST(Choices, HeaderExamples) {
   EXPECT_EQ(std::get<DesignChoices>(read).core, (CoreChoice{"EI-96", 32, 37.5}));
   const auto grade = Read({{"grade", "3"}});
   ASSERT_TRUE(std::holds_alternative<ChoiceError>(grade));
-  EXPECT_EQ(ChoiceMessage(std::get<ChoiceError>(grade), ChoiceNaming::FileKey),
-            "choice \"grade\" must be 1 or 2, not '3'");
+  EXPECT_EQ(ChoiceProblemText(std::get<ChoiceError>(grade), kEnglish, ChoiceNaming::Option),
+            "option --grade: “3” must be 1 or 2");
 }
 
 // One problem, as a design file, kevris-cli and the window (in both languages) name it.
@@ -42,57 +42,68 @@ TEST(Choices, EachFrontEndNamesTheSameProblem) {
   };
   const Case cases[] = {
       {{{"bobbin_wall_mm", "300"}},
-       "choice \"bobbin_wall_mm\" is out of range: '300' (from 0 to 100)",
-       "option --bobbin-wall is out of range: '300' (from 0 to 100)",
+       "choice “bobbin_wall_mm”: “300” is out of range: from 0 to 100",
+       "option --bobbin-wall: “300” is out of range: from 0 to 100",
        "Стенка каркаса, мм: «300» вне пределов: от 0 до 100",
        "Bobbin wall, mm: “300” is out of range: from 0 to 100"},
       {{{"primary_wire_mm", "0x1"}},
-       "choice \"primary_wire_mm\" needs a number, not '0x1'",
-       "option --primary-wire needs a number, not '0x1'",
+       "choice “primary_wire_mm”: “0x1” is not a number",
+       "option --primary-wire: “0x1” is not a number",
        "Провод первичной, мм: «0x1» не число",
        "Primary wire, mm: “0x1” is not a number"},
       {{{"primary_strands", "1001"}},
-       "choice \"primary_strands\" must be from 1 to 1000, not '1001'",
-       "option --primary-strands must be from 1 to 1000, not '1001'",
+       "choice “primary_strands”: “1001” must be a whole number from 1 to 1000",
+       "option --primary-strands: “1001” must be a whole number from 1 to 1000",
        "Жил первичной: «1001» — целое число от 1 до 1000",
        "Primary strands: “1001” must be a whole number from 1 to 1000"},
       {{{"taps_ohm", "4 8 -16"}},
-       "choice \"taps_ohm\" needs at most 16 figures separated by spaces, each from 1 to "
-       "10000, not '4 8 -16'",
-       "option --taps needs at most 16 figures separated by spaces, each from 1 to 10000, "
-       "not '4 8 -16'",
+       "choice “taps_ohm”: “4 8 -16” are not loads (up to 16 figures separated by spaces, each "
+       "from 1 to 10000)",
+       "option --taps: “4 8 -16” are not loads (up to 16 figures separated by spaces, each from "
+       "1 to 10000)",
        "Отводы вторичной, Ом: «4 8 -16» — не нагрузки (до 16 чисел через пробел, каждое от 1 "
        "до 10000)",
        "Secondary taps, Ω: “4 8 -16” are not loads (up to 16 figures separated by spaces, each "
        "from 1 to 10000)"},
+      // A conflict names the other choices as each front end names them.
       {{{"core", "EI-96"}, {"tongue_mm", "32"}},
-       "choice \"tongue_mm\" does not go with \"core\"",
-       "option --tongue does not go with --core",
+       "choice “tongue_mm”: “32” does not go with “core”",
+       "option --tongue: “32” does not go with --core",
        "Ширина керна, мм: «32» не сочетается с «Сердечник»",
        "Tongue width, mm: “32” does not go with “Core”"},
       {{{"stack_mm", "40"}},
-       "choice \"stack_mm\" goes with \"core\" or \"tongue_mm\"",
-       "option --stack goes with --core or --tongue",
+       "choice “stack_mm”: “40” goes with “core” or “tongue_mm”",
+       "option --stack: “40” goes with --core or --tongue",
        "Толщина набора, мм: «40» — только вместе с «Сердечник» или «Ширина керна, мм»",
-       "Stack height, mm: “40” goes only with “Core” or “Tongue width, mm”"},
+       "Stack height, mm: “40” goes with “Core” or “Tongue width, mm”"},
+      {{{"single_ended", "true"}, {"class", "B"}},
+       "choice “class”: “B” is for push-pull, not “single_ended”",
+       "option --class: “B” is for push-pull, not --single-ended",
+       "Класс двухтактного каскада: «B» — только для двухтактного каскада, не «Однотактный»",
+       "Push-pull class: “B” is for push-pull, not “Single-ended”"},
       {{{"arrangement", "P-S-S"}},
-       "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P, not 'P-S-S'",
-       "option --arrangement must be P-S, P-S-P or P-S-P-S-P, not 'P-S-S'",
+       "choice “arrangement”: “P-S-S” must be P-S, P-S-P or P-S-P-S-P",
+       "option --arrangement: “P-S-S” must be P-S, P-S-P or P-S-P-S-P",
        "Порядок намотки: «P-S-S» не подходит: P-S, P-S-P или P-S-P-S-P",
        "Winding arrangement: “P-S-S” must be P-S, P-S-P or P-S-P-S-P"},
       // A text that looks like a placeholder is said as it was typed.
       {{{"arrangement", "%3"}},
-       "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P, not '%3'",
-       "option --arrangement must be P-S, P-S-P or P-S-P-S-P, not '%3'",
+       "choice “arrangement”: “%3” must be P-S, P-S-P or P-S-P-S-P",
+       "option --arrangement: “%3” must be P-S, P-S-P or P-S-P-S-P",
        "Порядок намотки: «%3» не подходит: P-S, P-S-P или P-S-P-S-P",
        "Winding arrangement: “%3” must be P-S, P-S-P or P-S-P-S-P"},
+      {{{"no_such", "1"}},
+       "choice “no_such”: no such choice",
+       "option --no_such: no such choice",
+       "«no_such»: нет такого выбора",
+       "“no_such”: no such choice"},
   };
   for (const Case& c : cases) {
     const auto read = Read(c.texts);
     ASSERT_TRUE(std::holds_alternative<ChoiceError>(read)) << c.file;
     const ChoiceError& error = std::get<ChoiceError>(read);
-    EXPECT_EQ(ChoiceMessage(error, ChoiceNaming::FileKey), c.file);
-    EXPECT_EQ(ChoiceMessage(error, ChoiceNaming::Option), c.option);
+    EXPECT_EQ(ChoiceProblemText(error, kEnglish, ChoiceNaming::FileKey), c.file);
+    EXPECT_EQ(ChoiceProblemText(error, kEnglish, ChoiceNaming::Option), c.option);
     EXPECT_EQ(ChoiceProblemText(error, kRussian), c.russian);
     EXPECT_EQ(ChoiceProblemText(error, kEnglish), c.english);
   }
@@ -181,7 +192,7 @@ TEST(Choices, EveryRowThroughTheCommandLine) {
   }
   const auto read = Read(texts);
   ASSERT_TRUE(std::holds_alternative<DesignChoices>(read))
-      << ChoiceMessage(std::get<ChoiceError>(read), ChoiceNaming::Option);
+      << ChoiceProblemText(std::get<ChoiceError>(read), kEnglish, ChoiceNaming::Option);
   const DesignChoices& expected = std::get<DesignChoices>(read);
   std::vector<std::string> args = {"sheet", "--power", "100", "--frequency", "50", "--valve-load",
                                    "5000",  "--load",  "8"};

@@ -140,7 +140,7 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"long list", "[" + Repeated("0,", 5000) + "0]", "a list of more than 4096 items"},
       {"fields", "{\"format\":\"kevris-design\",\"version\":1,\"fields\":{}}",
        "field \"Edit1\" is missing"},
-      {"choice", arrangement, "choice \"arrangement\" must be P-S, P-S-P or P-S-P-S-P"},
+      {"choice", arrangement, "choice “arrangement”: “S-P” must be P-S, P-S-P or P-S-P-S-P"},
       {"beyond double", "1e400", "a number beyond the range of a double"},
       {"beyond double inside", WithValue(good, "mu_r", "1e999"),
        "a number beyond the range of a double"},
@@ -148,13 +148,13 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"duplicate key", WithChoice(good, "\"core\": \"EI-96\""), "the key \"core\" is given twice"},
       {"duplicate top key", good.substr(0, good.rfind('}')) + ",\"choices\": {}}",
        "the key \"choices\" is given twice"},
-      {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"), "unknown choice \"c\\0x\""},
+      {"NUL in a name", WithChoice(good, "\"c\\u0000x\": 1"), "choice “c\\0x”: no such choice"},
       {"core with NUL", CoreNamed(good, "EI-96\\u0000x"),
-       "choice \"core\": no core 'EI-96\\0x' in the catalogue"},
+       "choice “core”: no core 'EI-96\\0x' in the catalogue"},
       {"below the copper model", WithValue(good, "temperature_c", "-273.15"),
-       "choice \"temperature_c\" is out of range: '-273.15' (from -60 to 250)"},
+       "choice “temperature_c”: “-273.15” is out of range: from -60 to 250"},
       {"mu_r far too large", WithValue(good, "mu_r", "1e308"),
-       "choice \"mu_r\" is out of range: '1e+308' (from 1 to 1000000)"},
+       "choice “mu_r”: “1e+308” is out of range: from 1 to 1000000"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.name + ".kevris", c.text);

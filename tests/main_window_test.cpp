@@ -799,8 +799,8 @@ TEST_F(MainWindow, EveryChoiceComesBackFromKevrisCliAndTheWindowUnchanged) {
       texts.push_back(EndOf(row, high));
     }
     auto read = kevris::design::ReadChoiceTexts(texts, kevris::kDecimalPoint);
-    ASSERT_TRUE(std::holds_alternative<DesignChoices>(read)) << kevris::design::ChoiceMessage(
-        std::get<kevris::design::ChoiceError>(read), kevris::design::ChoiceNaming::FileKey);
+    ASSERT_TRUE(std::holds_alternative<DesignChoices>(read)) << kevris::design::ChoiceProblemText(
+        std::get<kevris::design::ChoiceError>(read), kevris::design::kEnglish);
     design.choices = std::get<DesignChoices>(read);
     ASSERT_EQ(design.choices.core->stack_mm, 37.5);
     design.note = "every choice";

@@ -93,7 +93,7 @@ TEST(Message, ADesignFilesProblemsInBothLanguages) {
                 "читает версию 2)"},
            // A refused choice in the choices' own words: by key in English, by label in Russian.
            Case{refused.dump(),
-                "'x.kevris': choice \"bobbin_wall_mm\" is out of range: '300' (from 0 to 100)",
+                "'x.kevris': choice “bobbin_wall_mm”: “300” is out of range: from 0 to 100",
                 "'x.kevris': Стенка каркаса, мм: «300» вне пределов: от 0 до 100"},
        }) {
     try {

@@ -52,13 +52,6 @@ std::string TextOf(const ChoiceRow& row, const DesignChoices& in, NumberFormat f
   return "";
 }
 
-// "choice \"gap_mm\"" or "--gap": how a message names the choice `key`.
-std::string NameOf(std::string_view key, ChoiceNaming naming) {
-  const ChoiceRow* row = ChoiceOfKey(key);
-  if (naming == ChoiceNaming::FileKey || row == nullptr) return "\"" + Printable(key) + "\"";
-  return "--" + std::string(row->option);
-}
-
 // The names a choice takes: an Enum's, or a flag's two.
 std::vector<std::string_view> NamesTaken(const ChoiceRow& row) {
   if (row.kind == ChoiceKind::Flag) return {"true", "false"};
@@ -84,101 +77,86 @@ std::vector<ChoiceText> ChoiceTextsOf(const DesignChoices& in, NumberFormat form
   return texts;
 }
 
-std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming) {
-  const ChoiceRow* row = ChoiceOfKey(error.key);
-  const std::string subject =
-      (naming == ChoiceNaming::FileKey ? "choice " : "option ") + NameOf(error.key, naming);
-  const std::string given = ", not '" + Printable(error.text) + "'";
-  switch (error.problem) {
-    case ChoiceProblem::Unknown:
-      return naming == ChoiceNaming::FileKey ? "unknown choice " + NameOf(error.key, naming)
-                                             : "unknown option '--" + Printable(error.key) + "'";
-    case ChoiceProblem::Repeated:
-      return subject + " given twice";
-    case ChoiceProblem::NotNumber:
-      return subject + " needs a number" + given;
-    case ChoiceProblem::OutOfRange:
-      return subject + " is out of range: '" + Printable(error.text) + "' (" + RangeText(*row) +
-             ")";
-    case ChoiceProblem::NotWhole:
-      return subject + " needs a whole number" + given;
-    case ChoiceProblem::WholeOutOfRange:
-      return subject + " must be from " + std::to_string(static_cast<long long>(row->least)) +
-             " to " + std::to_string(static_cast<long long>(row->most)) + given;
-    case ChoiceProblem::NotOneOf:
-      return subject + " must be " + Alternatives(NamesTaken(*row), " or ") + given;
-    case ChoiceProblem::NotList:
-      return subject + " needs " +
-             (row->key == "band"
-                  ? std::string("'FROM TO DB': 1 Hz to 1 MHz, FROM below TO, DB above 0 and at "
-                                "most 20")
-                  : "at most " + std::string(row->names) + " figures separated by spaces, each " +
-                        RangeText(*row)) +
-             given;
-    case ChoiceProblem::Invalid:
-      return subject + ": " + Printable(EnglishText(error.reason));
-    case ChoiceProblem::Conflict: {
-      std::vector<Message> names;
-      for (const std::string& key : error.with) names.emplace_back(NameOf(key, naming));
-      return subject + " " + EnglishText(Message(error.conflict, std::move(names)));
-    }
-  }
-  return subject;
-}
-
 std::string_view LabelOf(const ChoiceRow& row, const Language& language) {
   return language.words == ResultLanguage::English ? row.labelEn : row.labelRu;
 }
 
-std::string ChoiceProblemText(const ChoiceError& error, const Language& language) {
-  const auto say = [&](MessageId id, std::vector<Message> parts = {}) {
-    return MessageText(Message(id, std::move(parts)), language.words);
-  };
-  const Message unknown(MessageId::ChoiceUnknown, {Printable(error.key)});
-  const ChoiceRow* row = ChoiceOfKey(error.key);
-  if (row == nullptr) return MessageText(unknown, language.words);
-  const std::string label(LabelOf(*row, language));
+namespace {
+
+// How a message names the choice `key`: as the subject of the message, or as another choice
+// it names.
+std::string NameOf(std::string_view key, ChoiceNaming naming, const Language& language,
+                   bool subject) {
+  const ChoiceRow* row = ChoiceOfKey(key);
+  const std::string quoted =
+      MessageText(Message(MessageId::QuotedLabel, {Printable(key)}), language.words);
+  switch (naming) {
+    case ChoiceNaming::Label: {
+      const std::string label = row ? std::string(LabelOf(*row, language)) : Printable(key);
+      if (row == nullptr) subject = false;
+      return subject ? label
+                     : MessageText(Message(MessageId::QuotedLabel, {label}), language.words);
+    }
+    case ChoiceNaming::FileKey:
+      return subject ? "choice " + quoted : quoted;
+    case ChoiceNaming::Option:
+      return (subject ? "option --" : "--") + (row ? std::string(row->option) : Printable(key));
+  }
+  return quoted;
+}
+
+// The problem as a message of the tables, with `subject` and `others` already named.
+Message ProblemMessage(const ChoiceError& error, const ChoiceRow& row, std::string subject,
+                       std::vector<Message> others, const Language& language) {
   const std::string text = Printable(error.text);
-  const Message range = RangeMessage(*row, language.format);
+  const auto say = [&](MessageId id, std::vector<Message> parts) {
+    parts.insert(parts.begin(), Message(std::move(subject)));
+    return Message(id, std::move(parts));
+  };
   switch (error.problem) {
     case ChoiceProblem::Unknown:
-      return MessageText(unknown, language.words);
+      return say(MessageId::ChoiceUnknown, {});
     case ChoiceProblem::Repeated:
-      return say(MessageId::ChoiceGivenTwice, {label});
+      return say(MessageId::ChoiceGivenTwice, {});
     case ChoiceProblem::NotNumber:
-      return say(MessageId::ChoiceNotNumber, {label, text});
+      return say(MessageId::ChoiceNotNumber, {text});
     case ChoiceProblem::OutOfRange:
-      return say(MessageId::ChoiceBeyondRange, {label, text, range});
+      return say(MessageId::ChoiceBeyondRange, {text, RangeMessage(row, language.format)});
     case ChoiceProblem::NotWhole:
-      return say(MessageId::ChoiceNotWhole, {label, text});
+      return say(MessageId::ChoiceNotWhole, {text});
     case ChoiceProblem::WholeOutOfRange:
       return say(MessageId::ChoiceWholeBeyondRange,
-                 {label, text, std::to_string(static_cast<long long>(row->least)),
-                  std::to_string(static_cast<long long>(row->most))});
+                 {text, std::to_string(static_cast<long long>(row.least)),
+                  std::to_string(static_cast<long long>(row.most))});
     case ChoiceProblem::NotOneOf:
       return say(MessageId::ChoiceNotOneOf,
-                 {label, text, Alternatives(NamesTaken(*row), say(MessageId::OrWord))});
+                 {text, Alternatives(NamesTaken(row),
+                                     MessageText(Message(MessageId::OrWord), language.words))});
     case ChoiceProblem::NotList:
-      return row->key == "band" ? say(MessageId::ChoiceNotBand, {label, text})
-                                : say(MessageId::ChoiceNotLoads, {label, text, range});
+      return row.key == "band"
+                 ? say(MessageId::ChoiceNotBand, {text})
+                 : say(MessageId::ChoiceNotLoads, {text, RangeMessage(row, language.format)});
     case ChoiceProblem::Invalid:
-      return say(MessageId::ChoiceInvalid,
-                 {label, Printable(MessageText(error.reason, language.words))});
-    case ChoiceProblem::Conflict: {
-      std::string others;
-      for (const std::string& key : error.with) {
-        const ChoiceRow* other = ChoiceOfKey(key);
-        if (!others.empty()) others += say(MessageId::OrWord);
-        others +=
-            say(MessageId::QuotedLabel, {other ? std::string(LabelOf(*other, language)) : key});
-      }
-      const bool against = error.conflict == MessageId::ConflictNotWith ||
-                           error.conflict == MessageId::ConflictPushPullOnly;
-      return say(against ? MessageId::ChoiceNotWith : MessageId::ChoiceOnlyWith,
-                 {label, text, others});
-    }
+      return say(MessageId::ChoiceInvalid, {Printable(MessageText(error.reason, language.words))});
+    case ChoiceProblem::Conflict:
+      return say(MessageId::ChoiceConflict, {text, Message(error.conflict, std::move(others))});
   }
-  return label;
+  return Message(std::move(subject));
+}
+
+}  // namespace
+
+std::string ChoiceProblemText(const ChoiceError& error, const Language& language,
+                              ChoiceNaming naming) {
+  const ChoiceRow* row = ChoiceOfKey(error.key);
+  const std::string subject = NameOf(error.key, naming, language, true);
+  if (row == nullptr || error.problem == ChoiceProblem::Unknown)
+    return MessageText(Message(MessageId::ChoiceUnknown, {subject}), language.words);
+  std::vector<Message> others;
+  for (const std::string& key : error.with)
+    others.emplace_back(NameOf(key, naming, language, false));
+  return MessageText(ProblemMessage(error, *row, subject, std::move(others), language),
+                     language.words);
 }
 
 }  // namespace kevris::design

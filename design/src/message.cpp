@@ -71,12 +71,12 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::PlanNeedsBoth, "the plan '%1' needs at least one P and one S section"},
     {MessageId::ConflictNotWith, "does not go with %1"},
     {MessageId::ConflictCatalogueWindow,
-     "goes with %1: a catalogue core has its own window and path"},
+     "goes with %1 (a catalogue core has its own window and path)"},
     {MessageId::ConflictNeeds, "needs %1"},
     {MessageId::ConflictGoesWith, "goes with %1"},
     {MessageId::ConflictGoesWithEither, "goes with %1 or %2"},
-    {MessageId::ConflictPushPullOnly, "B is for push-pull, not %1"},
-    {MessageId::ChoiceUnknown, "“%1”: no such choice"},
+    {MessageId::ConflictPushPullOnly, "is for push-pull, not %1"},
+    {MessageId::ChoiceUnknown, "%1: no such choice"},
     {MessageId::ChoiceGivenTwice, "%1: given twice"},
     {MessageId::ChoiceNotNumber, "%1: “%2” is not a number"},
     {MessageId::ChoiceBeyondRange, "%1: “%2” is out of range: %3"},
@@ -88,8 +88,7 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::ChoiceNotBand,
      "%1: “%2” is not a band (from and to in Hz, 1 Hz to 1 MHz, then dB above 0, at most 20)"},
     {MessageId::ChoiceInvalid, "%1: %2"},
-    {MessageId::ChoiceOnlyWith, "%1: “%2” goes only with %3"},
-    {MessageId::ChoiceNotWith, "%1: “%2” does not go with %3"},
+    {MessageId::ChoiceConflict, "%1: “%2” %3"},
     {MessageId::OrWord, " or "},
     {MessageId::QuotedLabel, "“%1”"},
     {MessageId::NotJson, "not JSON: %1"},
@@ -343,12 +342,12 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::PlanNeedsBoth, "в плане «%1» нужна хотя бы одна секция P и одна S"},
     {MessageId::ConflictNotWith, "не сочетается с %1"},
     {MessageId::ConflictCatalogueWindow,
-     "только вместе с %1: у сердечника из каталога свои окно и средняя линия"},
+     "— только вместе с %1 (у сердечника из каталога свои окно и средняя линия)"},
     {MessageId::ConflictNeeds, "требует %1"},
-    {MessageId::ConflictGoesWith, "только вместе с %1"},
-    {MessageId::ConflictGoesWithEither, "только вместе с %1 или %2"},
-    {MessageId::ConflictPushPullOnly, "B — класс двухтактного каскада, не %1"},
-    {MessageId::ChoiceUnknown, "«%1»: нет такого выбора"},
+    {MessageId::ConflictGoesWith, "— только вместе с %1"},
+    {MessageId::ConflictGoesWithEither, "— только вместе с %1 или %2"},
+    {MessageId::ConflictPushPullOnly, "— только для двухтактного каскада, не %1"},
+    {MessageId::ChoiceUnknown, "%1: нет такого выбора"},
     {MessageId::ChoiceGivenTwice, "%1: задано дважды"},
     {MessageId::ChoiceNotNumber, "%1: «%2» не число"},
     {MessageId::ChoiceBeyondRange, "%1: «%2» вне пределов: %3"},
@@ -359,8 +358,7 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::ChoiceNotBand,
      "%1: «%2» — не полоса (от и до в Гц, от 1 Гц до 1 МГц, затем дБ больше 0, не больше 20)"},
     {MessageId::ChoiceInvalid, "%1: %2"},
-    {MessageId::ChoiceOnlyWith, "%1: «%2» — только вместе с %3"},
-    {MessageId::ChoiceNotWith, "%1: «%2» не сочетается с %3"},
+    {MessageId::ChoiceConflict, "%1: «%2» %3"},
     {MessageId::OrWord, " или "},
     {MessageId::QuotedLabel, "«%1»"},
     {MessageId::NotJson, "это не JSON: %1"},
@@ -578,7 +576,7 @@ std::string MessageText(const Message& message, ResultLanguage language) {
   if (message.id == MessageId::Text) return message.text;
   if (message.id == MessageId::RefusedChoice && message.choice)
     return language == ResultLanguage::English
-               ? ChoiceMessage(*message.choice, ChoiceNaming::FileKey)
+               ? ChoiceProblemText(*message.choice, kEnglish, ChoiceNaming::FileKey)
                : ChoiceProblemText(*message.choice, kRussian);
   const auto& table = language == ResultLanguage::English ? kEnglishWords : kRussianWords;
   const std::string_view words = table[static_cast<std::size_t>(message.id)].second;

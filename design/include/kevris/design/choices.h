@@ -115,15 +115,14 @@ std::string FigureText(double value, NumberFormat format);
 // A list of figures as the reader takes it: each FigureText, separated by spaces ("4 8 16").
 std::string FiguresText(const std::vector<double>& figures, NumberFormat format);
 
-// How a message names a choice: by its key in a design file (choice "bobbin_wall_mm"), by its
-// option on the command line (option --bobbin-wall).
-enum class ChoiceNaming { FileKey, Option };
-// "choice \"grade\" must be 1 or 2, not '3'", "option --gap is out of range: '-1' (from 0 to
-// 100)"
-std::string ChoiceMessage(const ChoiceError& error, ChoiceNaming naming);
-// The problem as the window and the page show it beside the choice, by its label and in the
-// language of the window: "Стенка каркаса, мм: «300» вне пределов: от 0 до 100".
-std::string ChoiceProblemText(const ChoiceError& error, const Language& language);
+// How a message names a choice: by its label in the window and on the page ("Стенка каркаса,
+// мм"), by its key in a design file (choice "bobbin_wall_mm"), by its option on the command line
+// (option --bobbin-wall).
+enum class ChoiceNaming { Label, FileKey, Option };
+// The problem in words of the message tables, the choice named as `naming` says:
+// "Стенка каркаса, мм: «300» вне пределов: от 0 до 100", "option --grade: “3” must be 1 or 2".
+std::string ChoiceProblemText(const ChoiceError& error, const Language& language,
+                              ChoiceNaming naming = ChoiceNaming::Label);
 // A choice's label in the language of the window.
 std::string_view LabelOf(const ChoiceRow& row, const Language& language);
 

@@ -76,7 +76,7 @@ enum class MessageId {
   PlanSectionCount,
   PlanNeedsBoth,
   // A refused choice as the window and the page say it (ChoiceProblemText): by its label.
-  // How a choice conflicts with others, named for %1 and %2 (kevris-cli and files).
+  // How a choice conflicts with others, named for %1 and %2: the %3 of ChoiceConflict.
   ConflictNotWith,
   ConflictCatalogueWindow,
   ConflictNeeds,
@@ -93,8 +93,7 @@ enum class MessageId {
   ChoiceNotLoads,
   ChoiceNotBand,
   ChoiceInvalid,
-  ChoiceOnlyWith,
-  ChoiceNotWith,
+  ChoiceConflict,
   OrWord,
   QuotedLabel,
   // Material files.
