@@ -68,28 +68,32 @@ AsBuiltPage::AsBuiltPage() {
   problems_->setStyleSheet(QStringLiteral("color: #b00020"));
 
   form_ = new QFormLayout(this);
-  rows_ = {{"plan", plan_},
-           {"secondary_sections", secondarySections_},
-           {"primary_turns", primaryTurns_},
-           {"secondary_turns", secondaryTurns_},
-           {"primary_wire_mm", primaryWire_},
-           {"secondary_wire_mm", secondaryWire_},
-           {"primary_strands", primaryStrands_},
-           {"secondary_strands", secondaryStrands_},
-           {"window_width_mm", windowWidth_},
-           {"window_height_mm", windowHeight_},
-           {"path_length_mm", pathLength_},
-           {"single_ended", singleEnded_},
-           {"dc_current_a", dcCurrent_},
-           {"gap_mm", gap_},
-           {"unbalance_current_a", unbalance_},
-           {"joint_gap_mm", jointGap_},
-           {"b_max_t", bMax_},
-           {"class", class_},
-           {"core_loss_resistance_ohm", coreLoss_},
-           {"band", band_},
-           {"taps_ohm", taps_},
-           {"ultralinear_percent", ultralinear_}};
+  // The table of choices' as-built rows, in its order; a row with no field here is a fault of
+  // the build, found the first time the window opens.
+  const std::map<std::string_view, QWidget*> fields = {{"plan", plan_},
+                                                       {"secondary_sections", secondarySections_},
+                                                       {"primary_turns", primaryTurns_},
+                                                       {"secondary_turns", secondaryTurns_},
+                                                       {"primary_wire_mm", primaryWire_},
+                                                       {"secondary_wire_mm", secondaryWire_},
+                                                       {"primary_strands", primaryStrands_},
+                                                       {"secondary_strands", secondaryStrands_},
+                                                       {"window_width_mm", windowWidth_},
+                                                       {"window_height_mm", windowHeight_},
+                                                       {"path_length_mm", pathLength_},
+                                                       {"single_ended", singleEnded_},
+                                                       {"dc_current_a", dcCurrent_},
+                                                       {"gap_mm", gap_},
+                                                       {"unbalance_current_a", unbalance_},
+                                                       {"joint_gap_mm", jointGap_},
+                                                       {"b_max_t", bMax_},
+                                                       {"class", class_},
+                                                       {"core_loss_resistance_ohm", coreLoss_},
+                                                       {"band", band_},
+                                                       {"taps_ohm", taps_},
+                                                       {"ultralinear_percent", ultralinear_}};
+  for (const design::ChoiceRow& row : design::ChoiceRows())
+    if (row.group == design::ChoiceGroup::AsBuilt) rows_.emplace_back(row.key, fields.at(row.key));
   for (const auto& [key, field] : rows_) form_->addRow(new QLabel, field);
   form_->addRow(problems_);
 

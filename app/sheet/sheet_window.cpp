@@ -19,6 +19,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
+#include <map>
 
 #include "as_built_page.h"
 #include "coil_view.h"
@@ -71,10 +72,29 @@ SheetWindow::SheetWindow(DesignHost* host) : QWidget(host->MainWidget(), Qt::Win
   refresh_ = new QPushButton;
 
   form_ = new QFormLayout;
-  for (QWidget* field : std::initializer_list<QWidget*>{
-           core_, tongue_, stack_, arrangement_, grade_, material_, muR_, plateResistance_,
-           temperature_, wall_, cheek_, clearance_, interlayer_, between_, wrap_, permittivity_})
-    form_->addRow(new QLabel, field);
+  // The table of choices' assumptions, in its order; a row with no field here is a fault of
+  // the build, found the first time the window opens.
+  const std::map<std::string_view, QWidget*> fields = {{"core", core_},
+                                                       {"tongue_mm", tongue_},
+                                                       {"stack_mm", stack_},
+                                                       {"arrangement", arrangement_},
+                                                       {"grade", grade_},
+                                                       {"material", material_},
+                                                       {"mu_r", muR_},
+                                                       {"plate_resistance_ohm", plateResistance_},
+                                                       {"temperature_c", temperature_},
+                                                       {"bobbin_wall_mm", wall_},
+                                                       {"cheek_mm", cheek_},
+                                                       {"clearance_mm", clearance_},
+                                                       {"interlayer_mm", interlayer_},
+                                                       {"between_windings_mm", between_},
+                                                       {"wrap_mm", wrap_},
+                                                       {"permittivity", permittivity_}};
+  for (const design::ChoiceRow& row : design::ChoiceRows())
+    if (row.group == design::ChoiceGroup::Assumption) {
+      assumptionKeys_.push_back(row.key);
+      form_->addRow(new QLabel, fields.at(row.key));
+    }
   plateProblem_ = new QLabel;
   plateProblem_->setObjectName(QStringLiteral("plateProblem"));
   plateProblem_->setWordWrap(true);
@@ -178,19 +198,11 @@ void SheetWindow::resizeEvent(QResizeEvent* event) {
 void SheetWindow::Retranslate() {
   setWindowTitle(tr("Лист проекта — Кеврис"));
   // The labels are the table of choices' own, in the window's language.
-  static constexpr std::string_view kKeys[] = {"core",          "tongue_mm",
-                                               "stack_mm",      "arrangement",
-                                               "grade",         "material",
-                                               "mu_r",          "plate_resistance_ohm",
-                                               "temperature_c", "bobbin_wall_mm",
-                                               "cheek_mm",      "clearance_mm",
-                                               "interlayer_mm", "between_windings_mm",
-                                               "wrap_mm",       "permittivity"};
   const design::Language language = host_->WindowLanguage();
-  for (int row = 0; row < static_cast<int>(std::size(kKeys)); ++row) {
+  for (int row = 0; row < static_cast<int>(assumptionKeys_.size()); ++row) {
     auto* label = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
-    label->setText(QString::fromUtf8(
-        design::LabelOf(*design::ChoiceOfKey(kKeys[static_cast<std::size_t>(row)]), language)));
+    label->setText(QString::fromUtf8(design::LabelOf(
+        *design::ChoiceOfKey(assumptionKeys_[static_cast<std::size_t>(row)]), language)));
   }
   core_->setItemText(0, tr("не выбран"));
   core_->setItemText(1, tr("свой (ширина керна и набор)"));

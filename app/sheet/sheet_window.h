@@ -60,6 +60,7 @@ class SheetWindow : public QWidget {
   bool showing_ = false;  // set while the inputs are being filled from the host
 
   QFormLayout* form_;
+  std::vector<std::string_view> assumptionKeys_;  // the form's rows, from the table
   QComboBox* core_;
   QDoubleSpinBox *tongue_, *stack_, *muR_, *temperature_, *wall_, *cheek_, *clearance_,
       *interlayer_, *between_, *wrap_, *permittivity_;

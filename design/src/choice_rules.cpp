@@ -53,13 +53,7 @@ std::optional<double> ValueOf(const DesignChoices& in, const ChoiceRow& row) {
   if (row.kind != ChoiceKind::Figure) return std::nullopt;
   if (row.member != nullptr) return in.*row.member;
   if (row.optionalMember != nullptr) return in.*row.optionalMember;
-  if (!in.core) return std::nullopt;
-  const std::string_view key = row.key;
-  if (key == "tongue_mm") return in.core->tongue_mm;
-  if (key == "stack_mm") return in.core->stack_mm;
-  if (key == "window_width_mm") return in.core->windowWidth_mm;
-  if (key == "window_height_mm") return in.core->windowHeight_mm;
-  if (key == "path_length_mm") return in.core->pathLength_mm;
+  if (row.value != nullptr) return row.value(in);
   return std::nullopt;
 }
 

@@ -10,41 +10,13 @@ namespace {
 // The text of `row` in `in`; empty where the choice holds its default.
 std::string TextOf(const ChoiceRow& row, const DesignChoices& in, NumberFormat format) {
   const DesignChoices defaults;
-  const std::string_view key = row.key;
-  const bool custom = in.core && in.core->lamination.empty();
-  const auto figure = [&](const std::optional<double>& value) {
-    return value ? FigureText(*value, format) : std::string();
-  };
-  if (key == "core") return in.core && !custom ? in.core->lamination : "";
-  if (key == "tongue_mm") return custom ? FigureText(in.core->tongue_mm, format) : "";
-  if (key == "stack_mm") return in.core ? FigureText(in.core->stack_mm, format) : "";
-  if (key == "window_width_mm") return custom ? figure(in.core->windowWidth_mm) : "";
-  if (key == "window_height_mm") return custom ? figure(in.core->windowHeight_mm) : "";
-  if (key == "path_length_mm") return custom ? figure(in.core->pathLength_mm) : "";
-  if (key == "arrangement")
-    return in.arrangement == defaults.arrangement ? "" : ArrangementName(in.arrangement);
-  if (key == "plan") return in.plan.empty() ? "" : PlanText(in.plan);
-  if (key == "secondary_sections") return in.secondaryParallel ? "parallel" : "";
-  if (key == "grade") return in.grade == defaults.grade ? "" : std::to_string(in.grade);
-  if (key == "class") return in.pushPullClass == PushPullClass::B ? "B" : "";
-  if (key == "single_ended") return in.singleEnded ? "true" : "";
-  if (key == "band")
-    return in.band ? FiguresText({in.band->from_hz, in.band->to_hz, in.band->db}, format) : "";
-  if (key == "taps_ohm") return FiguresText(in.taps_ohm, format);
-  if (key == "material") {
-    // Named whenever mu_r is written too: mu_r alone reads as a constant permeability.
-    using Kind = DesignChoices::MaterialKind;
-    if (in.materialKind == Kind::File && in.materialFile) return MaterialJson(*in.materialFile, -1);
-    if (in.materialKind == Kind::Library &&
-        (in.materialName != defaults.materialName || in.muR != defaults.muR))
-      return in.materialName;
-    return "";
-  }
-  if (key == "mu_r" && in.materialKind == DesignChoices::MaterialKind::ConstantMu)
-    return FigureText(in.muR, format);
+  if (row.write != nullptr) return row.write(in, format);
   if (row.member != nullptr)
     return in.*row.member == defaults.*row.member ? "" : FigureText(in.*row.member, format);
-  if (row.optionalMember != nullptr) return figure(in.*row.optionalMember);
+  if (row.optionalMember != nullptr) {
+    const std::optional<double>& value = in.*row.optionalMember;
+    return value ? FigureText(*value, format) : "";
+  }
   if (row.wholeMember != nullptr) {
     const std::optional<long long>& whole = in.*row.wholeMember;
     return whole ? std::to_string(*whole) : "";

@@ -7,7 +7,7 @@
 //   ReadChoiceTexts({{"core", "EI-96"}, {"stack_mm", "37,5"}}, kDecimalComma)
 //     -> choices with core EI-96 on a 37.5 mm stack
 //   ReadChoiceTexts({{"grade", "3"}}, kDecimalComma)
-//     -> ChoiceError{"grade", NotOneOf, "3"}: "choice \"grade\" must be 1 or 2, not '3'"
+//     -> ChoiceError{"grade", NotOneOf, "3"}: "option --grade: “3” must be 1 or 2"
 #pragma once
 
 #include <optional>
@@ -36,6 +36,9 @@ enum class ChoiceKind {
 // Where the window and the page show a choice.
 enum class ChoiceGroup { Assumption, AsBuilt };
 
+class ChoiceReading;  // the reader's view of the texts given (choice_reading.h)
+struct ChoiceRow;
+
 // A row names each of its fields where the table gives it (choices_table.cpp); a field it
 // leaves out holds the default here.
 struct ChoiceRow {
@@ -55,6 +58,13 @@ struct ChoiceRow {
   double DesignChoices::*member = nullptr;
   std::optional<double> DesignChoices::*optionalMember = nullptr;
   std::optional<long long> DesignChoices::*wholeMember = nullptr;
+  // A choice with rules of its own: how its text is read into a design and written back (empty
+  // at its default); null where the members above say it. `value`: a figure kept elsewhere (the
+  // core's sizes).
+  void (*read)(const ChoiceReading&, const ChoiceRow&, const std::string&,
+               DesignChoices&) = nullptr;
+  std::string (*write)(const DesignChoices&, NumberFormat) = nullptr;
+  std::optional<double> (*value)(const DesignChoices&) = nullptr;
 };
 
 // Every choice, in the order design files write them.
