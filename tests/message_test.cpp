@@ -52,7 +52,8 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
         messageId == MessageId::InFile || messageId == MessageId::ChoiceInvalid ||
         messageId == MessageId::QuotedLabel || messageId == MessageId::MissJoin ||
         messageId == MessageId::RowMaterialValue || messageId == MessageId::RowLevelReason ||
-        messageId == MessageId::RowLevelJoin || messageId == MessageId::RowL1;
+        messageId == MessageId::RowLevelJoin || messageId == MessageId::RowL1 ||
+        messageId == MessageId::TapValue || messageId == MessageId::RowAwg;
     if (!punctuation) {
       EXPECT_TRUE(std::regex_search(russian, cyrillic)) << id << ": " << russian;
     }

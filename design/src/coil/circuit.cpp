@@ -572,7 +572,7 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
   }
   c.builder.terminals.push_back({"0", start('S')});
   for (const SecondaryTap& tap : c.builder.taps)
-    c.builder.terminals.push_back({tapLabel(tap.load_ohm), tap.at});
+    c.builder.terminals.push_back({tapLabel(tap.load_ohm), tap.at, tap.load_ohm});
   constexpr double kCopperDensity = 8.89;  // g/cm^3, annealed copper (IEC 60028)
   for (const Section& s : c.coil.sections) {
     WindingMaterial& material =

@@ -6,9 +6,11 @@
 #include "files/choices_json.h"
 #include "files/json_optional.h"
 #include "kevris/design/sheet.h"
+#include "kevris/design/sheet_parts.h"
 
 namespace kevris::design {
 namespace {
+
 
 // A circuit's figure, directly or in one of its parts.
 template <class M>
@@ -21,6 +23,29 @@ const M& FigureAt(const Circuit& c, Part Circuit::*part, M Part::*member) {
 }
 
 using Json = nlohmann::ordered_json;
+
+// A row in the words of its language: label, value, raw figure, the verdict's words, the note.
+Json RowObject(const SheetRow& row, ResultLanguage words) {
+  const auto text = [&](const Message& message) { return MessageText(message, words); };
+  return {{"key", row.key},
+          {"label", text(Message(row.label))},
+          {"value", text(row.value)},
+          {"raw", row.raw ? Json(*row.raw) : Json(nullptr)},
+          {"warning", row.warning ? Json(text(*row.warning)) : Json(nullptr)},
+          {"note", row.note ? Json(text(*row.note)) : Json(nullptr)},
+          {"detail", row.detail},
+          {"printed", row.printed}};
+}
+
+Json PartObject(const SheetPart& part, ResultLanguage words) {
+  Json rows = Json::array();
+  for (const SheetRow& row : part.rows) rows.push_back(RowObject(row, words));
+  return {{"id", part.id},
+          {"title", MessageText(part.title, words)},
+          {"lead", part.lead ? Json(MessageText(*part.lead, words)) : Json(nullptr)},
+          {"rows", rows}};
+}
+
 
 Json WireJson(const WireOption& wire, bool awg) {
   Json j;
@@ -284,6 +309,10 @@ std::string CoresJson(const std::vector<CoreFigures>& cores) {
   return j.dump(2) + "\n";
 }
 
+std::string PartJson(const SheetPart& part, ResultLanguage words) {
+  return PartObject(part, words).dump();
+}
+
 std::string SheetJson(const DesignSheet& sheet, ResultLanguage words) {
   Json j;
   Json fields;
@@ -315,11 +344,18 @@ std::string SheetJson(const DesignSheet& sheet, ResultLanguage words) {
   j["circuit_inputs"] = InputsJson(sheet.circuitInputs);
   // The design's own turns or wires are given and its circuit is there: it is the design the
   // sheet is of, and the form's results are its starting estimate.
-  j["as_built"] = sheet.circuitInputs.BuildGiven() && sheet.circuit.has_value();
+  j["as_built"] = LeadsAsBuilt(sheet);
   j["circuit_missing"] = sheet.circuit || !sheet.circuitMissing
                              ? Json(nullptr)
                              : Json(MessageText(*sheet.circuitMissing, words));
   CircuitJson(sheet.circuit, j, words);
+  // The sheet as every front end draws it, in the words and numbers of kevris-cli's text (English
+  // with a decimal point) or of the page's Russian.
+  const Language language{
+      words == ResultLanguage::English ? kDecimalPoint : sheet.fields.format, words};
+  Json parts = Json::array();
+  for (const SheetPart& part : SheetParts(sheet, language)) parts.push_back(PartObject(part, words));
+  j["parts"] = parts;
   // Field texts are bytes as typed; a byte that is not UTF-8 shows as U+FFFD here.
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

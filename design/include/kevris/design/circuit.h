@@ -106,8 +106,9 @@ struct BuildersFigures {
   // G2b, the secondary's 0 and each tap by its load, each where it lands (turn 0: the start of
   // that layer).
   struct Terminal {
-    std::string name;
+    std::string name;  // "A1", "CT", "0", a tap's "4 Ohm"
     TapPosition at;
+    std::optional<double> load_ohm = std::nullopt;  // a tap's load, which a sheet says in its words
   };
   std::vector<Terminal> terminals;
   std::optional<UltralinearTap> ultralinear;

@@ -25,6 +25,7 @@ struct SheetRow {
   std::optional<Message> warning;
   std::optional<Message> note;  // small print beside the value (the material's source)
   bool detail = false;          // kevris-cli's text only (the window and the page leave it out)
+  bool printed = true;          // false: on screen only, so the printed report keeps to two pages
 };
 
 // The core's rows of a sheet with a circuit, in the order they are drawn.

@@ -1,0 +1,145 @@
+// The coil and its equivalent circuit as the sheet's rows: the assumptions, the turns and each
+// section, the build against the window, the copper, the leakage and the capacitances, then the
+// core's rows and the response's.
+#include <cmath>
+
+#include "rows/part_words.h"
+
+namespace kevris::design {
+namespace {
+
+using M = MessageId;
+
+SheetRow AssumptionsRow(const Circuit& c, const DesignChoices& in, const PartWords& w) {
+  const std::string coil =
+      w.Say(M::AssumptionsCoil,
+            {PlanText(in.Plan()), w.Whole(in.grade), w.Figure(in.bobbinWall_mm),
+             w.Figure(in.cheek_mm), w.Figure(in.clearance_mm), w.Figure(in.interlayer_mm),
+             w.Figure(in.betweenWindings_mm), w.Figure(in.wrap_mm)});
+  const std::string rp =
+      in.plateResistance_ohm ? w.Si(*in.plateResistance_ohm, SiUnit::Ohm) : w.Say(M::NotGiven);
+  return Row("circuit_inputs", M::RowAssumptions,
+             w.Say(M::AssumptionsRest, {coil, w.Figure(in.permittivity), w.Figure(in.temperature_c),
+                                        c.magnetics.material, rp}));
+}
+
+// The core the circuit is worked out on, and the stage that drives it.
+void StageRows(const DesignSheet& sheet, const Circuit& c, const PartWords& w,
+               std::vector<SheetRow>& rows) {
+  const std::string name =
+      sheet.chosenCore ? sheet.chosenCore->name : w.Say(M::CustomCore);
+  rows.push_back(Row("chosen_core", M::RowCore,
+                     w.Say(M::CoreValue, {name, w.Figure(c.core.tongue_mm),
+                                          w.Figure(c.core.stack_mm)}),
+                     c.core.stack_mm));
+  const DesignChoices& in = sheet.circuitInputs;
+  rows.push_back(Row("stage", M::RowStage,
+                     in.singleEnded ? w.Say(M::StageSingleEnded,
+                                            {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
+                     : in.pushPullClass == PushPullClass::B ? w.Say(M::StagePushPullB)
+                                                            : w.Say(M::StagePushPullA)));
+}
+
+void CoilRows(const Circuit& c, const DesignChoices& in, const PartWords& w,
+              std::vector<SheetRow>& rows) {
+  rows.push_back(AssumptionsRow(c, in, w));
+  SheetRow model = Row(
+      "rogowski", M::RowModel,
+      w.Say(M::ModelValue, {w.Fixed(c.parasitics.rogowski, 4),
+                            Message(c.singleEnded ? M::ModelAcrossPrimary : M::ModelAnodeToAnode)}),
+      c.parasitics.rogowski);
+  model.detail = true;
+  rows.push_back(std::move(model));
+  rows.push_back(Row("turns", M::RowTurns,
+                     w.Whole(c.coil.primaryTurns) + " : " + w.Whole(c.coil.secondaryTurns)));
+  SheetRow window = Row(
+      "winding_width_mm", M::RowWindow,
+      w.Say(M::WindowValue, {w.Fixed(c.core.windowWidth_mm, 2), w.Fixed(c.core.windowHeight_mm, 2),
+                             w.Fixed(c.coil.windingWidth_mm, 2), w.Fixed(c.coil.ratio, 4)}),
+      c.coil.windingWidth_mm);
+  window.detail = true;
+  rows.push_back(std::move(window));
+  for (std::size_t i = 0; i < c.coil.sections.size(); ++i) {
+    const Section& s = c.coil.sections[i];
+    rows.push_back(
+        Row("build.sections." + std::to_string(i),
+            s.winding == 'P' ? M::RowPrimarySection : M::RowSecondarySection,
+            w.Say(M::SectionValue, {TurnsWords(s.turns, w.language()), w.Whole(s.turnsPerLayer),
+                                    LayersWords(s.layers, w.language()), w.Figure(s.build_mm),
+                                    w.Figure(s.meanTurn_mm), w.Si(s.resistance_ohm, SiUnit::Ohm)}),
+            s.build_mm));
+  }
+  SheetRow build =
+      Row("build.needed_mm", M::RowCoilBuild,
+          w.Say(M::BuildValue, {w.Figure(c.coil.neededBuild_mm), w.Figure(c.coil.availableBuild_mm),
+                                Message(c.coil.fits ? M::BuildFits : M::BuildDoesNotFit)}),
+          c.coil.neededBuild_mm);
+  if (!c.coil.fits) build.warning = Message(M::BuildDoesNotFit);
+  rows.push_back(std::move(build));
+}
+
+void CopperRows(const Circuit& c, const DesignChoices& in, const PartWords& w,
+                std::vector<SheetRow>& rows) {
+  rows.push_back(
+      Row("r1_ohm", M::RowResistances,
+          w.Say(M::ResistancesValue,
+                {w.Si(c.coil.r1_ohm, SiUnit::Ohm), w.Si(c.coil.r2_ohm, SiUnit::Ohm),
+                 w.Si(c.coil.r1Ac20kHz_ohm, SiUnit::Ohm), w.Si(c.coil.r2Ac20kHz_ohm, SiUnit::Ohm)}),
+          c.coil.r1_ohm));
+  SheetRow referred = Row("r2_reflected_ohm", M::RowReferred,
+                          w.Say(M::ReferredValue, {w.Si(c.r2Reflected_ohm, SiUnit::Ohm),
+                                                   w.Si(c.loadReflected_ohm, SiUnit::Ohm)}),
+                          c.r2Reflected_ohm);
+  referred.detail = true;
+  rows.push_back(std::move(referred));
+  rows.push_back(
+      Row("copper_loss_w", M::RowCopperLoss, w.Si(c.copperLoss_w, SiUnit::Watt), c.copperLoss_w));
+  rows.push_back(Row("insertion_loss_db", M::RowInsertionLoss,
+                     w.Say(in.plateResistance_ohm ? M::DecibelValue : M::InsertionNoSource,
+                           {w.Fixed(c.insertionLoss_db, 3)}),
+                     c.insertionLoss_db));
+}
+
+void ParasiticRows(const Circuit& c, const PartWords& w, std::vector<SheetRow>& rows) {
+  const Parasitics& p = c.parasitics;
+  rows.push_back(Row("leakage_h", M::RowLeakage, w.Si(p.leakage_h, SiUnit::Henry), p.leakage_h));
+  if (p.leakageHalfA_h && p.leakageHalfB_h && p.leakageHalfToHalf_h)
+    rows.push_back(Row("leakage_half_to_half_h", M::RowLeakageHalves,
+                       w.Say(M::LeakageHalvesValue, {w.Si(*p.leakageHalfA_h, SiUnit::Henry),
+                                                     w.Si(*p.leakageHalfB_h, SiUnit::Henry),
+                                                     w.Si(*p.leakageHalfToHalf_h, SiUnit::Henry)}),
+                       *p.leakageHalfToHalf_h));
+  rows.push_back(
+      Row("capacitance_f", M::RowCapacitances,
+          w.Say(M::CapacitancesValue, {w.Si(p.c1_f, SiUnit::Farad), w.Si(p.c2_f, SiUnit::Farad),
+                                       w.Si(p.capacitance_f, SiUnit::Farad)}),
+          p.capacitance_f));
+  if (c.coreLoss_ohm)
+    rows.push_back(Row("core_loss_resistance_ohm", M::RowCoreLossShunt,
+                       w.Si(*c.coreLoss_ohm, SiUnit::Ohm), *c.coreLoss_ohm));
+}
+
+}  // namespace
+
+std::vector<SheetRow> CircuitRows(const DesignSheet& sheet, const PartWords& w) {
+  std::vector<SheetRow> rows;
+  if (!sheet.circuit) {
+    SheetRow missing = Row("circuit_missing", M::RowCircuit,
+                           w.Say(M::RowNotEstimated, {sheet.circuitMissing.value_or(Message())}));
+    missing.warning = missing.value;
+    rows.push_back(std::move(missing));
+    return rows;
+  }
+  const Circuit& c = *sheet.circuit;
+  const DesignChoices& in = sheet.circuitInputs;
+  StageRows(sheet, c, w, rows);
+  CoilRows(c, in, w, rows);
+  CopperRows(c, in, w, rows);
+  ParasiticRows(c, w, rows);
+  for (SheetRow& row : MagneticsRows(c, in.dcCurrent_a, w.language())) rows.push_back(row);
+  rows.push_back(CoreAssumptionsRow(c, w.language()));
+  for (SheetRow& row : ResponseRows(c, w.language())) rows.push_back(row);
+  return rows;
+}
+
+}  // namespace kevris::design
