@@ -335,8 +335,9 @@ TEST_F(MainWindow, AWireThatCannotBeEstimatedSaysWhyInTheWindowsLanguage) {
   };
   EXPECT_NE(text().find("провод не оценён: ток обмотки вне диапазона чисел"), std::string::npos)
       << text();
-  EXPECT_NE(text().find("Заполнение окна медью не оценено: для обмотки нет стандартного провода"),
-            std::string::npos);
+  EXPECT_NE(text().find("Заполнение медью\nне оценено: для обмотки нет стандартного провода"),
+            std::string::npos)
+      << text();
   window->SetLanguage("en");
   EXPECT_NE(text().find("wire not estimated: the winding's current is beyond the range of numbers"),
             std::string::npos)
@@ -562,8 +563,8 @@ TEST_F(MainWindow, TheSheetTakesTheWindingPlanAndShowsTheScheduleAndTheCoil) {
   EXPECT_FALSE(arrangement->isEnabled());
   const QString text = sheet->findChild<QTextBrowser*>("sheetText")->toPlainText();
   EXPECT_NE(text.indexOf("Намоточная таблица"), -1) << text.toStdString();
-  // Counts in their Russian forms: 1 слой, 2 слоя, 5 слоёв; после 1471 витка.
-  EXPECT_NE(text.indexOf("средняя точка после 1471 витка"), -1) << text.toStdString();
+  // Counts in their Russian forms: 1 слой, 2 слоя, 5 слоёв.
+  EXPECT_NE(text.indexOf("средняя точка на витке 1471"), -1) << text.toStdString();
   const auto russianForm = [](int n, const char* one, const char* few, const char* many) {
     if (n % 10 == 1 && n % 100 != 11) return QString::fromUtf8(one);
     if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20))

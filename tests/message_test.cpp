@@ -41,7 +41,7 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
   for (int id = 0; id <= static_cast<int>(MessageId::NothingToSearch); ++id) {
     const auto messageId = static_cast<MessageId>(id);
     if (messageId == MessageId::Text || messageId == MessageId::RefusedChoice) continue;
-    const Message message(messageId, {"p1", "p2", "p3", "p4", "p5", "p6"});
+    const Message message(messageId, {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"});
     const std::string english = MessageText(message, ResultLanguage::English);
     const std::string russian = MessageText(message, ResultLanguage::Russian);
     EXPECT_FALSE(english.empty()) << id;

@@ -156,10 +156,12 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       {{"--core", "EI-96", "--cheek", "1e30"}, 2, "option --cheek: “1e30” is out of range"},
       {{"--tongue", "1", "--stack", "1"},
        0,
-       "Circuit: not estimated: the bobbin's cheeks leave no winding width on this core"},
+       "Equivalent circuit: not estimated: the bobbin's cheeks leave no winding width on this "
+       "core"},
       {{"--core", "EI-96", "--edit12", "1000"},
        0,
-       "Circuit: not estimated: the secondary's wire, 1000 side by side, is wider than the "
+       "Equivalent circuit: not estimated: the secondary's wire, 1000 side by side, is wider than "
+       "the "
        "winding width"},
       {{"--core", "EI-96", "--mu-r", "1e308"}, 2, "option --mu-r: “1e308” is out of range"},
       {{"--core", "EI-96", "--temperature", "1e308"},
@@ -182,10 +184,11 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       // Each tap on a turn of its own: not on the secondary's start, not on the centre tap.
       {{"--core", "EI-96", "--secondary-turns", "1", "--taps", "1 8"},
        0,
-       "Circuit: not estimated: the 1 Ohm tap would land on no turn of the secondary"},
+       "Equivalent circuit: not estimated: the 1 Ohm tap would land on no turn of the secondary"},
       {{"--core", "EI-96", "--mu-r", "1000", "--primary-turns", "20", "--ultralinear", "1"},
        0,
-       "Circuit: not estimated: a screen tap at 1 % of a half-primary of 10 turns lands on the "
+       "Equivalent circuit: not estimated: a screen tap at 1 % of a half-primary of 10 turns lands "
+       "on the "
        "centre tap"},
       {{"--core", "EI-96", "--taps", "1e-300"},
        2,
@@ -198,7 +201,7 @@ TEST(Sheet, HostileOptionsGiveAReasonNeverNanOrInf) {
       {{"--tongue", "3", "--stack", "1", "--bobbin-wall", "0,2", "--cheek", "0,2", "--clearance",
         "0,1"},
        0,
-       "Circuit: not estimated: the coil would have more than 100000 layers"},
+       "Equivalent circuit: not estimated: the coil would have more than 100000 layers"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"sheet"};
@@ -236,15 +239,15 @@ TEST(Sheet, FiguresBeyondNumbersAreNotEstimated) {
         {"--secondary-turns", "100"},
         {"--secondary-wire", "1"},
         {"--taps", "4"}},
-       "Circuit: not estimated: the 4 Ohm tap would need more turns than any coil has"},
+       "Equivalent circuit: not estimated: the 4 Ohm tap would need more turns than any coil has"},
       {{{"--window-area", "1,5E307"}, {"--core-area", "1"}},
        "Copper fill: not estimated: the window area (Edit8) is beyond the range of numbers"},
       {{{"--parallel", "1E-320"}},
        "wire not estimated: the winding's current is beyond the range of numbers"},
       {{{"--steel-fill", "1E308"}, {"--tongue", "1"}, {"--stack", "1"}},
-       "masses not estimated: the steel fill (Edit3) is not a fraction of the stack"},
+       "Masses: not estimated: the steel fill (Edit3) is not a fraction of the stack"},
       {{{"--core", "EI-96"}, {"--load", "1E-300"}, {"--plate-resistance", "2000"}, {"--taps", "8"}},
-       "Circuit: not estimated:"},
+       "Equivalent circuit: not estimated:"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"sheet"};
@@ -419,11 +422,16 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   text.insert(text.end(), kExample.begin(), kExample.end());
   text.insert(text.end(), built.begin(), built.end());
   const std::string sheet = Cli(text).out;
-  EXPECT_EQ(sheet.rfind("kevris design sheet\n\nCircuit on custom, tongue 44.000 mm", 0), 0u)
+  EXPECT_EQ(sheet.rfind("kevris design sheet\n\nCoil and equivalent circuit\n"
+                        "  Core: custom, tongue 44 mm",
+                        0),
+            0u)
       << sheet;
-  EXPECT_NE(sheet.find("\nThe window's starting estimate"), std::string::npos);
-  EXPECT_NE(sheet.find("\nCore power by the starting estimate: required "), std::string::npos);
-  EXPECT_EQ(sheet.find("Circuit on", 40), std::string::npos) << "the circuit drawn twice";
+  EXPECT_NE(sheet.find("\nThe form's starting estimate\n"), std::string::npos);
+  EXPECT_NE(sheet.find("\n  Core: by the form's starting estimate, required power "),
+            std::string::npos);
+  EXPECT_EQ(sheet.find("Coil and equivalent circuit", 40), std::string::npos)
+      << "the circuit drawn twice";
   EXPECT_EQ(Sheet({"--core", "EI-96"})["as_built"], false);
   // More interleaving, less leakage; the capacitance follows which voltages face each other.
   built[built.size() - 5] = "P S";

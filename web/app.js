@@ -205,12 +205,8 @@ globalThis.kevrisModule.then((module) => {
     showChoices(state.choices, { ...defaults(), ...state.lastSheet?.circuit_inputs });
     if (answer.sheet) {
       const preview = answer.preview;
-      // The library's rows of the core go with the sheet they describe.
-      for (const drawn of [answer, preview])
-        if (drawn?.sheet) Object.assign(drawn.sheet, { magnetics_rows: drawn.magnetics_rows,
-                                                       core_assumptions: drawn.core_assumptions,
-                                                       response_rows: drawn.response_rows });
-      showSheet(sheetBody, answer.sheet, takeCore, preview?.sheet);
+      showSheet(sheetBody, answer.sheet, takeCore,
+                preview ? { sheet: preview.sheet, parts: answer.preview_parts } : null);
       // The plot shows the preview's response where there is one, and says so.
       const shown = preview ?? answer;
       const s = shown.sheet;

@@ -20,6 +20,7 @@
 #include "kevris/design/message.h"
 #include "kevris/design/search.h"
 #include "kevris/design/sheet.h"
+#include "kevris/design/sheet_parts.h"
 #include "kevris/design/sheet_rows.h"
 #include "kevris/design/spice.h"
 #include "kevris/design/wire.h"
@@ -108,34 +109,10 @@ Json PageDesign(const kevris::design::Design& design) {
 // "response_levels": [[dB or null, ...] at 1 mW, 1 W and full power] at the same frequencies,
 // or [] (the members, without braces). The library's JSON text is put in as it is: parsing it only
 // to write it again would double the work of every update.
-// A row of the sheet as the page draws it: its texts in the page's language.
-Json RowJson(const kevris::design::SheetRow& row, ResultLanguage words) {
-  const auto text = [&](const kevris::design::Message& message) {
-    return kevris::design::MessageText(message, words);
-  };
-  return {{"key", row.key},
-          {"label", text(kevris::design::Message(row.label))},
-          {"value", text(row.value)},
-          {"raw", row.raw ? Json(*row.raw) : Json(nullptr)},
-          {"warning", row.warning ? Json(text(*row.warning)) : Json(nullptr)},
-          {"note", row.note ? Json(text(*row.note)) : Json(nullptr)}};
-}
-
 std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words) {
   sheet.fields = sheet.fields.WithResultWords(words);
-  Json response = Json::array(), full = Json::array(), rows = Json::array(),
-       responseRows = Json::array();
-  Json assumptions = nullptr;
+  Json response = Json::array(), full = Json::array();
   if (sheet.circuit) {
-    const kevris::design::Language language{sheet.fields.format, words};
-    const double dc = sheet.circuitInputs.dcCurrent_a;
-    for (const kevris::design::SheetRow& row :
-         kevris::design::MagneticsRows(*sheet.circuit, dc, language))
-      rows.push_back(RowJson(row, words));
-    assumptions = RowJson(kevris::design::CoreAssumptionsRow(*sheet.circuit, language), words);
-    for (const kevris::design::SheetRow& row :
-         kevris::design::ResponseRows(*sheet.circuit, language))
-      if (!row.detail) responseRows.push_back(RowJson(row, words));
     for (const kevris::design::ResponsePoint& point : sheet.circuit->response)
       response.push_back({point.frequency_hz, point.gain_db, point.phase_deg});
     for (const kevris::design::LevelResponse& level : sheet.circuit->levels) {
@@ -146,9 +123,7 @@ std::string SheetMembers(kevris::design::DesignSheet sheet, ResultLanguage words
     }
   }
   return "\"sheet\":" + kevris::design::SheetJson(sheet, words) +
-         ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump() +
-         ",\"magnetics_rows\":" + rows.dump() + ",\"core_assumptions\":" + assumptions.dump() +
-         ",\"response_rows\":" + responseRows.dump();
+         ",\"response\":" + response.dump() + ",\"response_levels\":" + full.dump();
 }
 
 // The search's progress to the worker that runs it (search_worker.js); the page's own thread
@@ -336,9 +311,22 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
         kevris::design::MakeSheet(design.fields, design.choices);
     const std::optional<kevris::design::DesignSheet> previewed =
         kevris::design::PreviewSheet(sheet, design.fields, design.choices);
+    const ResultLanguage words = WordsOf(in);
     const std::string preview =
-        previewed ? "{" + SheetMembers(*previewed, WordsOf(in)) + "}" : std::string("null");
+        previewed ? "{" + SheetMembers(*previewed, words) + "}" : std::string("null");
+    // The preview's circuit as its own part, titled by its core, in the sheet's words.
+    const kevris::design::Language language{
+        words == ResultLanguage::English ? kevris::kDecimalPoint : design.fields.format, words};
+    std::string previewParts = "null";
+    if (previewed) {
+      previewParts.clear();
+      for (const kevris::design::SheetPart& part :
+           kevris::design::PreviewParts(*previewed, language))
+        previewParts += (previewParts.empty() ? "[" : ",") + kevris::design::PartJson(part, words);
+      previewParts += "]";
+    }
     answer = "{" + SheetMembers(sheet, WordsOf(in)) + ",\"preview\":" + preview +
+             ",\"preview_parts\":" + previewParts +
              ",\"results_follow\":" + (FormFollows(in) ? "true" : "false") + "}";
     return answer.c_str();
   } catch (const kevris::Exception& error) {

@@ -203,38 +203,9 @@ function table(className, ...rows) {
   return element("table", { class: className }, element("tbody", {}, ...rows));
 }
 
-function wireRows(key, winding, wire) {
-  if (wire.missing !== null)
-    return [figureRow(`${key}.missing`, winding, arg(tr("провод не оценён: %1"), wire.missing))];
-  const rows = [figureRow(`${key}.required_mm`, winding,
-                    arg(tr("расчётный диаметр %1 мм при токе %2 А"), figure(wire.required_mm, 6),
-                        figure(wire.current_a)), wire.required_mm)];
-  const describe = (w, awg) => {
-    const size = awg ? `AWG ${w.name} (${figure(w.nominal_mm, 4)} ${tr("мм")})`
-               : w.strands > 1 ? `${w.strands} × ${fixed(w.nominal_mm, 3)} ${tr("мм")}`
-               : `${fixed(w.nominal_mm, 3)} ${tr("мм")}`;
-    return arg(tr("%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²"), size,
-               fixed(w.overall_grade1_mm, 3), fixed(w.overall_grade2_mm, 3), figure(w.copper_mm2),
-               figure(w.ohm_per_m_20c), figure(w.current_density_a_mm2, 3));
-  };
-  if (wire.below_smallest) rows.push(figureRow("", "", tr("меньше наименьшего стандартного, 0,050 мм")));
-  if (wire.iec) rows.push(figureRow(`${key}.iec`, tr("МЭК 60317"), describe(wire.iec, false),
-                              wire.iec.nominal_mm));
-  if (wire.alternative)
-    rows.push(figureRow(`${key}.alternative`, tr("на размер меньше"), describe(wire.alternative, false),
-                  wire.alternative.nominal_mm));
-  if (wire.awg) rows.push(figureRow(`${key}.awg`, "AWG", describe(wire.awg, true), wire.awg.nominal_mm));
-  if (!wire.iec) rows.push(figureRow("", "", tr("стандартного провода такого диаметра нет")));
-  return rows;
-}
-
-// The form's results in its own words, never its field names.
-const RESULT_ROWS = [["Edit6", "Требуемая мощность"], ["Edit9", "Реальная мощность"],
-                     ["Edit17", "Плотность тока"], ["Edit13", "Первичка"], ["Edit14", "Вторичка"],
-                     ["Edit15", "Диаметр первички"], ["Edit16", "Диаметр вторички"]];
-
+// The candidate cores as a table with a button to take each; the sheet's "candidates" part.
 function candidatesTable(sheet, take) {
-  if (sheet.candidate_cores.length === 0) return element("p", { text: tr("В каталоге таких нет.") });
+  if (sheet.candidate_cores.length === 0) return null;
   const head = element("tr", {}, ...["Сердечник", "Набор, мм", "Sc, см²", "So, см²",
                                      "Мощность, Вт", ""].map((h) => element("th", { text: h && tr(h) })));
   const body = sheet.candidate_cores.map((core) => {
@@ -251,78 +222,9 @@ function candidatesTable(sheet, take) {
                  element("tbody", {}, ...body));
 }
 
-// The coil and the circuit; `prefix` marks the keys of a preview's rows.
-function circuitPart(sheet, prefix = "") {
-  const row = (key, ...rest) => figureRow(prefix + key, ...rest);
-  const parts = [element("h3", { text: tr("Катушка и схема замещения") })];
-  if (sheet.circuit_missing !== null) {
-    parts.push(element("p", { "data-key": prefix + "circuit_missing",
-                              text: tr("Схема замещения не рассчитана: ") +
-                                    sheet.circuit_missing }));
-    return parts;
-  }
-  const inputs = sheet.circuit_inputs;
-  const m = sheet.magnetics;
-  const rows = [
-    row("circuit_inputs", tr("Допущения"),
-        arg(tr("намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; материал %11; Ri ламп %12"),
-            inputs.plan, String(inputs.grade), figure(inputs.bobbin_wall_mm),
-            figure(inputs.cheek_mm), figure(inputs.clearance_mm), figure(inputs.interlayer_mm),
-            figure(inputs.between_windings_mm), figure(inputs.wrap_mm),
-            figure(inputs.permittivity), figure(inputs.temperature_c), m.material,
-            inputs.plate_resistance_ohm === null ? tr("не задано")
-                                                 : si(inputs.plate_resistance_ohm, "Ом"))),
-    row("turns", tr("Витки"), `${sheet.primary_turns} : ${sheet.secondary_turns}`),
-  ];
-  sheet.build.sections.forEach((s, i) => rows.push(
-    row(`build.sections.${i}`, s.winding === "P" ? tr("Секция первичной") : tr("Секция вторичной"),
-        arg(tr("%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6"),
-            trn("%n витков", s.turns), String(s.turns_per_layer), trn("%n слоёв", s.layers),
-            figure(s.build_mm), figure(s.mean_turn_mm), si(s.resistance_ohm, "Ом")))));
-  const b = sheet.build;
-  rows.push(row("build.needed_mm", tr("Толщина катушки"),
-                arg(tr("%1 мм из %2 мм: %3"), figure(b.needed_mm), figure(b.available_mm),
-                    b.fits ? tr("помещается") : tr("не помещается")), b.needed_mm),
-            row("r1_ohm", tr("Сопротивления"),
-                `R1 ${si(sheet.r1_ohm, "Ом")}, R2 ${si(sheet.r2_ohm, "Ом")}` +
-                arg(tr("; на 20 кГц (Доуэлл) R1 %1, R2 %2"), si(sheet.r1_ac_20khz_ohm, "Ом"),
-                    si(sheet.r2_ac_20khz_ohm, "Ом")), sheet.r1_ohm),
-            row("copper_loss_w", tr("Потери в меди"), si(sheet.copper_loss_w, "Вт"),
-                sheet.copper_loss_w),
-            row("insertion_loss_db", tr("Вносимое затухание"),
-                figure(sheet.insertion_loss_db, 3) + tr(" дБ"), sheet.insertion_loss_db),
-            row("l1_h", tr("Индуктивность первичной"), si(sheet.l1_h, "Гн"), sheet.l1_h),
-            row("leakage_h", tr("Индуктивность рассеяния"), si(sheet.leakage_h, "Гн"),
-                sheet.leakage_h));
-  if (sheet.leakage_half_h)
-    rows.push(row("leakage_half_h", tr("Рассеяние половин первичной"),
-                  arg(tr("A %1, B %2 (приведено ко всей первичной); половина к половине %3"),
-                      si(sheet.leakage_half_h.a, "Гн"), si(sheet.leakage_half_h.b, "Гн"),
-                      si(sheet.leakage_half_to_half_h, "Гн")), sheet.leakage_half_to_half_h));
-  rows.push(row("capacitance_f", tr("Ёмкости"),
-                arg(tr("C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3"),
-                    si(sheet.c1_f, "Ф"), si(sheet.c2_f, "Ф"), si(sheet.capacitance_f, "Ф")),
-                sheet.capacitance_f));
-  rows.push(...magneticsRows(sheet, row));
-  rows.push(...(sheet.response_rows ?? []).map((r) => libraryRow(r, row)));
-  parts.push(table("figures", ...rows), ...windingSchedule(sheet));
-  return parts;
-}
-
-// The core as a material: the design library's rows (magnetics_rows, core_assumptions), drawn
-// as they come; the module gives their words in the page's language.
-function libraryRow(r, row) {
-  return row(r.key, r.label, r.note ? `${r.value} — ${r.note}` : r.value, r.raw ?? undefined);
-}
-function magneticsRows(sheet, row) {
-  const rows = (sheet.magnetics_rows ?? []).map((r) => libraryRow(r, row));
-  if (sheet.core_assumptions) rows.push(libraryRow(sheet.core_assumptions, row));
-  return rows;
-}
-
-// The winding schedule for the bench, as the window's report has it.
-function windingSchedule(sheet) {
-  const inputs = sheet.circuit_inputs;
+// The sections of the coil for the bench, as the window's report has them: the "schedule" part's
+// table, its rows under it.
+function sectionTable(sheet) {
   const headings = ["№", "Обмотка", "Провод, мм", "Витков", "Слоёв", "В слое", "В последнем",
                     "Конец у щёчки", "Изоляция, мм"];
   const rows = sheet.build.sections.map((s, i) => {
@@ -338,82 +240,37 @@ function windingSchedule(sheet) {
                                  String(s.last_layer_turns), end, figure(s.insulation_after_mm)]
       .map((text) => element("td", { text })));
   });
-  const schedule = element("table", { id: "windingTable", class: "grid" },
-                           element("thead", {}, element("tr", {}, ...headings.map((h) => element("th", { text: tr(h) })))),
-                           element("tbody", {}, ...rows));
-  const where = (at) => " " + arg(tr("(секция %1, слой %2, виток %3)"), String(at.section),
-                                  String(at.layer), String(at.turn_in_layer));
-  const taps = sheet.taps.map((t) => arg(tr("%1 Ом — %2"), figure(t.load_ohm), trn("%n витков", t.turns)) +
-                                     where(t.at));
-  let text = arg(tr("Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода рядом; изоляция — после секции. "),
-                 String(inputs.grade));
-  sheet.build.sections.forEach((s, i) => {
-    if (s.last_layer_short)
-      text += arg(tr("Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. "),
-                  String(i + 1), String(s.last_layer_turns), String(s.turns_per_layer),
-                  String(s.whole_layer_turns[0]), trn("%n витков", s.whole_layer_turns[1]));
-  });
-  text += arg(tr("Выводы (секция/слой/виток в слое): %1. "), sheet.terminals.map((t) =>
-    `${t.name.replace("Ohm", tr("Ом"))} ${t.section}/${t.layer}/${t.turn_in_layer}`).join("; "));
-  text += tr("Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут поочерёдно к правой щёчке и обратно. ");
-  text += arg(tr("Отводы вторичной от начала: %1. "), taps.join("; "));
-  const ul = sheet.ultralinear;
-  if (ul)
-    text += arg(tr("Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). "), figure(ul.percent), trn("%n витков", ul.turns_from_centre_tap),
-                String(ul.turn_a) + where(ul.at_a), String(ul.turn_b) + where(ul.at_b));
-  const w = sheet.windings;
-  text += arg(tr("Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). "),
-              figure(w.primary.wire_length_m), figure(w.primary.copper_mass_kg, 3),
-              figure(w.secondary.wire_length_m), figure(w.secondary.copper_mass_kg, 3));
-  text += arg(tr("Межслоевая изоляция %1 мм. Секции первичной последовательно"),
-              figure(inputs.interlayer_mm));
-  if (!inputs.single_ended)
-    text += trn(", средняя точка после %n витков", Math.floor(sheet.primary_turns / 2)) +
-            (sheet.centre_tap ? where(sheet.centre_tap) : "");
-  text += inputs.secondary_sections === "parallel" ? tr("; секции вторичной параллельно.")
-                                                   : tr("; секции вторичной последовательно.");
-  return [element("h3", { text: tr("Намоточная таблица") }), schedule, element("p", { text })];
+  return element("table", { id: "windingTable", class: "grid" },
+                 element("thead", {}, element("tr", {}, ...headings.map((h) => element("th", { text: tr(h) })))),
+                 element("tbody", {}, ...rows));
 }
 
-// The whole sheet in `container`; `take(core)` is called by a candidate's button. With no core
-// chosen, `preview` is the sheet on the smallest candidate, shown after it as the window does.
+// A row of the design library as the module gives it in the page's words: a warning's words
+// marked, a note after the value. kevris-cli's detail rows stay in its text.
+function libraryRow(r) {
+  const row = figureRow(r.key, r.label, r.note ? `${r.value} — ${r.note}` : r.value, r.raw ?? undefined);
+  if (r.warning) row.classList.add("warning");
+  if (!r.printed) row.classList.add("screenOnly");
+  return row;
+}
+
+// One part of the sheet (the design library's "parts"): its title, its lead, the table it draws
+// from the sheet's figures, and its rows.
+function partElements(part, sheet, take) {
+  const drawn = [element("h3", { text: part.title, "data-part": part.id })];
+  if (part.lead) drawn.push(element("p", { text: part.lead }));
+  if (part.id === "candidates") drawn.push(candidatesTable(sheet, take));
+  if (part.id === "schedule") drawn.push(sectionTable(sheet));
+  const rows = part.rows.filter((r) => !r.detail).map(libraryRow);
+  if (rows.length) drawn.push(table("figures", ...rows));
+  return drawn.filter((e) => e !== null);
+}
+
+// The whole sheet in `container`, part by part as the design library orders them; `take(core)` is
+// called by a candidate's button. With no core chosen, `preview` ({sheet, parts}) is the circuit on
+// the smallest candidate and its schedule, shown after it as the window does.
 export function showSheet(container, sheet, take, preview) {
-  const results = table("figures", ...RESULT_ROWS.map(([name, label]) =>
-    figureRow(`fields.${name}`, tr(label), sheet.fields[name])));
-  // A design with its own turns or wires leads with itself as built; the form's results follow
-  // as its starting estimate, every verdict saying which design it is of.
-  const built = sheet.as_built;
-  const verdict = arg(built ? tr("по начальной оценке формы требуемая мощность %1, реальная %2: %3")
-                            : tr("Требуемая мощность %1, реальная %2: %3"),
-                      fixed(sheet.core_power.required, 2), fixed(sheet.core_power.offered, 2),
-                      sheet.core_power.sufficient ? tr("сердечник подходит") : tr("сердечник мал"));
-  const fill = sheet.copper_fill;
-  const fillText = fill.missing === null
-    ? arg(tr("Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)"),
-          figure(fill.copper_mm2), figure(fill.window_mm2), figure(fill.fraction, 3),
-          figure(fill.assumed, 3))
-    : arg(tr("Заполнение окна медью не оценено: %1"), fill.missing);
-  container.replaceChildren(
-    ...(built ? circuitPart(sheet) : []),
-    element("h3", { text: built ? tr("Начальная оценка формы") : tr("Результаты") }),
-    ...(built ? [element("p", { text: tr("Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — начальная оценка по полям формы, от которой их выбирают.") })] : []),
-    results,
-    element("h3", { text: tr("Сердечник") }),
-    element("p", { "data-key": "core_power", text: verdict }),
-    element("h3", { text: tr("Провода") }),
-    table("figures", ...wireRows("primary_wire", tr("Первичная"), sheet.primary_wire),
-          ...wireRows("secondary_wire", sheet.parallel > 1 ? tr("Вторичная (каждая из параллельных)")
-                                                           : tr("Вторичная"),
-                      sheet.secondary_wire)),
-    element("p", { "data-key": "copper_fill", text: fillText }),
-    element("h3", { text: tr("Подходящие сердечники") }), candidatesTable(sheet, take),
-    ...(built ? [] : circuitPart(sheet)));
-  if (preview) {
-    const core = preview.chosen_core;
-    container.append(
-      element("h3", { text: arg(tr("Предварительно: %1, набор %2 мм"), core.name,
-                                fixed(core.stack_mm, 2)) }),
-      element("p", { text: tr("Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока сердечник не взят.") }),
-      ...circuitPart(preview, "preview."));
-  }
+  container.replaceChildren(...sheet.parts.flatMap((part) => partElements(part, sheet, take)));
+  if (preview)
+    container.append(...preview.parts.flatMap((part) => partElements(part, preview.sheet, take)));
 }

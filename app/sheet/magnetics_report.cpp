@@ -27,22 +27,12 @@ QString Drawn(const design::SheetRow& row, bool withNotes, design::ResultLanguag
 
 }  // namespace
 
-QString MagneticsAssumptions(const design::Circuit& c, const design::Language& language) {
-  return LibraryMessage(design::CoreAssumptionsRow(c, language).value, language.words)
-      .toHtmlEscaped();
-}
-
-QString DrawnRows(const std::vector<design::SheetRow>& rows, bool withNotes,
+QString DrawnRows(const std::vector<design::SheetRow>& rows, bool forReport,
                   design::ResultLanguage words) {
   QString html;
   for (const design::SheetRow& row : rows)
-    if (!row.detail) html += Drawn(row, withNotes, words);
+    if (!row.detail && (row.printed || !forReport)) html += Drawn(row, !forReport, words);
   return html;
-}
-
-QString MagneticsRows(const design::Circuit& c, double dcCurrent_a, bool withSource,
-                      const design::Language& language) {
-  return DrawnRows(design::MagneticsRows(c, dcCurrent_a, language), withSource, language.words);
 }
 
 }  // namespace kevris::app

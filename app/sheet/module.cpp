@@ -237,7 +237,8 @@ class Module : public SheetModule {
     if (sheet.circuit) {
       document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kevris:coil")),
                            CoilImage(sheet));
-      html += WindingInstructionHtml(sheet, QStringLiteral("kevris:coil"), kWidestPlot);
+      html += WindingInstructionHtml(sheet, QStringLiteral("kevris:coil"), kWidestPlot,
+                                     host_->WindowLanguage());
     }
     document.setHtml(html);
     Paginate(document, device);

@@ -14,13 +14,13 @@ namespace kevris::app {
 // in the words of `language`.
 QString SheetHtml(const design::DesignSheet& sheet, bool forReport, design::Language language);
 
-// The coil and its equivalent circuit, or why they are not estimated.
-QString CircuitHtml(const design::DesignSheet& sheet, bool forReport, design::ResultLanguage words);
+// The circuit previewed on the smallest candidate core (design::PreviewSheet), titled by it.
+QString PreviewHtml(const design::DesignSheet& preview, design::Language language);
 
 // The report's second page: the coil in cross-section (an image resource of the document, none
 // where empty) and the winding schedule with the terminals.
 QString WindingInstructionHtml(const design::DesignSheet& sheet, const QString& coilImage,
-                               int coilWidth);
+                               int coilWidth, design::Language language);
 
 // The report's first lines: the design's name, the date it was printed and the core it is
 // wound on.

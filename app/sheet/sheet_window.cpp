@@ -430,16 +430,7 @@ void SheetWindow::Refresh(bool boxOnFailure) {
   const FigureText figures(host_->Fields().format);
   QString html =
       OutOfDateHtml(host_->Fields()) + SheetHtml(*sheet_, false, host_->WindowLanguage());
-  if (preview_) {
-    html += QStringLiteral("<h3>") +
-            tr("Предварительно: %1, набор %2 мм")
-                .arg(QString::fromStdString(preview_->chosenCore->name),
-                     figures.Millimetres(preview_->chosenCore->stack_mm)) +
-            QStringLiteral("</h3><p>") +
-            tr("Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока "
-               "сердечник не взят.") +
-            QStringLiteral("</p>") + CircuitHtml(*preview_, false, host_->WindowLanguage().words);
-  }
+  if (preview_) html += PreviewHtml(*preview_, host_->WindowLanguage());
   text_->setHtml(html);
   coil_->SetCircuit(Shown().circuit, Shown().circuitInputs, host_->Fields().format);
   std::vector<std::vector<Cell>> rows;

@@ -11,7 +11,6 @@
 namespace kevris::design {
 namespace {
 
-
 // A circuit's figure, directly or in one of its parts.
 template <class M>
 const M& FigureAt(const Circuit& c, M Circuit::*member) {
@@ -45,7 +44,6 @@ Json PartObject(const SheetPart& part, ResultLanguage words) {
           {"lead", part.lead ? Json(MessageText(*part.lead, words)) : Json(nullptr)},
           {"rows", rows}};
 }
-
 
 Json WireJson(const WireOption& wire, bool awg) {
   Json j;
@@ -351,10 +349,11 @@ std::string SheetJson(const DesignSheet& sheet, ResultLanguage words) {
   CircuitJson(sheet.circuit, j, words);
   // The sheet as every front end draws it, in the words and numbers of kevris-cli's text (English
   // with a decimal point) or of the page's Russian.
-  const Language language{
-      words == ResultLanguage::English ? kDecimalPoint : sheet.fields.format, words};
+  const Language language{words == ResultLanguage::English ? kDecimalPoint : sheet.fields.format,
+                          words};
   Json parts = Json::array();
-  for (const SheetPart& part : SheetParts(sheet, language)) parts.push_back(PartObject(part, words));
+  for (const SheetPart& part : SheetParts(sheet, language))
+    parts.push_back(PartObject(part, words));
   j["parts"] = parts;
   // Field texts are bytes as typed; a byte that is not UTF-8 shows as U+FFFD here.
   return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -10,7 +10,8 @@ namespace {
 
 using M = MessageId;
 
-SheetRow AssumptionsRow(const Circuit& c, const DesignChoices& in, const PartWords& w) {
+// The coil's assumptions; the material has its own row with the core's.
+SheetRow AssumptionsRow(const DesignChoices& in, const PartWords& w) {
   const std::string coil =
       w.Say(M::AssumptionsCoil,
             {PlanText(in.Plan()), w.Whole(in.grade), w.Figure(in.bobbinWall_mm),
@@ -18,31 +19,34 @@ SheetRow AssumptionsRow(const Circuit& c, const DesignChoices& in, const PartWor
              w.Figure(in.betweenWindings_mm), w.Figure(in.wrap_mm)});
   const std::string rp =
       in.plateResistance_ohm ? w.Si(*in.plateResistance_ohm, SiUnit::Ohm) : w.Say(M::NotGiven);
-  return Row("circuit_inputs", M::RowAssumptions,
-             w.Say(M::AssumptionsRest, {coil, w.Figure(in.permittivity), w.Figure(in.temperature_c),
-                                        c.magnetics.material, rp}));
+  return Row(
+      "circuit_inputs", M::RowAssumptions,
+      w.Say(M::AssumptionsRest, {coil, w.Figure(in.permittivity), w.Figure(in.temperature_c), rp}));
 }
 
 // The core the circuit is worked out on, and the stage that drives it.
 void StageRows(const DesignSheet& sheet, const Circuit& c, const PartWords& w,
                std::vector<SheetRow>& rows) {
-  const std::string name =
-      sheet.chosenCore ? sheet.chosenCore->name : w.Say(M::CustomCore);
-  rows.push_back(Row("chosen_core", M::RowCore,
-                     w.Say(M::CoreValue, {name, w.Figure(c.core.tongue_mm),
-                                          w.Figure(c.core.stack_mm)}),
-                     c.core.stack_mm));
+  const std::string name = sheet.chosenCore ? sheet.chosenCore->name : w.Say(M::CustomCore);
+  rows.push_back(
+      Row("chosen_core", M::RowCore,
+          w.Say(M::CoreValue, {name, w.Figure(c.core.tongue_mm), w.Figure(c.core.stack_mm)}),
+          c.core.stack_mm));
+  rows.back().printed = false;  // the printed report names its core in its first line
   const DesignChoices& in = sheet.circuitInputs;
   rows.push_back(Row("stage", M::RowStage,
-                     in.singleEnded ? w.Say(M::StageSingleEnded,
-                                            {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
+                     in.singleEnded
+                         ? w.Say(M::StageSingleEnded, {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
                      : in.pushPullClass == PushPullClass::B ? w.Say(M::StagePushPullB)
                                                             : w.Say(M::StagePushPullA)));
+  // A single-ended stage's own row of the core says it with its current and gap; on paper that
+  // row is enough.
+  rows.back().printed = !in.singleEnded;
 }
 
 void CoilRows(const Circuit& c, const DesignChoices& in, const PartWords& w,
               std::vector<SheetRow>& rows) {
-  rows.push_back(AssumptionsRow(c, in, w));
+  rows.push_back(AssumptionsRow(in, w));
   SheetRow model = Row(
       "rogowski", M::RowModel,
       w.Say(M::ModelValue, {w.Fixed(c.parasitics.rogowski, 4),
@@ -114,9 +118,12 @@ void ParasiticRows(const Circuit& c, const PartWords& w, std::vector<SheetRow>& 
           w.Say(M::CapacitancesValue, {w.Si(p.c1_f, SiUnit::Farad), w.Si(p.c2_f, SiUnit::Farad),
                                        w.Si(p.capacitance_f, SiUnit::Farad)}),
           p.capacitance_f));
-  if (c.coreLoss_ohm)
+  // The shunt the core's loss stands for: the SPICE model's, not the builder's, so on screen only.
+  if (c.coreLoss_ohm) {
     rows.push_back(Row("core_loss_resistance_ohm", M::RowCoreLossShunt,
                        w.Si(*c.coreLoss_ohm, SiUnit::Ohm), *c.coreLoss_ohm));
+    rows.back().printed = false;
+  }
 }
 
 }  // namespace

@@ -8,27 +8,22 @@ namespace {
 
 using M = MessageId;
 
-// A result's text without the words the form writes before its number: the row's label says
-// them ("Первичка: 2969,3 Витков" -> "2969,3 Витков").
-std::string ResultValue(Field field, const std::string& text, ResultLanguage words) {
-  std::string shown = ResultWordsIn(field, text, words);
-  const FieldInfo& info = InfoOf(field);
-  const std::string_view prefix =
-      words == ResultLanguage::English ? info.englishPrefix : info.prefix;
-  if (!prefix.empty() && shown.starts_with(prefix)) shown.erase(0, prefix.size());
-  while (!shown.empty() && (shown.front() == ':' || shown.front() == ' ')) shown.erase(0, 1);
-  return shown;
-}
-
 void ResultRows(const DesignSheet& sheet, const PartWords& w, std::vector<SheetRow>& rows) {
   static constexpr std::pair<Field, M> kResults[] = {
       {Field::Edit6, M::RowRequiredPower},         {Field::Edit9, M::RowOfferedPower},
       {Field::Edit17, M::RowCurrentDensity},       {Field::Edit13, M::RowPrimaryTurnsResult},
       {Field::Edit14, M::RowSecondaryTurnsResult}, {Field::Edit15, M::RowPrimaryDiameter},
       {Field::Edit16, M::RowSecondaryDiameter}};
-  for (const auto& [field, label] : kResults)
-    rows.push_back(Row("fields." + std::string(InfoOf(field).name), label,
-                       ResultValue(field, sheet.fields[field], w.language().words)));
+  // Each as the form writes it, byte for byte in its words: a text that names itself ("Первичка:
+  // 2969,3 Витков") needs no label, one that is a bare number (Edit9, Edit17) gets one.
+  const ResultLanguage words = w.language().words;
+  for (const auto& [field, label] : kResults) {
+    const FieldInfo& info = InfoOf(field);
+    const bool named =
+        !(words == ResultLanguage::English ? info.englishPrefix : info.prefix).empty();
+    rows.push_back(Row("fields." + std::string(info.name), named ? M::Text : label,
+                       ResultWordsIn(field, sheet.fields[field], words)));
+  }
 }
 
 std::string WireSize(const WireOption& wire, bool awg, const PartWords& w) {
@@ -105,10 +100,15 @@ SheetRow CopperFillRow(const DesignSheet& sheet, bool built, const PartWords& w)
 }  // namespace
 
 std::vector<SheetRow> EstimateRows(const DesignSheet& sheet, const PartWords& w) {
-  const bool built = LeadsAsBuilt(sheet);
   std::vector<SheetRow> rows;
   ResultRows(sheet, w, rows);
-  rows.push_back(CorePowerRow(sheet, built, w));
+  rows.push_back(CorePowerRow(sheet, LeadsAsBuilt(sheet), w));
+  return rows;
+}
+
+std::vector<SheetRow> WireRows(const DesignSheet& sheet, const PartWords& w) {
+  const bool built = LeadsAsBuilt(sheet);
+  std::vector<SheetRow> rows;
   WireRows("primary_wire", M::RowPrimaryWire, sheet.primary, w, rows);
   WireRows("secondary_wire", sheet.parallel > 1 ? M::RowSecondaryWireEach : M::RowSecondaryWire,
            sheet.secondary, w, rows);

@@ -48,6 +48,7 @@ inline SheetRow Row(std::string key, MessageId label, std::string value,
 
 std::vector<SheetRow> CircuitRows(const DesignSheet& sheet, const PartWords& w);
 std::vector<SheetRow> EstimateRows(const DesignSheet& sheet, const PartWords& w);
+std::vector<SheetRow> WireRows(const DesignSheet& sheet, const PartWords& w);
 std::vector<SheetRow> ScheduleRows(const DesignSheet& sheet, const PartWords& w);
 
 }  // namespace kevris::design

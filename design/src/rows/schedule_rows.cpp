@@ -75,7 +75,7 @@ std::vector<SheetRow> ScheduleRows(const DesignSheet& sheet, const PartWords& w)
                        w.Say(M::WholeLayersValue,
                              {w.Whole(static_cast<long long>(i) + 1), w.Whole(s.lastLayerTurns),
                               w.Whole(s.turnsPerLayer), w.Whole((s.layers - 1) * s.turnsPerLayer),
-                              w.Whole(s.layers * s.turnsPerLayer)})));
+                              TurnsWords(s.layers * s.turnsPerLayer, w.language())})));
   }
   rows.push_back(TerminalsRow(c, w));
   rows.push_back(Row("direction", M::RowDirection, w.Say(M::DirectionValue)));

@@ -26,6 +26,10 @@ SheetPart CircuitPart(const DesignSheet& sheet, const PartWords& w) {
   return {"circuit", Message(M::PartCircuit), std::nullopt, CircuitRows(sheet, w)};
 }
 
+SheetPart SchedulePart(const DesignSheet& sheet, const PartWords& w) {
+  return {"schedule", Message(M::PartSchedule), std::nullopt, ScheduleRows(sheet, w)};
+}
+
 SheetPart CandidatesPart(const DesignSheet& sheet, const PartWords& w) {
   SheetPart part{"candidates", Message(M::PartCandidates), std::nullopt, {}};
   if (sheet.candidates.empty())
@@ -48,15 +52,18 @@ std::vector<SheetPart> SheetParts(const DesignSheet& sheet, const Language& lang
   SheetPart estimate{"estimate", Message(built ? M::PartEstimate : M::PartResults),
                      built ? std::optional(Message(M::PartEstimateLead)) : std::nullopt,
                      EstimateRows(sheet, w)};
-  SheetPart schedule{"schedule", Message(M::PartSchedule), std::nullopt, ScheduleRows(sheet, w)};
+  SheetPart wires{"wires", Message(M::PartWires), std::nullopt, WireRows(sheet, w)};
+  SheetPart schedule = SchedulePart(sheet, w);
   std::vector<SheetPart> parts;
   if (built) {
     parts.push_back(CircuitPart(sheet, w));
     parts.push_back(std::move(schedule));
     parts.push_back(std::move(estimate));
+    parts.push_back(std::move(wires));
     parts.push_back(CandidatesPart(sheet, w));
   } else {
     parts.push_back(std::move(estimate));
+    parts.push_back(std::move(wires));
     parts.push_back(CandidatesPart(sheet, w));
     parts.push_back(CircuitPart(sheet, w));
     if (sheet.circuit) parts.push_back(std::move(schedule));
@@ -64,16 +71,19 @@ std::vector<SheetPart> SheetParts(const DesignSheet& sheet, const Language& lang
   return parts;
 }
 
-SheetPart PreviewPart(const DesignSheet& preview, const Language& language) {
+std::vector<SheetPart> PreviewParts(const DesignSheet& preview, const Language& language) {
   const PartWords w(language);
-  SheetPart part = CircuitPart(preview, w);
-  part.id = "preview";
+  SheetPart circuit = CircuitPart(preview, w);
+  circuit.id = "preview";
   const std::string core = preview.chosenCore ? preview.chosenCore->name : std::string();
   const double stack = preview.chosenCore ? preview.chosenCore->stack_mm : 0;
-  part.title = Message(M::PartPreview, {core, w.Fixed(stack, 2)});
-  part.lead = Message(M::PartPreviewLead);
-  for (SheetRow& row : part.rows) row.key = "preview." + row.key;
-  return part;
+  circuit.title = Message(M::PartPreview, {core, w.Fixed(stack, 2)});
+  circuit.lead = Message(M::PartPreviewLead);
+  std::vector<SheetPart> parts = {std::move(circuit)};
+  if (preview.circuit) parts.push_back(SchedulePart(preview, w));
+  for (SheetPart& part : parts)
+    for (SheetRow& row : part.rows) row.key = "preview." + row.key;
+  return parts;
 }
 
 std::vector<SheetRow> RowsOf(const std::vector<SheetPart>& parts) {

@@ -269,6 +269,7 @@ enum class MessageId {
   PartEstimateLead,
   PartCandidates,
   PartSchedule,
+  PartWires,
   PartPreview,
   PartPreviewLead,
   RowCircuit,

@@ -18,7 +18,7 @@
 namespace kevris::design {
 
 struct SheetPart {
-  std::string id;  // "circuit", "estimate", "candidates", "schedule"
+  std::string id;  // "circuit", "schedule", "estimate", "wires", "candidates", "preview"
   Message title;
   std::optional<Message> lead;  // a sentence under the title
   std::vector<SheetRow> rows;
@@ -29,8 +29,9 @@ struct SheetPart {
 bool LeadsAsBuilt(const DesignSheet& sheet);
 
 std::vector<SheetPart> SheetParts(const DesignSheet& sheet, const Language& language);
-// The circuit of a previewed sheet (PreviewSheet), titled by the core it is previewed on.
-SheetPart PreviewPart(const DesignSheet& preview, const Language& language);
+// The circuit of a previewed sheet (PreviewSheet), titled by the core it is previewed on, and
+// its winding schedule; their rows' keys start "preview.".
+std::vector<SheetPart> PreviewParts(const DesignSheet& preview, const Language& language);
 
 // A part as JSON in `words`: {"id", "title", "lead", "rows": [{"key", "label", "value", "raw",
 // "warning", "note", "detail", "printed"}]}, as the sheet's JSON holds its "parts".
