@@ -47,9 +47,11 @@
 #include "kevris/design/choices.h"
 #include "kevris/design/design_file.h"
 #include "kevris/design/sheet.h"
+#include "kevris/design/sheet_parts.h"
 #include "kevris/design/sheet_rows.h"
 #include "kevris/number_text.h"
 #include "process.h"
+#include "sheet_designs.h"
 #include "toolkit.h"
 
 namespace {
@@ -1087,6 +1089,36 @@ TEST_F(MainWindow, ExportToPdfWritesTheReportAsText) {
     }
   }
   EXPECT_EQ(seen, headings.size());
+
+  // The table of designs every front end draws alike: each opened and exported, every row of
+  // the sheet the report prints, its name and its value, is in the PDF's text.
+  setenv("KEVRIS_CLI", KEVRIS_CLI_PATH, 0);
+  for (const kevris::testing::SheetDesign& design : kevris::testing::SheetDesigns()) {
+    SCOPED_TRACE(design.name);
+    std::vector<std::string> args = {"sheet"};
+    args.insert(args.end(), design.options.begin(), design.options.end());
+    args.insert(args.end(), {"--save", Path("table.kevris")});
+    ASSERT_EQ(kevris::testing::Cli(args).exitCode, 0);
+    ASSERT_TRUE(window->OpenDesign(folder.filePath("table.kevris")));
+    EXPECT_FALSE(WithBox([&] { window->ExportPdf(pdf); }, PressOk));
+    process.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString printed = squeezed(QString::fromUtf8(process.readAllStandardOutput()));
+    const kevris::design::DesignSheet drawn =
+        kevris::design::MakeSheet(window->Fields(), window->Choices());
+    const bool built = kevris::design::LeadsAsBuilt(drawn);
+    for (const kevris::design::SheetPart& part :
+         kevris::design::SheetParts(drawn, kevris::design::kRussian)) {
+      if (built && part.id == "candidates") continue;  // a built design offers no other core
+      for (const kevris::design::SheetRow& row : part.rows) {
+        if (row.detail || !row.printed) continue;
+        EXPECT_NE(printed.indexOf(squeezed(russian(kevris::design::Message(row.label)))), -1)
+            << row.key;
+        EXPECT_NE(printed.indexOf(squeezed(russian(row.value))), -1)
+            << row.key << ": " << russian(row.value).toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(MainWindow, AFailedPdfExportLeavesTheOldFileAndWritesNothing) {

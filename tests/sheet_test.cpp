@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "process.h"
+#include "sheet_designs.h"
 
 namespace {
 
@@ -375,6 +376,33 @@ TEST(Sheet, TextFromInputReachesTheTerminalEscaped) {
       EXPECT_EQ(all.find(command), std::string::npos) << all;
   }
   std::remove(material.c_str());
+}
+
+// The text and the JSON draw one description: every row of the JSON's parts, but for none, is
+// in the text under its part's title, in the same order, label and value alike.
+TEST(Sheet, TheTextAndTheJsonAreTheSameRows) {
+  for (const kevris::testing::SheetDesign& design : kevris::testing::SheetDesigns()) {
+    SCOPED_TRACE(design.name);
+    std::vector<std::string> args = {"sheet"};
+    args.insert(args.end(), design.options.begin(), design.options.end());
+    const ProcessResult text = Cli(args);
+    args.push_back("--json");
+    const ProcessResult json = Cli(args);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const Json parts = Json::parse(json.out)["parts"];
+    ASSERT_GE(parts.size(), 3u);
+    std::size_t at = 0;
+    for (const Json& part : parts) {
+      at = text.out.find("\n" + part["title"].get<std::string>() + "\n", at);
+      ASSERT_NE(at, std::string::npos) << part["title"] << " in\n" << text.out;
+      for (const Json& row : part["rows"]) {
+        const std::string label = row["label"], value = row["value"];
+        at = text.out.find("  " + (label.empty() ? "" : label + ": ") + value + "\n", at);
+        ASSERT_NE(at, std::string::npos) << row["key"] << ": " << value << " in\n" << text.out;
+      }
+    }
+  }
 }
 
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {

@@ -294,6 +294,7 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
      "The smallest core that offers the required power. The form does not change until a core is "
      "taken."},
     {MessageId::RowCircuit, "Equivalent circuit"},
+    {MessageId::CircuitNotWorkedOut, "not estimated: %1"},
     {MessageId::RowAssumptions, "Assumptions"},
     {MessageId::AssumptionsCoil,
      "arrangement %1, enamel grade %2; bobbin wall %3 mm, cheek %4 mm, clearance %5 mm; interlayer "
@@ -695,6 +696,7 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::PartPreviewLead,
      "Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока сердечник не взят."},
     {MessageId::RowCircuit, "Схема замещения"},
+    {MessageId::CircuitNotWorkedOut, "не рассчитана: %1"},
     {MessageId::RowAssumptions, "Допущения"},
     {MessageId::AssumptionsCoil,
      "намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; "

@@ -77,7 +77,7 @@ class DesignPage(PageCase):
                                          "Edit16")})
         shown = self.figures()
         checked = ["primary_wire.required_mm", "primary_wire.iec", "secondary_wire.awg",
-                   "build.needed_mm", "r1_ohm", "copper_loss_w", "insertion_loss_db", "l1_h",
+                   "build.needed_mm", "r1_ohm", "copper_loss_w", "insertion_loss_db",
                    "leakage_h", "capacitance_f", "f_low_hz", "magnetics.l1_1w_h",
                    "magnetics.b_peak_full_power_t", "magnetics.core_loss_w",
                    "magnetics.thd_full_power_pct", "magnetics.unbalance_tolerance_a"]
@@ -213,8 +213,8 @@ class DesignPage(PageCase):
         preview = json.loads(cli("sheet", *OPTIONS, "--core", smallest["name"], "--stack",
                                  str(smallest["stack_mm"]), "--json"))
         self.assertIn(f"Предварительно: {smallest['name']}, набор", self.element("sheet").text)
-        self.assertTrue(math.isclose(self.figures()["preview.l1_h"], preview["l1_h"],
-                                     rel_tol=1e-9))
+        self.assertTrue(math.isclose(self.figures()["preview.magnetics.l1_1w_h"],
+                                     preview["magnetics"]["l1_1w_h"], rel_tol=1e-9))
         self.assertEqual((self.value("Edit7"), self.value("Edit8")), ("12", "10"))
         expected = candidates[1]
         self.driver.find_elements(By.CSS_SELECTOR, "#candidates button.take")[1].click()
@@ -292,6 +292,41 @@ class DesignPage(PageCase):
         self.assertEqual(resaved["choices"], original["choices"])
         self.assertEqual(resaved["note"], original["note"])
         self.assertEqual(resaved["fields"], original["fields"])
+
+    def sheet_rows(self):
+        """[(key, heading, value)] of the sheet's rows, the preview's left out."""
+        return [tuple(row) for row in self.driver.execute_script("""
+            return [...document.querySelectorAll('#sheetBody tr[data-key]')]
+              .filter(r => !r.dataset.key.startsWith('preview.'))
+              .map(r => [r.dataset.key, r.querySelector('th').textContent,
+                         r.querySelector('td').textContent]);""")]
+
+    def test_the_sheet_shows_the_rows_of_kevris_cli_sheet_json(self):
+        """The table of designs every front end draws alike, opened in the English page: every row
+        kevris-cli's JSON gives, but for its text's detail rows, with the same name and value."""
+        self.driver.find_element(By.CSS_SELECTOR, "#language .menuTitle").click()
+        self.element("languageEn").click()
+        data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(data, "sheet_designs.tsv"), encoding="utf-8") as table:
+            designs = [line.rstrip("\n").split("\t") for line in table if not line.startswith("#")]
+        for name, *options in designs:
+            options = [option.replace("@DATA@", data) for option in options]
+            path = os.path.join(folder, "design.kevris")
+            cli("sheet", *options, "--save", path)
+            parts = json.loads(cli("sheet", "--design", path, "--json"))["parts"]
+            expected = [(row["key"], row["label"],
+                         row["value"] + (f" — {row['note']}" if row["note"] else ""))
+                        for part in parts for row in part["rows"] if not row["detail"]]
+            with open(path, encoding="utf-8") as file:
+                self.drop(f"{name}.kevris", file.read())
+            with self.subTest(design=name):
+                try:
+                    WebDriverWait(self.driver, 10).until(lambda d: self.sheet_rows() == expected)
+                except Exception:  # the comparison below says how they differ
+                    pass
+                self.assertEqual(self.sheet_rows(), expected)
 
     def test_a_dropped_design_file_opens(self):
         fields = {f"Edit{n}": "" for n in range(1, 18)}

@@ -131,8 +131,9 @@ void ParasiticRows(const Circuit& c, const PartWords& w, std::vector<SheetRow>& 
 std::vector<SheetRow> CircuitRows(const DesignSheet& sheet, const PartWords& w) {
   std::vector<SheetRow> rows;
   if (!sheet.circuit) {
-    SheetRow missing = Row("circuit_missing", M::RowCircuit,
-                           w.Say(M::RowNotEstimated, {sheet.circuitMissing.value_or(Message())}));
+    SheetRow missing =
+        Row("circuit_missing", M::RowCircuit,
+            w.Say(M::CircuitNotWorkedOut, {sheet.circuitMissing.value_or(Message())}));
     missing.warning = missing.value;
     rows.push_back(std::move(missing));
     return rows;

@@ -16,13 +16,15 @@ void ResultRows(const DesignSheet& sheet, const PartWords& w, std::vector<SheetR
       {Field::Edit16, M::RowSecondaryDiameter}};
   // Each as the form writes it, byte for byte in its words: a text that names itself ("Первичка:
   // 2969,3 Витков") needs no label, one that is a bare number (Edit9, Edit17) gets one.
+  // The texts take the sheet's separator, as the window's do when its language changes.
   const ResultLanguage words = w.language().words;
+  const FieldTexts shown = sheet.fields.WithFormat(w.language().format);
   for (const auto& [field, label] : kResults) {
     const FieldInfo& info = InfoOf(field);
     const bool named =
         !(words == ResultLanguage::English ? info.englishPrefix : info.prefix).empty();
     rows.push_back(Row("fields." + std::string(info.name), named ? M::Text : label,
-                       ResultWordsIn(field, sheet.fields[field], words)));
+                       ResultWordsIn(field, shown[field], words)));
   }
 }
 

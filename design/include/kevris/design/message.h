@@ -273,6 +273,7 @@ enum class MessageId {
   PartPreview,
   PartPreviewLead,
   RowCircuit,
+  CircuitNotWorkedOut,
   RowAssumptions,
   AssumptionsCoil,
   AssumptionsRest,
