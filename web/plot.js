@@ -45,7 +45,11 @@ const PRINTED_PLOT = { width: 680, height: 260 };
 // chart is made once per language and phase and then only given new data, which keeps an
 // update within a few milliseconds. The chart hangs on the area as `chart` for the page's tests.
 // The bass's three levels as the library gives them (response_levels), each with its dashes.
-const LEVELS = [["1 мВт", [2, 3]], ["1 Вт", [6, 3]], ["полная мощность", [8, 3, 2, 3]]];
+// Each its own colour, so that the legend tells them apart on screen and on paper.
+const LEVELS = [["1 мВт", [2, 3], "#5b8fd0"], ["1 Вт", [6, 3], "#2e7d4f"],
+                ["полная мощность", [8, 3, 2, 3], "#b5651d"]];
+// The height of a line of the edges' labels above the plot, px.
+const LABEL_LINE = 15;
 
 export class ResponsePlot {
   constructor(container) {
@@ -62,10 +66,16 @@ export class ResponsePlot {
     window.addEventListener("afterprint", () => this.resize());
   }
 
+  // The labels stand in the band above the plot, never over a curve: the −3 dB ones on its first
+  // line, the −1 dB ones on its second; a low edge's to the right of its line, a high edge's to
+  // the left, so that neither runs past the plot's side.
   placeEdgeLabels(u) {
     for (const label of this.area.querySelectorAll(".edge, .edge1db")) {
       label.style.left = `${u.over.offsetLeft + u.valToPos(Number(label.dataset.hz), "x")}px`;
-      label.style.top = `${u.over.offsetTop + u.valToPos(Number(label.dataset.db), "y")}px`;
+      // Its foot: a line above the plot for the −3 dB labels, the plot's top for the −1 dB ones.
+      const foot = label.classList.contains("edge") ? LABEL_LINE : 1;
+      label.style.top = `${u.over.offsetTop - foot}px`;
+      label.classList.toggle("highEdge", label.dataset.side === "high");
     }
   }
 
@@ -105,13 +115,15 @@ export class ResponsePlot {
                { label: tr("Усиление, дБ"), stroke: "#1f4e9c", width: 2,
                  value: (u, v) => (v === null ? "—" : figure(v, 3)) }],
       legend: { show: false },
+      // Room above the plot for the edges' labels, two lines of them.
+      padding: [LABEL_LINE * 2 + 4, null, null, null],
       cursor: { drag: { x: false, y: false } },
       hooks: { draw: [(u) => this.markEdges(u)] },
     };
     if (levels) {
       options.series[1].label = tr("линейная модель");
-      for (const [label, dash] of LEVELS)
-        options.series.push({ label: tr(label), stroke: "#1f4e9c", width: 1.5, dash,
+      for (const [label, dash, stroke] of LEVELS)
+        options.series.push({ label: tr(label), stroke, width: 1.5, dash,
                               value: (u, v) => (v === null ? "—" : figure(v, 3)) });
       options.legend = { show: true, live: false };
     }
@@ -153,6 +165,8 @@ export class ResponsePlot {
         const label = document.createElement("div");
         label.className = className;
         label.dataset.hz = String(hz);
+        // Low or high by the middle of the sweep on its logarithmic axis.
+        label.dataset.side = hz < Math.sqrt(points[0][0] * points.at(-1)[0]) ? "low" : "high";
         label.dataset.db = String(db);
         label.textContent = arg(tr(text), si(hz, "Гц"));
         this.area.append(label);

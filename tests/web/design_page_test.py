@@ -592,6 +592,25 @@ class DesignPage(PageCase):
         self.type_worked_example()
         self.choose("choice_core", "EI-96, набор 32,00 мм")
         self.type("choice_plate_resistance_ohm", "2000", Keys.TAB)
+        # As a person prints it: the page laid out for paper, the plot at the paper's width.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"media": ""})
+        self.driver.execute_script("window.dispatchEvent(new Event('beforeprint'))")
+        # The edges' labels whole inside the plot and above its curves; the bass's curves each
+        # drawn in a colour of its own, which the legend shows.
+        plot = self.driver.execute_script("""
+            const area = document.querySelector('#plot .plotArea'), box = area.getBoundingClientRect();
+            const over = area.querySelector('.u-over').getBoundingClientRect();
+            return {labels: [...area.querySelectorAll('.edge, .edge1db')].map(e => {
+                      const r = e.getBoundingClientRect();
+                      return [e.textContent, r.left >= box.left && r.right <= box.right && r.top >= box.top,
+                              r.bottom <= over.top + 1];}),
+                    strokes: area.chart.series.slice(1).map(s => s.stroke())};""")
+        self.assertEqual(len(plot["labels"]), 4)
+        for text, inside, above in plot["labels"]:
+            self.assertTrue(inside, text)
+            self.assertTrue(above, text)
+        self.assertEqual(len(set(plot["strokes"])), len(plot["strokes"]), plot["strokes"])
         pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder, True)
@@ -605,7 +624,7 @@ class DesignPage(PageCase):
                               capture_output=True, text=True).stdout
         for words in ("Кеврис — лист проекта", "Исходные данные", "Намоточная таблица",
                       "первичная", "вторичная", "3448", "Частотная характеристика",
-                      "Требуемая мощность:165,067916255101"):
+                      "Требуемая мощность:165,067916255101", *[label for label, _, _ in plot["labels"]]):
             self.assertIn(words, text)
         for left_out in ("Открыть", "Выбираем сердечник", "Взять этот сердечник"):
             self.assertNotIn(left_out, text)
