@@ -8,8 +8,6 @@ var PAGE_ONLY_TEXTS = [
   QT_TRANSLATE_NOOP("WebPage", "Модель SPICE"),
   QT_TRANSLATE_NOOP("WebPage", "Заметка"),
   QT_TRANSLATE_NOOP("WebPage", "Взять этот сердечник"),
-  QT_TRANSLATE_NOOP("WebPage", "Вносимое затухание"),
-  QT_TRANSLATE_NOOP("WebPage", "Индуктивность первичной"),
   QT_TRANSLATE_NOOP("WebPage", "Браузер не сохраняет проект: его хранилище заполнено или закрыто. После перезагрузки изменения пропадут."),
   QT_TRANSLATE_NOOP("WebPage", "Сохранить в файл…"),
 ];

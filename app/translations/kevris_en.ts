@@ -145,98 +145,6 @@
         <translation>Hz</translation>
     </message>
     <message>
-        <source>мм</source>
-        <translation>mm</translation>
-    </message>
-    <message>
-        <source>%1; в изоляции %2 / %3 мм; %4 мм²; %5 Ом/м; %6 А/мм²</source>
-        <translation>%1; overall %2 / %3 mm; %4 mm²; %5 Ω/m; %6 A/mm²</translation>
-    </message>
-    <message>
-        <source>расчётный диаметр %1 мм при токе %2 А</source>
-        <translation>computed diameter %1 mm at %2 A</translation>
-    </message>
-    <message>
-        <source>меньше наименьшего стандартного, 0,050 мм</source>
-        <translation>below the smallest standard size, 0.050 mm</translation>
-    </message>
-    <message>
-        <source>МЭК 60317</source>
-        <translation>IEC 60317</translation>
-    </message>
-    <message>
-        <source>на размер меньше</source>
-        <translation>next size below</translation>
-    </message>
-    <message>
-        <source>стандартного провода такого диаметра нет</source>
-        <translation>no standard wire of this diameter</translation>
-    </message>
-    <message>
-        <source>Схема замещения не рассчитана: </source>
-        <translation>Equivalent circuit not estimated: </translation>
-    </message>
-    <message>
-        <source>Катушка и схема замещения</source>
-        <translation>Coil and equivalent circuit</translation>
-    </message>
-    <message>
-        <source>Допущения</source>
-        <translation>Assumptions</translation>
-    </message>
-    <message>
-        <source>намотка %1, изоляция провода класса %2; стенка каркаса %3 мм, щёчка %4 мм, зазор %5 мм; межслоевая %6 мм, междуобмоточная %7 мм, наружная %8 мм; εr = %9; %10 °C; материал %11; Ri ламп %12</source>
-        <translation>arrangement %1, enamel grade %2; bobbin wall %3 mm, cheek %4 mm, clearance %5 mm; interlayer %6 mm, between windings %7 mm, wrap %8 mm; εr = %9; %10 °C; material %11; plate resistance %12</translation>
-    </message>
-    <message>
-        <source>не задано</source>
-        <translation>not given</translation>
-    </message>
-    <message>
-        <source>Витки</source>
-        <translation>Turns</translation>
-    </message>
-    <message>
-        <source>Секция первичной</source>
-        <translation>Primary section</translation>
-    </message>
-    <message>
-        <source>Секция вторичной</source>
-        <translation>Secondary section</translation>
-    </message>
-    <message>
-        <source>Толщина катушки</source>
-        <translation>Coil build</translation>
-    </message>
-    <message>
-        <source>%1 мм из %2 мм: %3</source>
-        <translation>%1 mm of %2 mm: %3</translation>
-    </message>
-    <message>
-        <source>помещается</source>
-        <translation>fits</translation>
-    </message>
-    <message>
-        <source>не помещается</source>
-        <translation>does not fit</translation>
-    </message>
-    <message>
-        <source>Сопротивления</source>
-        <translation>Resistances</translation>
-    </message>
-    <message>
-        <source>Потери в меди</source>
-        <translation>Copper loss</translation>
-    </message>
-    <message>
-        <source> дБ</source>
-        <translation> dB</translation>
-    </message>
-    <message>
-        <source>Индуктивность рассеяния</source>
-        <translation>Leakage inductance</translation>
-    </message>
-    <message>
         <source>Кеврис — лист проекта</source>
         <translation>Kevris — design sheet</translation>
     </message>
@@ -285,48 +193,8 @@
         <translation>Parallel windings</translation>
     </message>
     <message>
-        <source>Результаты</source>
-        <translation>Results</translation>
-    </message>
-    <message>
         <source>Сердечник</source>
         <translation>Core</translation>
-    </message>
-    <message>
-        <source>Требуемая мощность %1, реальная %2: %3</source>
-        <translation>Required power %1, offered %2: %3</translation>
-    </message>
-    <message>
-        <source>сердечник подходит</source>
-        <translation>the core is large enough</translation>
-    </message>
-    <message>
-        <source>сердечник мал</source>
-        <translation>the core is too small</translation>
-    </message>
-    <message>
-        <source>Провода</source>
-        <translation>Wires</translation>
-    </message>
-    <message>
-        <source>Первичная</source>
-        <translation>Primary</translation>
-    </message>
-    <message>
-        <source>Вторичная (каждая из параллельных)</source>
-        <translation>Secondary (each parallel winding)</translation>
-    </message>
-    <message>
-        <source>Медь выбранных проводов: %1 мм² в окне %2 мм², заполнение %3 (принято %4)</source>
-        <translation>Copper of the chosen wires: %1 mm² in a %2 mm² window, fill %3 (assumed %4)</translation>
-    </message>
-    <message>
-        <source>Подходящие сердечники</source>
-        <translation>Candidate cores</translation>
-    </message>
-    <message>
-        <source>В каталоге таких нет.</source>
-        <translation>None in the catalogue.</translation>
     </message>
     <message>
         <source>Набор, мм</source>
@@ -339,10 +207,6 @@
     <message>
         <source>So, см²</source>
         <translation>So, cm²</translation>
-    </message>
-    <message>
-        <source>Намоточная таблица</source>
-        <translation>Winding schedule</translation>
     </message>
     <message>
         <source>№</source>
@@ -369,70 +233,6 @@
         <translation>secondary</translation>
     </message>
     <message>
-        <source>Межслоевая изоляция %1 мм. Секции первичной последовательно</source>
-        <translation>Insulation between layers %1 mm. Primary sections in series</translation>
-    </message>
-    <message>
-        <source>; секции вторичной параллельно.</source>
-        <translation>; secondary sections in parallel.</translation>
-    </message>
-    <message>
-        <source>; секции вторичной последовательно.</source>
-        <translation>; secondary sections in series.</translation>
-    </message>
-    <message>
-        <source>Рассеяние половин первичной</source>
-        <translation>Leakage of the primary halves</translation>
-    </message>
-    <message>
-        <source>Ёмкости</source>
-        <translation>Capacitances</translation>
-    </message>
-    <message>
-        <source>C1 %1 на первичной, C2 %2 на нагрузке (приведена), всего %3</source>
-        <translation>C1 %1 across the primary, C2 %2 across the load (referred), %3 in all</translation>
-    </message>
-    <message>
-        <source>Заполнение окна медью не оценено: %1</source>
-        <translation>Copper fill of the window not estimated: %1</translation>
-    </message>
-    <message>
-        <source>Отводы вторичной от начала: %1. </source>
-        <translation>Secondary taps from its start: %1. </translation>
-    </message>
-    <message>
-        <source>Провод: первичная %1 м (%2 кг меди), вторичная %3 м (%4 кг меди). </source>
-        <translation>Wire: primary %1 m (%2 kg of copper), secondary %3 m (%4 kg of copper). </translation>
-    </message>
-    <message>
-        <source>Требуемая мощность</source>
-        <translation>Required power</translation>
-    </message>
-    <message>
-        <source>Реальная мощность</source>
-        <translation>Offered power</translation>
-    </message>
-    <message>
-        <source>Плотность тока</source>
-        <translation>Current density</translation>
-    </message>
-    <message>
-        <source>Первичка</source>
-        <translation>Primary</translation>
-    </message>
-    <message>
-        <source>Вторичка</source>
-        <translation>Secondary</translation>
-    </message>
-    <message>
-        <source>Диаметр первички</source>
-        <translation>Primary wire diameter</translation>
-    </message>
-    <message>
-        <source>Диаметр вторички</source>
-        <translation>Secondary wire diameter</translation>
-    </message>
-    <message>
         <source>Мощность, Вт</source>
         <translation>Power, W</translation>
     </message>
@@ -448,39 +248,6 @@
         <source>сердечник %1, набор %2 мм</source>
         <translation>core %1, stack %2 mm</translation>
     </message>
-    <message numerus="yes">
-        <source>%n витков</source>
-        <translation>
-            <numerusform>%n turn</numerusform>
-            <numerusform>%n turns</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n слоёв</source>
-        <translation>
-            <numerusform>%n layer</numerusform>
-            <numerusform>%n layers</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 Ом — %2</source>
-        <translation>%1 Ohm — %2</translation>
-    </message>
-    <message>
-        <source>Ультралинейные отводы: %1 % каждой половины, %2 от средней точки (витки %3 и %4). </source>
-        <translation>Ultralinear taps: %1 % of each half, %2 from the centre tap (turns %3 and %4). </translation>
-    </message>
-    <message>
-        <source>%1, %2 в слое, %3, толщина %4 мм, средний виток %5 мм, %6</source>
-        <translation>%1, %2 per layer, %3, build %4 mm, mean turn %5 mm, %6</translation>
-    </message>
-    <message numerus="yes">
-        <source>, средняя точка после %n витков</source>
-        <translation>
-            <numerusform>, centre tap after %n turn</numerusform>
-            <numerusform>, centre tap after %n turns</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Результаты в форме устарели.</source>
         <translation>The form&apos;s results are out of date.</translation>
@@ -490,44 +257,8 @@
         <translation>Fields were changed after the calculation; everything here follows the fields as they are now. Press the calculation buttons to bring the form up to date.</translation>
     </message>
     <message>
-        <source>Допущения магнитопровода</source>
-        <translation>Core assumptions</translation>
-    </message>
-    <message>
-        <source>вносимое затухание</source>
-        <translation>insertion loss</translation>
-    </message>
-    <message>
-        <source>; на 20 кГц (Доуэлл) R1 %1, R2 %2</source>
-        <translation>; at 20 kHz (Dowell) R1 %1, R2 %2</translation>
-    </message>
-    <message>
-        <source>A %1, B %2 (приведено ко всей первичной); половина к половине %3</source>
-        <translation>A %1, B %2 (referred to the whole primary); half to half %3</translation>
-    </message>
-    <message>
-        <source>(секция %1, слой %2, виток %3)</source>
-        <translation>(section %1, layer %2, turn %3)</translation>
-    </message>
-    <message>
-        <source>Секция %1: последний слой заполнен меньше чем на четверть (%2 из %3); целыми слоями — %4 или %5. </source>
-        <translation>Section %1: its last layer is under a quarter full (%2 of %3); whole layers take %4 or %5. </translation>
-    </message>
-    <message>
-        <source>Выводы (секция/слой/виток в слое): %1. </source>
-        <translation>Terminals (section/layer/turn in the layer): %1. </translation>
-    </message>
-    <message>
-        <source>Все секции мотаются в одну сторону, каждая от левой щёчки; слои идут поочерёдно к правой щёчке и обратно. </source>
-        <translation>All sections are wound the same way, each from the left cheek; the layers run to the right cheek and back in turn. </translation>
-    </message>
-    <message>
         <source>Плотность тока, А/мм²</source>
         <translation>Current density, A/mm²</translation>
-    </message>
-    <message>
-        <source>Вторичная</source>
-        <translation>Secondary</translation>
     </message>
     <message>
         <source>Провод, мм</source>
@@ -558,32 +289,12 @@
         <translation>left</translation>
     </message>
     <message>
-        <source>Провод: голый / в изоляции, мм, класс %1; «2 ×» — жилы или провода рядом; изоляция — после секции. </source>
-        <translation>Wire: bare / overall, mm, grade %1; “2 ×”: strands or wires side by side; insulation: after the section. </translation>
-    </message>
-    <message>
-        <source>провод не оценён: %1</source>
-        <translation>wire not estimated: %1</translation>
-    </message>
-    <message>
         <source>В</source>
         <translation>V</translation>
     </message>
     <message>
         <source>А</source>
         <translation>A</translation>
-    </message>
-    <message>
-        <source>Начальная оценка формы</source>
-        <translation>The form&apos;s starting estimate</translation>
-    </message>
-    <message>
-        <source>Витки и провода проекта заданы, и он рассчитан по ним выше. Здесь — начальная оценка по полям формы, от которой их выбирают.</source>
-        <translation>The design&apos;s turns and wires are given, and it is worked out with them above. This is the starting estimate from the form&apos;s fields, from which they are chosen.</translation>
-    </message>
-    <message>
-        <source>по начальной оценке формы требуемая мощность %1, реальная %2: %3</source>
-        <translation>by the form&apos;s starting estimate, required power %1, offered %2: %3</translation>
     </message>
 </context>
 <context>
@@ -922,14 +633,6 @@ MIT licence.</translation>
         <source>Взять этот сердечник</source>
         <translation>Take this core</translation>
     </message>
-    <message>
-        <source>Вносимое затухание</source>
-        <translation>Insertion loss</translation>
-    </message>
-    <message>
-        <source>Индуктивность первичной</source>
-        <translation>Primary inductance</translation>
-    </message>
 </context>
 <context>
     <name>kevris::app::AsBuiltPage</name>
@@ -1252,14 +955,6 @@ MIT licence.</translation>
     <message>
         <source>Мощность, Вт</source>
         <translation>Power, W</translation>
-    </message>
-    <message>
-        <source>Предварительно: %1, набор %2 мм</source>
-        <translation>Preview: %1, stack %2 mm</translation>
-    </message>
-    <message>
-        <source>Наименьший сердечник, дающий требуемую мощность. Форма не меняется, пока сердечник не взят.</source>
-        <translation>The smallest core that offers the required power. The form does not change until a core is taken.</translation>
     </message>
     <message>
         <source>Частотная характеристика (предварительно, %1)</source>
