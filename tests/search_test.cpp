@@ -232,9 +232,29 @@ TEST(Search, EveryDesignSharesTheOneMaterial) {
   }
 }
 
+// A search in three shares, each run apart as the page's workers run them and joined, is the
+// one search: the same designs with the same figures, or the same misses where none is found.
+TEST(Search, SharesJoinedAreTheOneSearch) {
+  SearchRequest hot = Specs()[1].request;
+  hot.limits.temperatureRise_c = 1;  // nothing keeps it: the misses are joined too
+  for (const SearchRequest& request : {Specs()[1].request, hot}) {
+    const SearchResult one = SearchDesigns(request);
+    std::vector<std::string> shares;
+    for (std::size_t part = 0; part < 3; ++part)
+      shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}));
+    const SearchResult joined = JoinSearch(request, shares);
+    ASSERT_EQ(joined.front.size(), one.front.size());
+    for (std::size_t i = 0; i < one.front.size(); ++i)
+      EXPECT_EQ(FiguresJson(joined.front[i]), FiguresJson(one.front[i])) << i;
+    EXPECT_EQ(MissesJson(joined), MissesJson(one));
+    EXPECT_EQ(joined.evaluated, one.evaluated);
+    EXPECT_EQ(joined.skipped, one.skipped);
+  }
+}
+
 TEST(Search, TheCancelFlagStopsTheSearch) {
   std::atomic<bool> cancel{true};
-  const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel});
+  const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel, {}});
   EXPECT_TRUE(result.cancelled);
   EXPECT_TRUE(result.front.empty());
   EXPECT_EQ(result.reason, "the search was cancelled");

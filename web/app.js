@@ -34,8 +34,22 @@ function show(name, text) {
 
 // The module's compilation started in the page's head (kevrisModule), before this script.
 globalThis.kevrisModule.then((module) => {
-  const call = (name, ...args) => JSON.parse(
-    module.ccall(name, "string", args.map(() => "string"), args.map((a) => JSON.stringify(a))));
+  // Each request in the module's heap, not on the stack ccall puts a string on: a design with a
+  // material file of its own runs to megabytes.
+  const call = (name, ...args) => {
+    const texts = args.map((a) => JSON.stringify(a));
+    const at = texts.map((text) => {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const where = module._malloc(size);
+      module.stringToUTF8(text, where, size);
+      return where;
+    });
+    try {
+      return JSON.parse(module.ccall(name, "string", at.map(() => "number"), at));
+    } finally {
+      for (const where of at) module._free(where);
+    }
+  };
   const readDesignBytes = module.cwrap("kevris_design_read", "string",
                                        ["string", "number", "number", "string"]);
   // The file's bytes as the disk holds them, with their length: a NUL byte or bytes that are

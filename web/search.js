@@ -1,8 +1,11 @@
-// «Подобрать…» (Design menu): the design search of kevris-cli design, run in a Web Worker with
-// its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
+// «Подобрать…» (Design menu): the design search of kevris-cli design, run in shares in as many
+// Web Workers as the browser offers processors, then joined, with its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
 import { arg, figure, fixed, separated, si, tr } from "./i18n.js";
 import { element } from "./sheet.js";
+
+// A page keeps to this many workers, each with a module of its own, however many processors.
+const MOST_WORKERS = 8;
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
@@ -34,7 +37,7 @@ export function setUpSearch(request, limits, take) {
   const progress = document.getElementById("searchProgress");
   const status = document.getElementById("searchStatus");
   const front = document.getElementById("searchFront");
-  let worker = null;
+  let workers = [];
   let designs = [];
   // The design the results were found for (after a design is taken, the one taken): once the
   // page's design is another, the results say so, and taking one asks first.
@@ -76,8 +79,8 @@ export function setUpSearch(request, limits, take) {
   };
 
   const stop = () => {
-    worker?.terminate();
-    worker = null;
+    for (const worker of workers) worker.terminate();
+    workers = [];
     start.disabled = false;
     cancel.disabled = true;
   };
@@ -118,15 +121,28 @@ export function setUpSearch(request, limits, take) {
     status.textContent = tr("Идёт подбор…");
     start.disabled = true;
     cancel.disabled = false;
-    worker = new Worker("search_worker.js");
-    worker.onmessage = ({ data }) => {
-      if (data.progress !== undefined) progress.value = data.progress;
-      else finished(data.answer);
-    };
-    worker.onerror = () => finished({ error: "the search stopped" });
-    worker.postMessage(request({
+    const asked = request({
       limits: Object.fromEntries(inputs.map(([key, input]) => [key, input.value])),
-      only_core: document.getElementById("searchOnlyCore").checked }));
+      only_core: document.getElementById("searchOnlyCore").checked });
+    // A share of the walks for each processor the browser offers (a worker each); once every
+    // share is in, the first worker joins them into the answer one search would give.
+    const parts = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, MOST_WORKERS));
+    const done = new Array(parts).fill(0), shares = new Array(parts).fill(null);
+    workers = Array.from({ length: parts }, () => new Worker("search_worker.js"));
+    workers.forEach((worker, part) => {
+      worker.onmessage = ({ data }) => {
+        if (data.progress !== undefined) {
+          done[part] = data.progress;
+          progress.value = done.reduce((a, b) => a + b, 0) / parts;
+          return;
+        }
+        if (data.answer.share === undefined) return finished(data.answer);  // an answer, or a failure
+        shares[part] = data.answer.share;
+        if (shares.every((share) => share !== null)) workers[0].postMessage({ ...asked, shares });
+      };
+      worker.onerror = () => finished({ error: "the search stopped" });
+      worker.postMessage({ ...asked, share: { part, parts } });
+    });
   });
   cancel.addEventListener("click", () => {
     stop();

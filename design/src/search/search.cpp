@@ -51,12 +51,6 @@ DesignChoices::Band WantedBand(const SearchRequest& request) {
 
 namespace {
 
-struct WalkOutcome {
-  std::vector<FoundDesign> found;
-  std::map<LimitMiss::Limit, LimitMiss> misses;  // each limit's count and nearest miss
-  long long evaluated = 0, skipped = 0;
-};
-
 class Walker {
  public:
   Walker(const SearchSpace& space, const Walk& walk, WalkOutcome& out)
@@ -252,25 +246,33 @@ std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
 
 }  // namespace
 
-SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control) {
-  const SearchSpace space(request);
-  const std::vector<Walk> walks = space.Walks();
+std::vector<WalkOutcome> SearchSpace::Run(const std::vector<Walk>& walks,
+                                          const SearchControl& control) const {
   std::vector<WalkOutcome> outcomes(walks.size());
+  const SearchShare share = control.share;
+  std::vector<std::size_t> taken;
+  for (std::size_t i = share.part; share.parts > 0 && i < walks.size(); i += share.parts)
+    taken.push_back(i);
   std::atomic<std::size_t> done{0};
-  const auto walk = [&](std::size_t i) {
+  const auto walk = [&](std::size_t k) {
     if (control.cancel && control.cancel->load()) return;
-    Walker(space, walks[i], outcomes[i]).Run(control.cancel);
+    Walker(*this, walks[taken[k]], outcomes[taken[k]]).Run(control.cancel);
     const std::size_t finished = ++done;
     if (control.progress)
-      control.progress(static_cast<double>(finished) / static_cast<double>(walks.size()));
+      control.progress(static_cast<double>(finished) / static_cast<double>(taken.size()));
   };
 #ifdef KEVRIS_PARALLEL_SEARCH
-  tbb::parallel_for(std::size_t{0}, walks.size(), walk);
+  tbb::parallel_for(std::size_t{0}, taken.size(), walk);
 #else
-  for (std::size_t i = 0; i < walks.size(); ++i) walk(i);
+  for (std::size_t k = 0; k < taken.size(); ++k) walk(k);
 #endif
+  return outcomes;
+}
+
+SearchResult SearchSpace::Finish(const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
+                                 bool cancelled) const {
   SearchResult result;
-  result.cancelled = control.cancel && control.cancel->load();
+  result.cancelled = cancelled;
   std::vector<FoundDesign> found;
   for (WalkOutcome& out : outcomes) {
     result.evaluated += out.evaluated;
@@ -278,14 +280,21 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& co
     for (FoundDesign& design : out.found) found.push_back(std::move(design));
   }
   // The sheet's own figures for each design on the front, as kevris-cli sheet gives them.
-  for (FoundDesign& design : found = Front(std::move(found))) space.Confirm(design);
+  for (FoundDesign& design : found = Front(std::move(found))) Confirm(design);
   result.front = std::move(found);
   if (result.front.empty()) {
     result.misses = Misses(outcomes);
-    if (walks.empty()) result.nothingTried = space.WhyNoWalk();
+    if (walks.empty()) result.nothingTried = WhyNoWalk();
     result.reason = EnglishText(MissesMessage(result, kDecimalPoint));
   }
   return result;
+}
+
+SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control) {
+  const SearchSpace space(request);
+  const std::vector<Walk> walks = space.Walks();
+  std::vector<WalkOutcome> outcomes = space.Run(walks, control);
+  return space.Finish(walks, std::move(outcomes), control.cancel && control.cancel->load());
 }
 
 }  // namespace kevris::design

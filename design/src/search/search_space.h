@@ -2,6 +2,7 @@
 // turns on that core, and the circuit's inputs for a number of turns.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "kevris/design/search.h"
@@ -38,6 +39,13 @@ struct Walk {
   double windingArea_mm2 = 0;  // winding width x the build the window leaves
 };
 
+// What one walk found (each design with its circuit) and the limits that stopped it.
+struct WalkOutcome {
+  std::vector<FoundDesign> found;
+  std::map<LimitMiss::Limit, LimitMiss> misses;  // each limit's count and nearest miss
+  long long evaluated = 0, skipped = 0;
+};
+
 class SearchSpace {
  public:
   explicit SearchSpace(const SearchRequest& request);
@@ -55,6 +63,12 @@ class SearchSpace {
   void Weigh(FoundDesign& design) const;
   // The design's circuit as the sheet makes it from its inputs.
   void Confirm(FoundDesign& design) const;
+
+  // Each walk of `share` walked, the others' outcomes left empty; and the outcomes made into
+  // the front, the misses and the counts.
+  std::vector<WalkOutcome> Run(const std::vector<Walk>& walks, const SearchControl& control) const;
+  SearchResult Finish(const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
+                      bool cancelled) const;
 
   SearchLimits limits;
   DesignChoices::Band band;

@@ -104,10 +104,17 @@ struct SearchResult {
   bool cancelled = false;
 };
 
-// Progress from 0 to 1 (called from the search's threads), and a flag that stops it early.
+// The walks (core, plan, wires) one of `parts` searches takes: every parts-th, from `part`.
+struct SearchShare {
+  std::size_t part = 0, parts = 1;
+};
+
+// Progress from 0 to 1 (called from the search's threads), a flag that stops it early, and the
+// share of the walks it takes.
 struct SearchControl {
   std::function<void(double)> progress;
   const std::atomic<bool>* cancel = nullptr;
+  SearchShare share;
 };
 
 constexpr std::size_t kMostFrontDesigns = 10;
@@ -127,5 +134,12 @@ Message MissesMessage(const SearchResult& result, NumberFormat format);
 // Throws the calculator's failures (kevris::Exception) for fields the buttons refuse, and
 // MessageError for a request no search can answer (no plate resistance).
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control = {});
+
+// A search split into shares, each run apart (the page's workers) and joined, gives what one
+// search gives, design for design: SearchShareJson runs `control.share` of the walks and gives
+// what each walk found and what stopped it, as JSON text; JoinSearch takes every share's text and
+// makes the front, the misses and the counts from them as SearchDesigns does.
+std::string SearchShareJson(const SearchRequest& request, const SearchControl& control);
+SearchResult JoinSearch(const SearchRequest& request, const std::vector<std::string>& shares);
 
 }  // namespace kevris::design
