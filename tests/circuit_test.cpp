@@ -8,6 +8,8 @@
 #include <numbers>
 #include <tuple>
 
+#include "coil/section_currents.h"
+
 namespace {
 
 using namespace kevris::design;
@@ -243,6 +245,37 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   const Circuit two = EvaluateCircuit(in, w);
   const double each = 4.0 / 3.0 * c0 * (L - 1) / (L * L);
   EXPECT_NEAR(two.parasitics.c1_f / (each * each / (each + each)), 1.0, 1e-2);
+}
+
+// Section currents worked by hand: S P S, one layer of 10 turns each, 1 mm thick, side by side,
+// the secondaries in parallel; a bobbin so large that every turn is as long. Half A alone
+// is driven with 1 A. By the symmetry each secondary carries -0.5 A and F runs 0, -5, 5, 0 At:
+// the integral of F^2 over the build is 3 x 25/3 = 25 At^2 mm. With one secondary open (its
+// resistance a million times the other's) the other carries all: F 0, 0, 10, 0 At, 200/3.
+// The bobbin is a kilometre round, so that a turn's growth across the build (2 pi x) is lost.
+TEST(Leakage, SectionsShareTheLoadByTheirImpedance) {
+  CoilLayers coil;
+  coil.bobbinPerimeter = 1e6;
+  std::vector<Section> sections(3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    Layer layer{};
+    layer.section = i;
+    layer.winding = i == 1 ? 'P' : 'S';
+    layer.turns = 10;
+    layer.halfA = i == 1 ? 10 : 0;  // the centre tap at the primary's end: all of it is half A
+    layer.bottom_mm = static_cast<double>(i);
+    layer.overall_mm = 1;
+    coil.layers.push_back(layer);
+    sections[i].winding = layer.winding;
+    sections[i].turns = 10;
+  }
+  const double perAt2 = 4e-7 * std::numbers::pi * 1e-3 / 1.0 * 1e6;  // mu0 K / h_w * MLT
+  const SectionField field(coil, sections, true, 10, 1.0, 1.0);
+  EXPECT_NEAR(field.Leakage(1, 0, 20e3) / (25 * perAt2), 1.0, 1e-4);
+  sections[0].resistance_ohm = 1e6;
+  sections[2].resistance_ohm = 1;
+  const SectionField open(coil, sections, true, 10, 1.0, 1.0);
+  EXPECT_NEAR(open.Leakage(1, 0, 1) / (200.0 / 3.0 * perAt2), 1.0, 1e-4);
 }
 
 TEST(Leakage, HalvesOfAPushPullPrimary) {

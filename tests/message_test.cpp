@@ -53,7 +53,8 @@ TEST(Message, EveryIdIsSaidInBothLanguages) {
         messageId == MessageId::QuotedLabel || messageId == MessageId::MissJoin ||
         messageId == MessageId::RowMaterialValue || messageId == MessageId::RowLevelReason ||
         messageId == MessageId::RowLevelJoin || messageId == MessageId::RowL1 ||
-        messageId == MessageId::TapValue || messageId == MessageId::RowAwg;
+        messageId == MessageId::TapValue || messageId == MessageId::RowAwg ||
+        messageId == MessageId::TapLeakageValue;
     if (!punctuation) {
       EXPECT_TRUE(std::regex_search(russian, cyrillic)) << id << ": " << russian;
     }

@@ -139,6 +139,50 @@ bool FormFollows(const Json& request) {
   return kevris::design::ResultsFollowFields(FieldsOf(request));
 }
 
+// The search the page asks for: {"fields", "choices", "language", "limits":
+// {"temperature_rise_c", "current_density_a_mm2"} as typed, "only_core": false}.
+kevris::design::SearchRequest SearchOf(const Json& in, const kevris::design::Design& design) {
+  kevris::design::SearchRequest search;
+  search.fields = design.fields;
+  search.fixed = design.choices;
+  if (!in.value("only_core", false)) search.fixed.core.reset();
+  // Each limit as typed, read by the rule and range kevris-cli design reads it by.
+  const Json limits = in.value("limits", Json::object());
+  for (const kevris::design::SearchLimitRow& row : kevris::design::SearchLimitRows())
+    if (limits.contains(row.key) && limits[row.key].is_string())
+      search.limits.*row.member = kevris::design::ReadSearchLimit(
+          row, limits[row.key].get<std::string>(), design.fields.format);
+  return search;
+}
+
+// The search's answer: {"designs": [{"choices": the design's choices as a design file has them,
+// "core": {"sc_text", "so_text"}, "figures": kevris-cli design's figures}], "band", "evaluated",
+// "skipped", "misses", "nothing_tried", "reason", "reason_text"}.
+Json SearchAnswer(const kevris::design::SearchResult& result, const kevris::design::Design& design,
+                  const kevris::design::SearchRequest& search, ResultLanguage words) {
+  Json designs = Json::array();
+  for (const kevris::design::FoundDesign& found : result.front) {
+    kevris::design::Design taken = design;
+    taken.choices = found.inputs;
+    const kevris::design::CoreFigures core =
+        kevris::design::FiguresOf(*found.inputs.core, 1.0, design.fields.format);
+    designs.push_back({{"choices", PageDesign(taken)["choices"]},
+                       {"core", {{"sc_text", core.scText}, {"so_text", core.soText}}},
+                       {"figures", Json::parse(kevris::design::FiguresJson(found))}});
+  }
+  const Json misses = Json::parse(kevris::design::MissesJson(result, words));
+  const kevris::design::DesignChoices::Band band = kevris::design::WantedBand(search);
+  return {{"designs", designs},
+          {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
+          {"evaluated", result.evaluated},
+          {"skipped", result.skipped},
+          {"misses", misses["misses"]},
+          {"nothing_tried", misses["nothing_tried"]},
+          {"reason", result.reason},
+          {"reason_text", kevris::design::MessageText(
+                              kevris::design::MissesMessage(result, design.fields.format), words)}};
+}
+
 }  // namespace
 
 extern "C" {
@@ -338,50 +382,6 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_sheet(const char* request) {
   } catch (const std::exception& error) {
     return ErrorAnswer(error, WordsOfText(request));
   }
-}
-
-// The search the page asks for: {"fields", "choices", "language", "limits":
-// {"temperature_rise_c", "current_density_a_mm2"} as typed, "only_core": false}.
-kevris::design::SearchRequest SearchOf(const Json& in, const kevris::design::Design& design) {
-  kevris::design::SearchRequest search;
-  search.fields = design.fields;
-  search.fixed = design.choices;
-  if (!in.value("only_core", false)) search.fixed.core.reset();
-  // Each limit as typed, read by the rule and range kevris-cli design reads it by.
-  const Json limits = in.value("limits", Json::object());
-  for (const kevris::design::SearchLimitRow& row : kevris::design::SearchLimitRows())
-    if (limits.contains(row.key) && limits[row.key].is_string())
-      search.limits.*row.member = kevris::design::ReadSearchLimit(
-          row, limits[row.key].get<std::string>(), design.fields.format);
-  return search;
-}
-
-// The search's answer: {"designs": [{"choices": the design's choices as a design file has them,
-// "core": {"sc_text", "so_text"}, "figures": kevris-cli design's figures}], "band", "evaluated",
-// "skipped", "misses", "nothing_tried", "reason", "reason_text"}.
-Json SearchAnswer(const kevris::design::SearchResult& result, const kevris::design::Design& design,
-                  const kevris::design::SearchRequest& search, ResultLanguage words) {
-  Json designs = Json::array();
-  for (const kevris::design::FoundDesign& found : result.front) {
-    kevris::design::Design taken = design;
-    taken.choices = found.inputs;
-    const kevris::design::CoreFigures core =
-        kevris::design::FiguresOf(*found.inputs.core, 1.0, design.fields.format);
-    designs.push_back({{"choices", PageDesign(taken)["choices"]},
-                       {"core", {{"sc_text", core.scText}, {"so_text", core.soText}}},
-                       {"figures", Json::parse(kevris::design::FiguresJson(found))}});
-  }
-  const Json misses = Json::parse(kevris::design::MissesJson(result, words));
-  const kevris::design::DesignChoices::Band band = kevris::design::WantedBand(search);
-  return {{"designs", designs},
-          {"band", {{"from_hz", band.from_hz}, {"to_hz", band.to_hz}, {"db", band.db}}},
-          {"evaluated", result.evaluated},
-          {"skipped", result.skipped},
-          {"misses", misses["misses"]},
-          {"nothing_tried", misses["nothing_tried"]},
-          {"reason", result.reason},
-          {"reason_text", kevris::design::MessageText(
-                              kevris::design::MissesMessage(result, design.fields.format), words)}};
 }
 
 // The search in shares, one a worker (search_worker.js): the request with "share": {"part",

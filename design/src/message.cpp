@@ -330,7 +330,8 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::RowCoreLossShunt, "Core-loss resistance"},
     {MessageId::RowModel, "Model"},
     {MessageId::ModelValue,
-     "leakage from the MMF across the build with the Rogowski factor %1; capacitance from the "
+     "leakage from the MMF across the build with the Rogowski factor %1, each section's current by "
+     "its impedance; capacitance from the "
      "energy between adjacent layers, enamel (overall − bare) / 2 a wire; V1 = 1 V %2"},
     {MessageId::ModelAcrossPrimary, "across the primary"},
     {MessageId::ModelAnodeToAnode, "anode to anode"},
@@ -410,6 +411,10 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::StageSingleEnded, "single-ended, standing current %1"},
     {MessageId::CoreValue, "%1, tongue %2 mm, stack %3 mm"},
     {MessageId::CustomCore, "custom"},
+    {MessageId::LeakageValue, "%1 at 20 kHz, %2 at 1 kHz"},
+    {MessageId::RowTapLeakage, "Leakage on each tap"},
+    {MessageId::TapLeakageValue, "%1: %2"},
+    {MessageId::TapLeakagesValue, "%1 at 20 kHz"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -732,7 +737,8 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::RowCoreLossShunt, "Сопротивление потерь в стали"},
     {MessageId::RowModel, "Модель"},
     {MessageId::ModelValue,
-     "рассеяние по МДС поперёк катушки с коэффициентом Роговского %1; ёмкость по энергии между "
+     "рассеяние по МДС поперёк катушки с коэффициентом Роговского %1, ток каждой секции — по её "
+     "сопротивлению; ёмкость по энергии между "
      "соседними слоями, эмаль (в изоляции − голый) / 2 на провод; V1 = 1 В %2"},
     {MessageId::ModelAcrossPrimary, "на первичной"},
     {MessageId::ModelAnodeToAnode, "анод–анод"},
@@ -808,6 +814,10 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::StageSingleEnded, "однотактный, ток покоя %1"},
     {MessageId::CoreValue, "%1, ширина керна %2 мм, набор %3 мм"},
     {MessageId::CustomCore, "свой"},
+    {MessageId::LeakageValue, "%1 на 20 кГц, %2 на 1 кГц"},
+    {MessageId::RowTapLeakage, "Рассеяние на каждом отводе"},
+    {MessageId::TapLeakageValue, "%1: %2"},
+    {MessageId::TapLeakagesValue, "%1 на 20 кГц"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

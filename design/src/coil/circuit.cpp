@@ -16,6 +16,8 @@
 #include <stdexcept>
 
 #include "coil/ac_resistance.h"
+#include "coil/coil_layers.h"
+#include "coil/section_currents.h"
 #include "coil/winding_plan.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/wire.h"
@@ -24,9 +26,12 @@
 namespace kevris::design {
 namespace {
 
-constexpr double kMu0 = 4e-7 * std::numbers::pi;  // H/m
-constexpr double kEpsilon0 = 8.8541878128e-12;    // F/m
+constexpr double kEpsilon0 = 8.8541878128e-12;  // F/m
 constexpr double kMm = 1e-3;
+// The leakage where it sets the high end, and at mid band, where the sections' resistance shares
+// their current as much as their inductance does.
+constexpr double kLeakageFrequency_hz = 20e3;
+constexpr double kLeakageLowFrequency_hz = 1e3;
 constexpr long long kMostTurns = 100'000'000;
 // No wound coil comes near this many layers (a large output transformer has under a hundred);
 // the layer-by-layer estimates stop here rather than take seconds and gigabytes.
@@ -76,44 +81,6 @@ void CheckFinite(const Circuit& c) {
         m.thdFullPower_pct, m.thdOneWatt_pct})
     if (figure && !std::isfinite(*figure))
       throw MessageError(Message(MessageId::FigureBeyondRange, {"the core's figures"}));
-}
-
-// One layer of copper on the bobbin, from the bobbin outward.
-struct Layer {
-  std::size_t section;
-  char winding;
-  long long turns;
-  long long countBefore;   // turn boundary where it starts: the primary's count, or the
-                           // secondary's (through the sections in series, or in its section)
-  long long halfA = 0;     // of its turns, those of half A (primary only)
-  long long carrying = 0;  // of its turns, those that carry the winding's current (a
-                           // secondary's turns past N2, up to its highest tap, carry none)
-  bool fromLeft;           // it runs from the left cheek to the right
-  double bottom_mm, overall_mm, bare_mm;
-  double below_mm;  // the insulation under it (0 for the first)
-};
-
-double Mlt(double bobbinPerimeter_mm, double x_mm) {
-  return bobbinPerimeter_mm + 2.0 * std::numbers::pi * x_mm;  // [M] ch. 4
-}
-
-// Integral of F(x)^2 MLT(x) dx over the build, mm^3, with F rising by `rise(layer)` across each
-// layer and constant across the insulation between layers. F^2 MLT is a cubic across a layer,
-// so Simpson's rule is exact there.
-template <class Rise>
-double MmfIntegral(const std::vector<Layer>& layers, double p0, Rise rise) {
-  double f = 0, integral = 0, x = 0;
-  for (const Layer& layer : layers) {
-    integral += f * f * layer.below_mm * Mlt(p0, x + layer.below_mm / 2.0);  // F constant
-    x = layer.bottom_mm;
-    const double w = layer.overall_mm, fEnd = f + rise(layer), fMid = (f + fEnd) / 2.0;
-    integral += w / 6.0 *
-                (f * f * Mlt(p0, x) + 4.0 * fMid * fMid * Mlt(p0, x + w / 2.0) +
-                 fEnd * fEnd * Mlt(p0, x + w));
-    f = fEnd;
-    x += w;
-  }
-  return integral;
 }
 
 // The taps asked for, or the standard loads at or below the load (the load itself where none
@@ -166,14 +133,6 @@ TapPosition Locate(const std::vector<Layer>& layers, char winding, long long tur
 }
 
 // What the later steps take from the coil's build.
-struct CoilLayers {
-  std::vector<Layer> layers;
-  double bobbinPerimeter = 0;  // mm
-  double build_mm = 0;         // the copper and insulation, without the outer wrap
-  int carryingApart = 1;       // S sections carrying I2 apart (in parallel)
-  long long halfA = 0;         // the primary's first half
-  double rho = 0;              // the copper's resistivity at the windings' temperature
-};
 
 // The core's window and path ([M] ch. 3) and the turns as wound.
 void MeasureCore(const DesignChoices& in, const WindingData& w, Circuit& c) {
@@ -359,40 +318,41 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
   const std::vector<Layer>& layers = coil.layers;
   const double bobbinPerimeter = coil.bobbinPerimeter, x = coil.build_mm, rho = coil.rho;
   const int m = coil.carryingApart;
-  const long long halfA = coil.halfA;
   const double n1 = static_cast<double>(c.coil.primaryTurns),
                n2 = static_cast<double>(c.coil.secondaryTurns);
 
-  // [D], [W]: leakage from the ampere-turns enclosed across the build, F(x) per N1 I1, times
-  // the Rogowski factor of the whole build H over the winding width b.
+  // [D], [W]: the Rogowski factor of the whole build H over the winding width b; the leakage of
+  // each drive with the sections' currents found by their impedance (section_currents.h).
   const double b = c.coil.windingWidth_mm, H = x;
   c.parasitics.rogowski =
       1.0 - (1.0 - std::exp(-std::numbers::pi * b / H)) * H / (std::numbers::pi * b);
-  // The integral is in mm^2 (F^2 x MLT in mm x dx in mm).
-  const double scale = kMu0 * n1 * n1 / (b * kMm) * c.parasitics.rogowski * kMm * kMm;
+  const SectionField load(coil, c.coil.sections, in.secondaryParallel, c.coil.secondaryTurns,
+                          c.parasitics.rogowski, b);
+  const auto leakages = [&](double hz) {
+    Leakages at;
+    at.whole_h = load.Leakage(1, 1, hz);
+    if (!in.singleEnded) {
+      at.halfA_h = load.Leakage(1, 0, hz);
+      at.halfB_h = load.Leakage(0, 1, hz);
+      at.halfToHalf_h = (*at.halfA_h + *at.halfB_h) / 2.0 - at.whole_h;
+    }
+    return at;
+  };
+  const Leakages high = leakages(kLeakageFrequency_hz);
+  c.parasitics.leakage_h = high.whole_h;
+  c.parasitics.leakageHalfA_h = high.halfA_h;
+  c.parasitics.leakageHalfB_h = high.halfB_h;
+  c.parasitics.leakageHalfToHalf_h = high.halfToHalf_h;
+  c.parasitics.at1kHz = leakages(kLeakageLowFrequency_hz);
+  for (SecondaryTap& tap : c.builder.taps) {
+    const SectionField onTap(coil, c.coil.sections, in.secondaryParallel, tap.turns,
+                             c.parasitics.rogowski, b);
+    tap.leakage_h = onTap.Leakage(1, 1, kLeakageFrequency_hz);
+    tap.leakage1kHz_h = onTap.Leakage(1, 1, kLeakageLowFrequency_hz);
+  }
   const auto secondaryFall = [&](const Layer& layer) {
     return -static_cast<double>(layer.carrying) / (n2 * m);
   };
-  c.parasitics.leakage_h =
-      scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-        return layer.winding == 'P' ? static_cast<double>(layer.turns) / n1 : secondaryFall(layer);
-      });
-  if (!in.singleEnded) {
-    const double nA = static_cast<double>(halfA), nB = n1 - nA;
-    c.parasitics.leakageHalfA_h =
-        scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-          return layer.winding == 'P' ? static_cast<double>(layer.halfA) / nA
-                                      : secondaryFall(layer);
-        });
-    c.parasitics.leakageHalfB_h =
-        scale * MmfIntegral(layers, bobbinPerimeter, [&](const Layer& layer) {
-          return layer.winding == 'P' ? static_cast<double>(layer.turns - layer.halfA) / nB
-                                      : secondaryFall(layer);
-        });
-    c.parasitics.leakageHalfToHalf_h =
-        (*c.parasitics.leakageHalfA_h + *c.parasitics.leakageHalfB_h) / 2.0 -
-        c.parasitics.leakage_h;
-  }
 
   // [D] the resistance at 20 kHz, layer by layer, with the ampere-turns at each layer's faces
   // as the leakage integral has them.

@@ -231,6 +231,17 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
           ? Json{{"a", *c->parasitics.leakageHalfA_h}, {"b", *c->parasitics.leakageHalfB_h}}
           : Json(nullptr);
   j["leakage_half_to_half_h"] = optional(&Circuit::parasitics, &Parasitics::leakageHalfToHalf_h);
+  // The same at 1 kHz, where the sections' resistance shares their current too.
+  if (c) {
+    const Leakages& low = c->parasitics.at1kHz;
+    j["leakage_1khz"] = {
+        {"leakage_h", low.whole_h},
+        {"leakage_half_h",
+         low.halfA_h ? Json{{"a", *low.halfA_h}, {"b", *low.halfB_h}} : Json(nullptr)},
+        {"leakage_half_to_half_h", OrNull(low.halfToHalf_h)}};
+  } else {
+    j["leakage_1khz"] = nullptr;
+  }
   j["c1_f"] = value(&Circuit::parasitics, &Parasitics::c1_f);
   j["c2_f"] = value(&Circuit::parasitics, &Parasitics::c2_f);
   j["capacitance_f"] = value(&Circuit::parasitics, &Parasitics::capacitance_f);
@@ -268,7 +279,11 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   Json taps = Json::array();
   if (c)
     for (const SecondaryTap& tap : c->builder.taps)
-      taps.push_back({{"load_ohm", tap.load_ohm}, {"turns", tap.turns}, {"at", at(tap.at)}});
+      taps.push_back({{"load_ohm", tap.load_ohm},
+                      {"turns", tap.turns},
+                      {"at", at(tap.at)},
+                      {"leakage_h", tap.leakage_h},
+                      {"leakage_1khz_h", tap.leakage1kHz_h}});
   j["taps"] = c ? taps : Json(nullptr);
   j["secondary_wound_turns"] = c ? Json(c->builder.secondaryWoundTurns) : Json(nullptr);
   Json terminals = Json::array();

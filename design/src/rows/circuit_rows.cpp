@@ -106,7 +106,20 @@ void CopperRows(const Circuit& c, const DesignChoices& in, const PartWords& w,
 
 void ParasiticRows(const Circuit& c, const PartWords& w, std::vector<SheetRow>& rows) {
   const Parasitics& p = c.parasitics;
-  rows.push_back(Row("leakage_h", M::RowLeakage, w.Si(p.leakage_h, SiUnit::Henry), p.leakage_h));
+  rows.push_back(Row("leakage_h", M::RowLeakage,
+                     w.Say(M::LeakageValue, {w.Si(p.leakage_h, SiUnit::Henry),
+                                             w.Si(p.at1kHz.whole_h, SiUnit::Henry)}),
+                     p.leakage_h));
+  // Each tap with the load on it, the turns past it idle.
+  if (c.builder.taps.size() > 1) {
+    std::string taps;
+    for (const SecondaryTap& tap : c.builder.taps)
+      taps += (taps.empty() ? "" : ", ") +
+              w.Say(M::TapLeakageValue,
+                    {w.Say(M::Ohms, {w.Figure(tap.load_ohm)}), w.Si(tap.leakage_h, SiUnit::Henry)});
+    rows.push_back(Row("taps.leakage_h", M::RowTapLeakage, w.Say(M::TapLeakagesValue, {taps})));
+    rows.back().printed = false;  // on screen and in the text; the report keeps to two pages
+  }
   if (p.leakageHalfA_h && p.leakageHalfB_h && p.leakageHalfToHalf_h)
     rows.push_back(Row("leakage_half_to_half_h", M::RowLeakageHalves,
                        w.Say(M::LeakageHalvesValue, {w.Si(*p.leakageHalfA_h, SiUnit::Henry),

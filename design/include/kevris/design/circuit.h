@@ -79,6 +79,9 @@ struct SecondaryTap {
   double load_ohm;
   long long turns;  // from the secondary's start: N2 sqrt(R_tap / RL), to the nearest turn
   TapPosition at;   // parallel sections: in each of them alike (the first is given)
+  // The whole primary's leakage with the load on this tap, the turns past it idle, at 20 kHz
+  // and at 1 kHz.
+  double leakage_h = 0, leakage1kHz_h = 0;
 };
 
 struct UltralinearTap {
@@ -141,13 +144,24 @@ struct Coil {
   double meanTurnCoil_mm = 0;
 };
 
-// The coil's leakage inductance and capacitance.
+// The leakage of the whole primary, of each half alone and half to half, referred to the whole
+// primary, with each section's current found by its impedance at one frequency.
+struct Leakages {
+  double whole_h = 0;
+  std::optional<double> halfA_h, halfB_h;  // push-pull
+  // One half driven, the other shorted, the secondary open: (L_A + L_B) / 2 - L_leak.
+  std::optional<double> halfToHalf_h;
+};
+
+// The coil's leakage inductance and capacitance. The leakage is the one at 20 kHz, where it
+// sets the high end; at 1 kHz, where the sections' resistance shares their current, beside it.
 struct Parasitics {
   double leakage_h = 0;
   double rogowski = 1;                                   // K_R of the whole build
   std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull
   // One half driven, the other shorted, the secondary open: (L_A + L_B) / 2 - L_leak.
   std::optional<double> leakageHalfToHalf_h;
+  Leakages at1kHz;
   double c1_f = 0, c2_f = 0, capacitance_f = 0;  // across the primary, the load, sum
 };
 

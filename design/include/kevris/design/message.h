@@ -373,6 +373,10 @@ enum class MessageId {
   StageSingleEnded,
   CoreValue,
   CustomCore,
+  LeakageValue,
+  RowTapLeakage,
+  TapLeakageValue,
+  TapLeakagesValue,
   NothingToSearch,
 };
 
