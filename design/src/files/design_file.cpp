@@ -45,19 +45,19 @@ std::string ChoiceTextOf(const ChoiceRow& row, const Json& value, const std::str
     case ChoiceKind::Flag:
       return value.is_string() ? value.get<std::string>() : value.dump();
     case ChoiceKind::Text:
-      if (row.key == "material" && value.is_object()) return value.dump();
+      if (row.json == ChoiceJsonForm::Material && value.is_object()) return value.dump();
       if (!value.is_string())
-        return fail(row.key == "material" ? MessageId::ChoiceNotMaterial
-                                          : MessageId::ChoiceNotText);
+        return fail(row.json == ChoiceJsonForm::Material ? MessageId::ChoiceNotMaterial
+                                                         : MessageId::ChoiceNotText);
       return value.get<std::string>();
     case ChoiceKind::List:
-      if (row.key == "band" && value.is_object() && value.size() == 3 &&
+      if (row.json == ChoiceJsonForm::Band && value.is_object() && value.size() == 3 &&
           value.contains("from_hz") && value.contains("to_hz") && value.contains("db") &&
           value["from_hz"].is_number() && value["to_hz"].is_number() && value["db"].is_number())
         return FiguresText({value["from_hz"].get<double>(), value["to_hz"].get<double>(),
                             value["db"].get<double>()},
                            kDecimalPoint);
-      if (row.key == "taps_ohm" && value.is_array()) {
+      if (row.json == ChoiceJsonForm::Loads && value.is_array()) {
         std::vector<double> loads;
         for (const Json& load : value) {
           if (!load.is_number()) return value.dump();

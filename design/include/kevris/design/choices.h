@@ -36,6 +36,11 @@ enum class ChoiceKind {
 // Where the window and the page show a choice.
 enum class ChoiceGroup { Assumption, AsBuilt };
 
+// How a design file holds a choice's value beside its text: as a JSON number, text or flag; the
+// band as {"from_hz", "to_hz", "db"}; loads as an array of numbers; a material file's content as
+// an object.
+enum class ChoiceJsonForm { Plain, Band, Loads, Material };
+
 class ChoiceReading;  // the reader's view of the texts given (choice_reading.h)
 struct ChoiceRow;
 
@@ -53,6 +58,7 @@ struct ChoiceRow {
   std::string_view labelRu = {}, labelEn = {};
   std::string_view help = {};  // kevris-cli --help
   ChoiceGroup group = ChoiceGroup::Assumption;
+  ChoiceJsonForm json = ChoiceJsonForm::Plain;
   // A figure every design has a value for; null where the figure is optional or lives
   // elsewhere (the core's sizes, the plate resistance).
   double DesignChoices::*member = nullptr;
