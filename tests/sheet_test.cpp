@@ -405,6 +405,53 @@ TEST(Sheet, TheTextAndTheJsonAreTheSameRows) {
   }
 }
 
+// Every tap gets its band with the load on it, the turns past it idle: an EL34 push-pull with
+// 4, 8 and 16 Ohm taps whose 8 Ohm winding meets 30 Hz - 10 kHz within 1 dB and whose 4 Ohm tap,
+// with the idle turns' leakage, does not. The sheet says the band is missed and on which tap.
+TEST(Sheet, TheBandIsCheckedOnEveryTap) {
+  const ProcessResult r = Cli({"sheet",
+                               "--power",
+                               "35",
+                               "--frequency",
+                               "30",
+                               "--steel-fill",
+                               "0,95",
+                               "--copper-fill",
+                               "0,22",
+                               "--flux-density",
+                               "0,8",
+                               "--valve-load",
+                               "3400",
+                               "--load",
+                               "8",
+                               "--core",
+                               "EI-96",
+                               "--stack",
+                               "37,5",
+                               "--plate-resistance",
+                               "1500",
+                               "--taps",
+                               "4 8 16",
+                               "--plan",
+                               "P S P S P S P S",
+                               "--band",
+                               "30 10000 1",
+                               "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = Json::parse(r.out);
+  ASSERT_EQ(j["taps"].size(), 3u);
+  const Json& main = j["taps"][1];
+  EXPECT_EQ(main["load_ohm"], 8);
+  EXPECT_EQ(main["f_high_1db_hz"], j["f_high_1db_hz"]);  // the load's own tap is the sheet's
+  EXPECT_EQ(main["leakage_h"], j["leakage_h"]);
+  EXPECT_EQ(main["band_met"], true);
+  EXPECT_EQ(j["taps"][0]["band_met"], false);
+  EXPECT_GT(j["taps"][0]["leakage_h"].get<double>(), main["leakage_h"].get<double>());
+  EXPECT_EQ(j["band_met"], false);
+  EXPECT_EQ(j["band_worst_tap_ohm"], 4);
+  EXPECT_EQ(j["band_worst_db"], j["taps"][0]["band_worst_db"]);
+}
+
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
   for (const char* fill : {"-1", "0", "1e300", "1,5"}) {
     const ProcessResult r = Cli({"cores", "--steel-fill", fill});

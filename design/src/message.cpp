@@ -415,6 +415,11 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::RowTapLeakage, "Leakage on each tap"},
     {MessageId::TapLeakageValue, "%1: %2"},
     {MessageId::TapLeakagesValue, "%1 at 20 kHz"},
+    {MessageId::RowBandMissedOnTap,
+     "not met on the %3 tap: %1 dB from mid-band at worst, %2 dB past the allowed"},
+    {MessageId::RowTapBands, "Band on each tap"},
+    {MessageId::TapBandValue, "%1: −1 dB %2 … %3"},
+    {MessageId::TapNoEdge, "none"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -818,6 +823,11 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::RowTapLeakage, "Рассеяние на каждом отводе"},
     {MessageId::TapLeakageValue, "%1: %2"},
     {MessageId::TapLeakagesValue, "%1 на 20 кГц"},
+    {MessageId::RowBandMissedOnTap,
+     "не выполнено на отводе %3: до %1 дБ от середины полосы, на %2 дБ сверх допуска"},
+    {MessageId::RowTapBands, "Полоса на каждом отводе"},
+    {MessageId::TapBandValue, "%1: по −1 дБ %2 … %3"},
+    {MessageId::TapNoEdge, "нет"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

@@ -106,7 +106,7 @@ std::vector<SecondaryTap> SecondaryTaps(const std::vector<double>& asked, double
       std::snprintf(text, sizeof text, "%g", tap);
       throw MessageError(Message(MessageId::TapOnNoTurn, {text}));
     }
-    taps.push_back({tap, std::llround(turns), {}});
+    taps.push_back({tap, std::llround(turns), {}, 0, 0, 0, {}});
   }
   return taps;
 }
@@ -349,6 +349,7 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
                              c.parasitics.rogowski, b);
     tap.leakage_h = onTap.Leakage(1, 1, kLeakageFrequency_hz);
     tap.leakage1kHz_h = onTap.Leakage(1, 1, kLeakageLowFrequency_hz);
+    tap.r2_ohm = onTap.SecondaryResistance();
   }
   const auto secondaryFall = [&](const Layer& layer) {
     return -static_cast<double>(layer.carrying) / (n2 * m);
@@ -546,6 +547,35 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
   }
 }
 
+// Each tap's band with the load on it: its leakage and copper, its load referred by its own
+// ratio, the rest of the circuit as the main load's. The wanted band is met only where every tap
+// meets it; the sheet's worst is the worst tap's.
+void TapBands(const DesignChoices& in, Circuit& c) {
+  const double n1 = static_cast<double>(c.coil.primaryTurns);
+  std::optional<double> worst;
+  for (std::size_t i = 0; i < c.builder.taps.size(); ++i) {
+    SecondaryTap& tap = c.builder.taps[i];
+    Circuit onTap = c;
+    const double ratio = n1 / static_cast<double>(tap.turns);
+    onTap.parasitics.leakage_h = tap.leakage_h;
+    onTap.r2Reflected_ohm = ratio * ratio * tap.r2_ohm;
+    onTap.loadReflected_ohm = ratio * ratio * tap.load_ohm;
+    FindBand(onTap, in.band);
+    FindPeak(onTap);
+    tap.response = {onTap.fLow_hz, onTap.fHigh_hz, onTap.fLow1dB_hz, onTap.fHigh1dB_hz,
+                    onTap.peak_hz, onTap.peak_db,  onTap.bandMet,    onTap.bandWorst_db};
+    if (!onTap.bandMet || !onTap.bandWorst_db) continue;
+    if (!*onTap.bandMet && (!worst || std::fabs(*onTap.bandWorst_db) > *worst)) {
+      worst = std::fabs(*onTap.bandWorst_db);
+      c.worstTap = i;
+    }
+  }
+  if (c.worstTap && c.bandMet) {
+    c.bandMet = false;
+    c.bandWorst_db = c.builder.taps[*c.worstTap].response.bandWorst_db;
+  }
+}
+
 // The response with the plate resistance: mid-band, the band's edges, a peak, the curves.
 void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detail, Circuit& c) {
   const double rp = c.sourceResistance_ohm;
@@ -565,6 +595,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
     }
     FindBand(c, in.band);
     FindPeak(c);
+    TapBands(in, c);
     if (detail == CircuitDetail::Sheet) {
       constexpr int kPointsPerDecade = 50;
       for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {

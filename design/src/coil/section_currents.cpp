@@ -102,6 +102,18 @@ SectionField::SectionField(const CoilLayers& coil, const std::vector<Section>& s
   for (double& m : mutual_) m *= toHenry;
 }
 
+double SectionField::SecondaryResistance() const {
+  double series = 0, conductance = 0;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    if (sections_[s].winding != 'S' || turns_[2 * s] == 0) continue;
+    const double share =
+        sections_[s].resistance_ohm * turns_[2 * s] / static_cast<double>(sections_[s].turns);
+    series += share;
+    conductance += 1.0 / share;
+  }
+  return parallel_ ? 1.0 / conductance : series;
+}
+
 double SectionField::Leakage(double halfA, double halfB, double frequency_hz) const {
   const std::size_t parts = parts_;
   const auto mutual = [&](std::size_t p, std::size_t q) { return mutual_[p * parts + q]; };

@@ -22,6 +22,9 @@ class SectionField {
   // `frequency_hz`: L = Re(i^H M i) / |i|^2, i the driven turns' current, referred to the whole
   // primary by (N1 / N_driven)^2.
   double Leakage(double halfA, double halfB, double frequency_hz) const;
+  // The copper of the secondary's turns to the load: the sections' shares in series, or in
+  // parallel where the sections are.
+  double SecondaryResistance() const;
 
  private:
   const std::vector<Section>& sections_;

@@ -267,6 +267,8 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   j["band_dips_below_3db"] = c && c->midbandGain ? Json(c->dipsInsideBand) : Json(nullptr);
   j["band_met"] = c && c->bandMet ? Json(*c->bandMet) : Json(nullptr);
   j["band_worst_db"] = optional(&Circuit::bandWorst_db);
+  j["band_worst_tap_ohm"] =
+      c && c->worstTap ? Json(c->builder.taps[*c->worstTap].load_ohm) : Json(nullptr);
   j["f_low_estimate_hz"] = optional(&Circuit::fLowEstimate_hz);
   j["f_high_estimate_hz"] = optional(&Circuit::fHighEstimate_hz);
   j["peak_hz"] = optional(&Circuit::peak_hz);
@@ -283,7 +285,16 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
                       {"turns", tap.turns},
                       {"at", at(tap.at)},
                       {"leakage_h", tap.leakage_h},
-                      {"leakage_1khz_h", tap.leakage1kHz_h}});
+                      {"leakage_1khz_h", tap.leakage1kHz_h},
+                      {"r2_ohm", tap.r2_ohm},
+                      {"f_low_hz", OrNull(tap.response.fLow_hz)},
+                      {"f_high_hz", OrNull(tap.response.fHigh_hz)},
+                      {"f_low_1db_hz", OrNull(tap.response.fLow1dB_hz)},
+                      {"f_high_1db_hz", OrNull(tap.response.fHigh1dB_hz)},
+                      {"peak_hz", OrNull(tap.response.peak_hz)},
+                      {"peak_db", OrNull(tap.response.peak_db)},
+                      {"band_met", OrNull(tap.response.bandMet)},
+                      {"band_worst_db", OrNull(tap.response.bandWorst_db)}});
   j["taps"] = c ? taps : Json(nullptr);
   j["secondary_wound_turns"] = c ? Json(c->builder.secondaryWoundTurns) : Json(nullptr);
   Json terminals = Json::array();

@@ -45,12 +45,16 @@ std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
   if (c.wantedBand && c.bandMet && c.bandWorst_db) {
     const DesignChoices::Band& band = *c.wantedBand;
     // How far the gain strays, and how far past the decibels allowed.
+    // Missed on a tap: that tap named.
+    std::vector<Message> figures = {
+        FigureWords(*c.bandWorst_db, language.format, 3),
+        FigureWords(std::fabs(*c.bandWorst_db) - band.db, language.format, 3)};
+    if (c.worstTap)
+      figures.push_back(
+          Message(M::Ohms, {FigureWords(c.builder.taps[*c.worstTap].load_ohm, language.format)}));
     const Message verdict =
-        *c.bandMet
-            ? Message(M::RowBandMet)
-            : Message(M::RowBandMissed,
-                      {FigureWords(*c.bandWorst_db, language.format, 3),
-                       FigureWords(std::fabs(*c.bandWorst_db) - band.db, language.format, 3)});
+        *c.bandMet ? Message(M::RowBandMet)
+                   : Message(c.worstTap ? M::RowBandMissedOnTap : M::RowBandMissed, figures);
     rows.push_back(
         {"band_met",
          M::RowWantedBand,
@@ -60,6 +64,23 @@ std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
          std::nullopt,
          *c.bandMet ? std::nullopt : std::optional(verdict),
          {}});
+  }
+  if (c.builder.taps.size() > 1 && c.fLow1dB_hz) {
+    std::string taps;
+    const auto edge = [&](const std::optional<double>& point) {
+      return point ? SiWords(*point, SiUnit::Hertz, language)
+                   : MessageText(Message(M::TapNoEdge), language.words);
+    };
+    for (const SecondaryTap& tap : c.builder.taps)
+      taps += (taps.empty() ? "" : "; ") +
+              MessageText(Message(M::TapBandValue,
+                                  {Message(M::Ohms, {FigureWords(tap.load_ohm, language.format)}),
+                                   edge(tap.response.fLow1dB_hz), edge(tap.response.fHigh1dB_hz)}),
+                          language.words);
+    SheetRow row{
+        "taps.f_high_1db_hz", M::RowTapBands, Message(taps), std::nullopt, std::nullopt, {}, false};
+    row.printed = false;  // on screen and in the text; the report keeps to two pages
+    rows.push_back(std::move(row));
   }
   if (c.peak_hz && c.peak_db)
     rows.push_back(

@@ -152,12 +152,16 @@ class Walker {
       const DesignChoices::Band& band = space_.band;
       const double worst = c.bandWorst_db ? std::abs(*c.bandWorst_db) - band.db : band.db;
       Note(LimitMiss::Band, worst / band.db, worst, turns);
-      // No -1 dB point on a side: the sweep's end there is inside the band.
+      // The tap that misses worst decides. No -1 dB point on a side: the sweep's end there is
+      // inside the band.
+      const TapResponse main{c.fLow_hz, c.fHigh_hz, c.fLow1dB_hz, c.fHigh1dB_hz,
+                             c.peak_hz, c.peak_db,  c.bandMet,    c.bandWorst_db};
+      const TapResponse& r = c.worstTap ? c.builder.taps[*c.worstTap].response : main;
       const bool highEnd =
-          (c.fHigh1dB_hz && *c.fHigh1dB_hz < band.to_hz) || (c.peak_db && *c.peak_db > band.db);
-      const bool lowEnd = c.fLow1dB_hz && *c.fLow1dB_hz > band.from_hz;
+          (r.fHigh1dB_hz && *r.fHigh1dB_hz < band.to_hz) || (r.peak_db && *r.peak_db > band.db);
+      const bool lowEnd = r.fLow1dB_hz && *r.fLow1dB_hz > band.from_hz;
       if (highEnd || !lowEnd) return Verdict::Stop;  // more turns only lower the high end
-      lowRatio_ = *c.fLow1dB_hz / band.from_hz;
+      lowRatio_ = *r.fLow1dB_hz / band.from_hz;
       return Verdict::LowEnd;
     }
     FoundDesign found;

@@ -75,6 +75,15 @@ struct TapPosition {
   long long section = 0, layer = 0, turn = 0;
 };
 
+// A tap's band with the load on it (its leakage, the copper of its turns, its load referred by
+// its own ratio), the turns past it idle.
+struct TapResponse {
+  std::optional<double> fLow_hz, fHigh_hz, fLow1dB_hz, fHigh1dB_hz;
+  std::optional<double> peak_hz, peak_db;
+  std::optional<bool> bandMet;  // with a wanted band
+  std::optional<double> bandWorst_db;
+};
+
 struct SecondaryTap {
   double load_ohm;
   long long turns;  // from the secondary's start: N2 sqrt(R_tap / RL), to the nearest turn
@@ -82,6 +91,8 @@ struct SecondaryTap {
   // The whole primary's leakage with the load on this tap, the turns past it idle, at 20 kHz
   // and at 1 kHz.
   double leakage_h = 0, leakage1kHz_h = 0;
+  double r2_ohm = 0;  // the copper of the turns to it (parallel sections: in parallel)
+  TapResponse response;
 };
 
 struct UltralinearTap {
@@ -185,9 +196,11 @@ struct Circuit {
   bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points
   // The wanted band (DesignChoices::band): met, and the gain inside it furthest from mid-band,
   // in dB (a fall or a peak).
+  // On every tap: met only where each tap meets it; the worst is the tap's that strays furthest.
   std::optional<bool> bandMet;
   std::optional<DesignChoices::Band> wantedBand;
   std::optional<double> bandWorst_db;
+  std::optional<std::size_t> worstTap;  // of builder.taps: where the band is missed worst
   std::optional<double> fLowEstimate_hz, fHighEstimate_hz;  // one-pole estimates
   std::optional<double> peak_hz, peak_db;                   // a resonance above mid-band
   BuildersFigures builder;

@@ -377,6 +377,10 @@ enum class MessageId {
   RowTapLeakage,
   TapLeakageValue,
   TapLeakagesValue,
+  RowBandMissedOnTap,
+  RowTapBands,
+  TapBandValue,
+  TapNoEdge,
   NothingToSearch,
 };
 
