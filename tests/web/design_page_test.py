@@ -532,6 +532,8 @@ class DesignPage(PageCase):
         self.assertEqual(self.value("Edit1"), "100")
         self.menu("fileMenu", "menuNew")
         self.element("askDiscard").click()
+        # The new design is laid out once the dialog has closed.
+        WebDriverWait(self.driver, 10).until(lambda d: self.value("Edit1") == "")
         self.assertEqual((self.value("Edit1"), self.value("Edit7"), self.value("note")),
                          ("", "12", ""))
         self.driver.refresh()
