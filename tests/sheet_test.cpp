@@ -450,6 +450,9 @@ TEST(Sheet, TheBandIsCheckedOnEveryTap) {
   EXPECT_EQ(j["band_met"], false);
   EXPECT_EQ(j["band_worst_tap_ohm"], 4);
   EXPECT_EQ(j["band_worst_db"], j["taps"][0]["band_worst_db"]);
+  // Class A drives both halves in antiphase; one generator across the primary stays beside it.
+  EXPECT_EQ(j["drive"], "antiphase");
+  EXPECT_TRUE(j["bench_floating"]["f_high_1db_hz"].is_number());
 }
 
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
@@ -490,6 +493,8 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   for (const char* key : {"l1_needed_h", "l1_enough", "taps", "windings"})
     EXPECT_FALSE(j[key].is_null()) << key;
   EXPECT_EQ(j["circuit_inputs"]["class"], "B");
+  // Class B: one half at a time, the one whose high end falls first.
+  EXPECT_TRUE(j["drive"] == "half_a" || j["drive"] == "half_b") << j["drive"];
   // The sheet is of the design as built: it leads, and the form's results follow as the
   // starting estimate, their core verdict saying so.
   EXPECT_EQ(j["as_built"], true);

@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Design{"SevenSections", {"--plan", "P S P:2 S P:2 S P", "--stack", "60"}},
         Design{"ParallelSecondaries", {"--plan", "S P S", "--secondary-sections", "parallel"}},
         Design{"CoreLoss", {"--arrangement", "P-S-P", "--core-loss-resistance", "100000"}},
+        // Class B: the bench drives the half whose high end falls first, the other open.
+        Design{"ClassB", {"--plan", "P S P S", "--class", "B"}},
         Design{"SingleEndedGap",
                {"--single-ended", "--dc-current", "0,08", "--gap", "0,2", "--mu-r", "2000"}},
         Design{"SingleEndedCoreLoss",

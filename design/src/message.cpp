@@ -406,8 +406,10 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::InParallel, "in parallel"},
     {MessageId::Ohms, "%1 Ω"},
     {MessageId::RowStage, "Stage"},
-    {MessageId::StagePushPullA, "push-pull, class A"},
-    {MessageId::StagePushPullB, "push-pull, class B"},
+    {MessageId::StagePushPullA,
+     "push-pull, class A: the halves in antiphase behind rp/2, the centre tap grounded"},
+    {MessageId::StagePushPullB,
+     "push-pull, class B: half %1 behind rp/2, the other open (its high end falls first)"},
     {MessageId::StageSingleEnded, "single-ended, standing current %1"},
     {MessageId::CoreValue, "%1, tongue %2 mm, stack %3 mm"},
     {MessageId::CustomCore, "custom"},
@@ -420,6 +422,8 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::RowTapBands, "Band on each tap"},
     {MessageId::TapBandValue, "%1: −1 dB %2 … %3"},
     {MessageId::TapNoEdge, "none"},
+    {MessageId::RowFloatingBench, "One generator across the primary"},
+    {MessageId::FloatingBenchValue, "−1 dB %1 … %2, −3 dB %3 … %4 (the centre tap floating)"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -814,8 +818,10 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::InParallel, "параллельно"},
     {MessageId::Ohms, "%1 Ом"},
     {MessageId::RowStage, "Каскад"},
-    {MessageId::StagePushPullA, "двухтактный, класс A"},
-    {MessageId::StagePushPullB, "двухтактный, класс B"},
+    {MessageId::StagePushPullA,
+     "двухтактный, класс A: половины в противофазе через rp/2, средняя точка на земле"},
+    {MessageId::StagePushPullB,
+     "двухтактный, класс B: половина %1 через rp/2, другая разомкнута (её верх полосы ниже)"},
     {MessageId::StageSingleEnded, "однотактный, ток покоя %1"},
     {MessageId::CoreValue, "%1, ширина керна %2 мм, набор %3 мм"},
     {MessageId::CustomCore, "свой"},
@@ -828,6 +834,8 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::RowTapBands, "Полоса на каждом отводе"},
     {MessageId::TapBandValue, "%1: по −1 дБ %2 … %3"},
     {MessageId::TapNoEdge, "нет"},
+    {MessageId::RowFloatingBench, "Один генератор на всю первичную"},
+    {MessageId::FloatingBenchValue, "по −1 дБ %1 … %2, по −3 дБ %3 … %4 (средняя точка свободна)"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

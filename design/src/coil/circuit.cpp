@@ -106,7 +106,7 @@ std::vector<SecondaryTap> SecondaryTaps(const std::vector<double>& asked, double
       std::snprintf(text, sizeof text, "%g", tap);
       throw MessageError(Message(MessageId::TapOnNoTurn, {text}));
     }
-    taps.push_back({tap, std::llround(turns), {}, 0, 0, 0, {}});
+    taps.push_back({tap, std::llround(turns), {}, 0, 0, {}, {}, 0, {}});
   }
   return taps;
 }
@@ -350,6 +350,10 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
     tap.leakage_h = onTap.Leakage(1, 1, kLeakageFrequency_hz);
     tap.leakage1kHz_h = onTap.Leakage(1, 1, kLeakageLowFrequency_hz);
     tap.r2_ohm = onTap.SecondaryResistance();
+    if (!in.singleEnded) {
+      tap.leakageHalfA_h = onTap.Leakage(1, 0, kLeakageFrequency_hz);
+      tap.leakageHalfB_h = onTap.Leakage(0, 1, kLeakageFrequency_hz);
+    }
   }
   const auto secondaryFall = [&](const Layer& layer) {
     return -static_cast<double>(layer.carrying) / (n2 * m);
@@ -547,6 +551,32 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
   }
 }
 
+// A push-pull stage drives its primary as its class does: class A both halves in antiphase,
+// class B one half at a time, the worse half's figures kept. The floating bench (one source
+// across the primary, the centre tap free) stays beside them, as a builder with one generator
+// measures it.
+void DriveOfTheClass(const DesignChoices& in, Circuit& c) {
+  Circuit floating = c;
+  FindBand(floating, in.band);
+  c.benchFloating = FloatingBench{*c.midbandGain, floating.fLow_hz, floating.fHigh_hz,
+                                  floating.fLow1dB_hz, floating.fHigh1dB_hz};
+  if (in.pushPullClass != PushPullClass::B) {
+    c.drive = DriveKind::Antiphase;
+  } else {
+    // The half whose high end falls first.
+    const auto highEnd = [&](DriveKind half) {
+      Circuit one = c;
+      one.drive = half;
+      one.midbandGain = MidbandGain(one);
+      FindBand(one, in.band);
+      return one.fHigh_hz.value_or(1e300);
+    };
+    c.drive = highEnd(DriveKind::HalfA) <= highEnd(DriveKind::HalfB) ? DriveKind::HalfA
+                                                                     : DriveKind::HalfB;
+  }
+  c.midbandGain = MidbandGain(c);
+}
+
 // Each tap's band with the load on it: its leakage and copper, its load referred by its own
 // ratio, the rest of the circuit as the main load's. The wanted band is met only where every tap
 // meets it; the sheet's worst is the worst tap's.
@@ -558,6 +588,8 @@ void TapBands(const DesignChoices& in, Circuit& c) {
     Circuit onTap = c;
     const double ratio = n1 / static_cast<double>(tap.turns);
     onTap.parasitics.leakage_h = tap.leakage_h;
+    onTap.parasitics.leakageHalfA_h = tap.leakageHalfA_h;
+    onTap.parasitics.leakageHalfB_h = tap.leakageHalfB_h;
     onTap.r2Reflected_ohm = ratio * ratio * tap.r2_ohm;
     onTap.loadReflected_ohm = ratio * ratio * tap.load_ohm;
     FindBand(onTap, in.band);
@@ -593,6 +625,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
       c.builder.l1Needed_h = l1Needed;
       c.builder.l1Enough = c.l1_h >= l1Needed;
     }
+    if (!in.singleEnded) DriveOfTheClass(in, c);
     FindBand(c, in.band);
     FindPeak(c);
     TapBands(in, c);

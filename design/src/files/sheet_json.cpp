@@ -267,6 +267,20 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   j["band_dips_below_3db"] = c && c->midbandGain ? Json(c->dipsInsideBand) : Json(nullptr);
   j["band_met"] = c && c->bandMet ? Json(*c->bandMet) : Json(nullptr);
   j["band_worst_db"] = optional(&Circuit::bandWorst_db);
+  // The drive of the stage's class, and the band as one generator across the whole primary (the
+  // centre tap floating) gives it.
+  static constexpr const char* kDrives[] = {"antiphase", "half_a", "half_b"};
+  j["drive"] = c && c->drive ? Json(kDrives[static_cast<int>(*c->drive)]) : Json(nullptr);
+  if (c && c->benchFloating) {
+    const FloatingBench& f = *c->benchFloating;
+    j["bench_floating"] = {{"midband_gain", f.midbandGain},
+                           {"f_low_hz", OrNull(f.fLow_hz)},
+                           {"f_high_hz", OrNull(f.fHigh_hz)},
+                           {"f_low_1db_hz", OrNull(f.fLow1dB_hz)},
+                           {"f_high_1db_hz", OrNull(f.fHigh1dB_hz)}};
+  } else {
+    j["bench_floating"] = nullptr;
+  }
   j["band_worst_tap_ohm"] =
       c && c->worstTap ? Json(c->builder.taps[*c->worstTap].load_ohm) : Json(nullptr);
   j["f_low_estimate_hz"] = optional(&Circuit::fLowEstimate_hz);

@@ -156,12 +156,35 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   const double load = TextToNumber(sheet.fields[field::kLoad], sheet.fields.format);
   const double midband_db = 20.0 * std::log10(*c.midbandGain / c.coil.ratio);
   net.Line("");
-  net.Comment("Test bench: the output valves as one source with rp, plate to plate (the sheet's");
-  net.Comment("network); the load RL across the secondary; the output is V(out).");
-  net.Line("VIN in 0 DC 0 AC 1");
-  net.Element("rp, the plate resistance", "RP", "in p1", c.sourceResistance_ohm);
-  net.Line(c.singleEnded ? Printf("XOT p1 0 out 0 %s", kSpiceSubcircuit)
-                         : Printf("XOT p1 ct 0 out 0 %s", kSpiceSubcircuit));
+  const double rp = c.sourceResistance_ohm;
+  if (!c.drive) {
+    net.Comment("Test bench: the output valve as one source with rp (the sheet's network); the");
+    net.Comment("load RL across the secondary; the output is V(out).");
+    net.Line("VIN in 0 DC 0 AC 1");
+    net.Element("rp, the plate resistance", "RP", "in p1", rp);
+    net.Line(Printf("XOT p1 0 out 0 %s", kSpiceSubcircuit));
+  } else if (*c.drive == DriveKind::Antiphase) {
+    net.Comment(
+        "Test bench: class A push-pull, each valve a source with rp/2 in antiphase into its");
+    net.Comment("half, the centre tap at a.c. ground (the sheet's drive); the load RL across the");
+    net.Comment("secondary; the output is V(out) per volt plate to plate.");
+    net.Line("VA pa 0 DC 0 AC 0.5");
+    net.Line("VB pb 0 DC 0 AC 0.5 180");
+    net.Element("rp/2, valve A", "RPA", "pa p1", rp / 2.0);
+    net.Element("rp/2, valve B", "RPB", "pb p2", rp / 2.0);
+    net.Line(Printf("XOT p1 0 p2 out 0 %s", kSpiceSubcircuit));
+  } else {
+    const bool a = *c.drive == DriveKind::HalfA;
+    net.Comment(
+        Printf("Test bench: class B, valve %s conducting, a source with rp/2 into its half,",
+               a ? "A" : "B"));
+    net.Comment("the other valve cut off (its half open), the centre tap at a.c. ground: the half");
+    net.Comment(
+        "whose high end falls first; the load RL across the secondary; the output is V(out).");
+    net.Line("VA pa 0 DC 0 AC 1");
+    net.Element("rp/2, the conducting valve", "RPA", a ? "pa p1" : "pa p2", rp / 2.0);
+    net.Line(Printf("XOT p1 0 p2 out 0 %s", kSpiceSubcircuit));
+  }
   net.Element("RL, the load", "RL", "out 0", load);
   net.Line(".ac dec 50 1 1Meg");
   net.Line(".save v(out)");

@@ -34,11 +34,12 @@ void StageRows(const DesignSheet& sheet, const Circuit& c, const PartWords& w,
           c.core.stack_mm));
   rows.back().printed = false;  // the printed report names its core in its first line
   const DesignChoices& in = sheet.circuitInputs;
-  rows.push_back(Row("stage", M::RowStage,
-                     in.singleEnded
-                         ? w.Say(M::StageSingleEnded, {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
-                     : in.pushPullClass == PushPullClass::B ? w.Say(M::StagePushPullB)
-                                                            : w.Say(M::StagePushPullA)));
+  const std::string stage =
+      in.singleEnded ? w.Say(M::StageSingleEnded, {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
+      : in.pushPullClass == PushPullClass::B
+          ? w.Say(M::StagePushPullB, {c.drive == DriveKind::HalfB ? "B" : "A"})
+          : w.Say(M::StagePushPullA);
+  rows.push_back(Row("stage", M::RowStage, stage));
   // A single-ended stage's own row of the core says it with its current and gap; on paper that
   // row is enough.
   rows.back().printed = !in.singleEnded;

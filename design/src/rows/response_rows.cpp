@@ -65,6 +65,19 @@ std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
          *c.bandMet ? std::nullopt : std::optional(verdict),
          {}});
   }
+  if (c.benchFloating) {
+    const FloatingBench& f = *c.benchFloating;
+    SheetRow row{"bench_floating.f_high_1db_hz",
+                 M::RowFloatingBench,
+                 Message(M::FloatingBenchValue,
+                         {hz(f.fLow1dB_hz), hz(f.fHigh1dB_hz), hz(f.fLow_hz), hz(f.fHigh_hz)}),
+                 f.fHigh1dB_hz,
+                 std::nullopt,
+                 {},
+                 false};
+    row.printed = false;  // on screen and in the text; the report keeps to two pages
+    rows.push_back(std::move(row));
+  }
   if (c.builder.taps.size() > 1 && c.fLow1dB_hz) {
     std::string taps;
     const auto edge = [&](const std::optional<double>& point) {

@@ -91,6 +91,7 @@ struct SecondaryTap {
   // The whole primary's leakage with the load on this tap, the turns past it idle, at 20 kHz
   // and at 1 kHz.
   double leakage_h = 0, leakage1kHz_h = 0;
+  std::optional<double> leakageHalfA_h, leakageHalfB_h;  // push-pull, at 20 kHz
   double r2_ohm = 0;  // the copper of the turns to it (parallel sections: in parallel)
   TapResponse response;
 };
@@ -176,6 +177,17 @@ struct Parasitics {
   double c1_f = 0, c2_f = 0, capacitance_f = 0;  // across the primary, the load, sum
 };
 
+// How a push-pull stage drives the primary: two sources in antiphase (class A), or one half
+// with the other open (class B, each half in turn), the centre tap at a.c. ground.
+enum class DriveKind { Antiphase, HalfA, HalfB };
+
+// The band as one generator across the whole primary gives it, the centre tap floating: what a
+// builder measuring that way sees.
+struct FloatingBench {
+  double midbandGain = 0;
+  std::optional<double> fLow_hz, fHigh_hz, fLow1dB_hz, fHigh1dB_hz;
+};
+
 struct Circuit {
   CoreGeometry core;
   Coil coil;
@@ -190,6 +202,8 @@ struct Circuit {
   std::optional<SingleEnded> singleEnded;
   Magnetics magnetics;
   // Only with the plate resistance:
+  std::optional<DriveKind> drive;  // push-pull: the class's; none: one source (single-ended)
+  std::optional<FloatingBench> benchFloating;  // push-pull
   std::optional<double> midbandGain;
   std::optional<double> fLow_hz, fHigh_hz;        // found on the response
   std::optional<double> fLow1dB_hz, fHigh1dB_hz;  // the same at -1 dB

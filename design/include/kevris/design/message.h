@@ -381,6 +381,8 @@ enum class MessageId {
   RowTapBands,
   TapBandValue,
   TapNoEdge,
+  RowFloatingBench,
+  FloatingBenchValue,
   NothingToSearch,
 };
 
