@@ -61,112 +61,75 @@ T Ladder(const Circuit& c, double omega, double l1_h) {
   return node / (source + node) * load / branch;
 }
 
-// The push-pull model's network (spice.cpp) driven as the stage drives it, solved by modified
-// nodal analysis ([V] J. Vlach, K. Singhal, Computer Methods for Circuit Analysis and Design,
-// 2nd ed., 1994, ch. 3): R1 of each half, L1, the core-loss shunt and C1 across the primary, the
-// leakage star's legs, the ideal transformer N1/2 : N1/2 : N2 (two voltage-controlled sources,
-// two current-controlled, two zero-volt senses), R2, C2 referred and the load. The centre tap
-// and S- are the ground. Class A: +1/2 and -1/2 behind rp/2 into A1 and A2; class B: 1 behind
-// rp/2 into one half, the other open. The output is V(S+) per volt of drive, times N1/N2 as the
-// ladder gives it. `midband` leaves out L1 and the capacitances and shorts the leakage legs.
 double SizeOf(Complex v) { return std::abs(v); }
 double SizeOf(Dual v) { return std::abs(v.v); }
 
+// The push-pull model's network (spice.cpp) driven as the stage drives it: R1 of each half, L1,
+// the core-loss shunt and C1 across the primary, the leakage star's legs, the ideal transformer
+// N1/2 : N1/2 : N2, R2, C2 referred and the load, the centre tap and S- at ground. Class A: +1/2
+// and -1/2 behind rp/2 into A1 and A2; class B: 1 behind rp/2 into one half, the other open.
+// With u half A's volts on the ideal transformer (half B's are -u, the secondary's 2u/n), the
+// nodes ia, ib, u and S+ take four equations, [V] J. Vlach, K. Singhal, Computer Methods for
+// Circuit Analysis and Design, 2nd ed., 1994, ch. 3 (nodal analysis):
+//   (Gsa + Yp + Ya) Via - Yp Vib - Ya u                = Gsa Va
+//   -Yp Via + (Gsb + Yp + Yb) Vib + Yb u               = Gsb Vb
+//   Ya Via - Yb Vib - (Ya + Yb + k^2 Ys) u + k Ys Vout = 0      (the ampere-turns, k = 2/n)
+//   k Ys u - (Ys + Yo) Vout                            = 0
+// the legs' admittances Ya, Yb, the secondary's Ys = 1/(s LS + R2), Yo = s C2 + 1/RL. The output
+// is V(S+) per volt of drive, times N1/N2 as the ladder gives it. At mid-band (L1 and the
+// capacitances gone, the legs shorted) u = Via = -Vib and two unknowns are left.
 template <class T>
 T DrivenTransfer(const Circuit& c, double omega, double l1_h, bool midband) {
   const T zero{};
   const auto k = [&](double x) { return ConstantOf(zero, x); };
   const T s = FrequencyOf(zero, omega);
-  enum Node { A1, A2, IA, IB, WA, WB, WBI, WS, WX, WR, OUT, PA, PB, kNodes };
-  enum Source { VSA, VSB, EB, VB, ES, VS, SA, SB, SS, kSources };  // S*: a leg shorted
-  const std::size_t n = static_cast<std::size_t>(kNodes) + static_cast<std::size_t>(kSources);
-  std::vector<T> a(n * n, zero), b(n, zero);
-  const auto at = [&](int r, int col) -> T& {
-    return a[static_cast<std::size_t>(r) * n + static_cast<std::size_t>(col)];
-  };
-  const auto admittance = [&](int p, int q, T y) {
-    if (p >= 0) at(p, p) = at(p, p) + y;
-    if (q >= 0) at(q, q) = at(q, q) + y;
-    if (p >= 0 && q >= 0) {
-      at(p, q) = at(p, q) - y;
-      at(q, p) = at(q, p) - y;
-    }
-  };
-  // Source j: V(p) - V(q) - gain (V(cp) - V(cq)) = value, its current leaving p.
-  const auto source = [&](int j, int p, int q, double value, double gain = 0, int cp = -1) {
-    const int row = kNodes + j;
-    if (p >= 0) at(row, p) = at(row, p) + k(1), at(p, row) = at(p, row) + k(1);
-    if (q >= 0) at(row, q) = at(row, q) - k(1), at(q, row) = at(q, row) - k(1);
-    if (cp >= 0) at(row, cp) = at(row, cp) - k(gain);
-    b[static_cast<std::size_t>(row)] = k(value);
-  };
-  // A current gain x I(source j), leaving p into q.
-  const auto controlled = [&](int p, int j, double gain) {
-    at(p, kNodes + j) = at(p, kNodes + j) + k(gain);
-  };
-  // A leakage leg; at mid-band a zero-volt source across it (a short, exactly), else an unknown
-  // current held at zero.
-  const auto inductance = [&](int p, int q, double l, int shorting) {
-    if (midband) return source(shorting, p, q, 0.0);
-    admittance(p, q, InverseOf(s * k(l)));
-    at(kNodes + shorting, kNodes + shorting) = k(1);
-  };
   const Parasitics& x = c.parasitics;
-  const double ratio = c.coil.ratio, half = 2.0 / ratio, rp = c.sourceResistance_ohm;
+  const double ratio = c.coil.ratio, turns = 2.0 / ratio, rp = c.sourceResistance_ohm;
   const double star = 2.0 * x.leakage_h - (*x.leakageHalfA_h + *x.leakageHalfB_h) / 2.0;
   const DriveKind drive = *c.drive;
-  // The drive behind rp/2 into each driven half.
-  if (drive != DriveKind::HalfB) {
-    admittance(PA, A1, k(2.0 / rp));
-    source(VSA, PA, -1, drive == DriveKind::Antiphase ? 0.5 : 1.0);
-  } else {
-    source(VSA, PA, -1, 0.0);
+  const double va = drive == DriveKind::Antiphase ? 0.5 : drive == DriveKind::HalfA ? 1.0 : 0.0;
+  const double vb = drive == DriveKind::Antiphase ? -0.5 : drive == DriveKind::HalfB ? 1.0 : 0.0;
+  const T gsa = k(drive == DriveKind::HalfB ? 0.0 : 1.0 / (rp / 2.0 + *c.coil.r1HalfA_ohm));
+  const T gsb = k(drive == DriveKind::HalfA ? 0.0 : 1.0 / (rp / 2.0 + *c.coil.r1HalfB_ohm));
+  const double load = c.loadReflected_ohm / (ratio * ratio);
+  T yp = k(c.coreLoss_ohm ? 1.0 / *c.coreLoss_ohm : 0.0);
+  if (midband) {
+    // u = Via = -Vib: the two halves' currents into the transformer, the secondary's R2 and RL.
+    const T ys = k(1.0 / c.coil.r2_ohm), yo = k(1.0 / load);
+    // Vout = k Ys u / (Ys + Yo); the ampere-turns then give u.
+    const T out = k(turns) * ys / (ys + yo);
+    const T into = gsa * k(va) - gsb * k(vb);
+    const T u = into / (gsa + gsb + k(4.0) * yp + k(turns) * ys * (k(turns) - out));
+    return u * out * k(ratio);
   }
-  if (drive != DriveKind::HalfA) {
-    admittance(PB, A2, k(2.0 / rp));
-    source(VSB, PB, -1, drive == DriveKind::Antiphase ? -0.5 : 1.0);
-  } else {
-    source(VSB, PB, -1, 0.0);
-  }
-  admittance(A1, IA, k(1.0 / *c.coil.r1HalfA_ohm));
-  admittance(A2, IB, k(1.0 / *c.coil.r1HalfB_ohm));
-  if (!midband) {
-    admittance(IA, IB, InverseOf(s * k(l1_h)) + s * k(x.c1_f));
-    admittance(OUT, -1, s * k(x.c2_f * ratio * ratio));
-  }
-  if (c.coreLoss_ohm) admittance(IA, IB, k(1.0 / *c.coreLoss_ohm));
-  inductance(IA, WA, (*x.leakageHalfA_h - star) / 4.0, SA);
-  inductance(IB, WB, (*x.leakageHalfB_h - star) / 4.0, SB);
-  source(EB, WBI, -1, 0.0, -1.0, WA);  // half B's volts: half A's, the same sense from CT
-  source(VB, WBI, WB, 0.0);
-  source(ES, WS, -1, 0.0, half, WA);  // the secondary: N2 / (N1/2) of half A's volts
-  source(VS, WS, WX, 0.0);
-  controlled(WA, VB, -1.0);  // half A carries half B's ampere-turns
-  controlled(WA, VS, half);  // and the secondary's
-  inductance(WX, WR, star / (ratio * ratio), SS);
-  admittance(WR, OUT, k(1.0 / c.coil.r2_ohm));
-  admittance(OUT, -1, k(1.0 / (c.loadReflected_ohm / (ratio * ratio))));
+  yp = yp + InverseOf(s * k(l1_h)) + s * k(x.c1_f);
+  const T ya = InverseOf(s * k((*x.leakageHalfA_h - star) / 4.0));
+  const T yb = InverseOf(s * k((*x.leakageHalfB_h - star) / 4.0));
+  const T ys = InverseOf(s * k(star / (ratio * ratio)) + k(c.coil.r2_ohm));
+  const T yo = s * k(x.c2_f * ratio * ratio) + k(1.0 / load);
+  const T kt = k(turns);
+  T m[4][5] = {{gsa + yp + ya, zero - yp, zero - ya, zero, gsa * k(va)},
+               {zero - yp, gsb + yp + yb, yb, zero, gsb * k(vb)},
+               {ya, zero - yb, zero - (ya + yb + kt * kt * ys), kt * ys, zero},
+               {zero, zero, kt * ys, zero - (ys + yo), zero}};
   // Gaussian elimination with partial pivoting on the values.
-  for (std::size_t col = 0; col < n; ++col) {
-    std::size_t pivot = col;
-    for (std::size_t r = col + 1; r < n; ++r)
-      if (SizeOf(a[r * n + col]) > SizeOf(a[pivot * n + col])) pivot = r;
-    for (std::size_t j = 0; j < n; ++j) std::swap(a[col * n + j], a[pivot * n + j]);
-    std::swap(b[col], b[pivot]);
-    for (std::size_t r = col + 1; r < n; ++r) {
-      if (SizeOf(a[r * n + col]) == 0) continue;
-      const T factor = a[r * n + col] / a[col * n + col];
-      for (std::size_t j = col; j < n; ++j) a[r * n + j] = a[r * n + j] - factor * a[col * n + j];
-      b[r] = b[r] - factor * b[col];
+  for (int col = 0; col < 4; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < 4; ++r)
+      if (SizeOf(m[r][col]) > SizeOf(m[pivot][col])) pivot = r;
+    for (int j = 0; j < 5; ++j) std::swap(m[col][j], m[pivot][j]);
+    for (int r = col + 1; r < 4; ++r) {
+      const T factor = m[r][col] / m[col][col];
+      for (int j = col; j < 5; ++j) m[r][j] = m[r][j] - factor * m[col][j];
     }
   }
-  std::vector<T> v(n, zero);
-  for (std::size_t r = n; r-- > 0;) {
-    T sum = b[r];
-    for (std::size_t j = r + 1; j < n; ++j) sum = sum - a[r * n + j] * v[j];
-    v[r] = sum / a[r * n + r];
+  T v[4] = {zero, zero, zero, zero};
+  for (int r = 3; r >= 0; --r) {
+    T sum = m[r][4];
+    for (int j = r + 1; j < 4; ++j) sum = sum - m[r][j] * v[j];
+    v[r] = sum / m[r][r];
   }
-  return v[OUT] * k(ratio);
+  return v[3] * k(ratio);
 }
 
 // The stage's drive where the circuit has one (push-pull), else the ladder: one source across the
