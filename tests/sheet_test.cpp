@@ -455,6 +455,29 @@ TEST(Sheet, TheBandIsCheckedOnEveryTap) {
   EXPECT_TRUE(j["bench_floating"]["f_high_1db_hz"].is_number());
 }
 
+// Class AB: the antiphase drive's figures, and the half alone of class B beside them; the band
+// holds only where both hold it. Kept in design files as "AB".
+TEST(Sheet, ClassABHoldsTheBandInBothDrives) {
+  const std::string path = "/tmp/kevris-ab-" + std::to_string(getpid()) + ".kevris";
+  std::vector<std::string> args = {"sheet", "--core", "EI-96",     "--plate-resistance",
+                                   "1500",  "--plan", "P S",       "--class",
+                                   "AB",    "--band", "30 20000 1"};
+  args.insert(args.begin() + 1, kExample.begin(), kExample.end());
+  std::vector<std::string> json = args;
+  json.insert(json.end(), {"--json", "--save", path});
+  const ProcessResult r = Cli(json);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = Json::parse(r.out);
+  EXPECT_EQ(j["drive"], "antiphase");
+  ASSERT_TRUE(j["class_b_half"].is_object());
+  EXPECT_LT(j["class_b_half"]["f_high_hz"].get<double>(), j["f_high_hz"].get<double>());
+  EXPECT_EQ(j["class_b_half"]["band_met"], false);
+  EXPECT_EQ(j["band_met"], false);
+  const Json again = Json::parse(Cli({"sheet", "--design", path, "--json"}).out);
+  EXPECT_EQ(again["circuit_inputs"]["class"], "AB");
+  std::remove(path.c_str());
+}
+
 TEST(Sheet, TheCoreTableRefusesASteelFillThatIsNone) {
   for (const char* fill : {"-1", "0", "1e300", "1,5"}) {
     const ProcessResult r = Cli({"cores", "--steel-fill", fill});

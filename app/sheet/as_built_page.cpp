@@ -62,6 +62,7 @@ AsBuiltPage::AsBuiltPage() {
   class_->setObjectName(QStringLiteral("pushPullClass"));
   class_->addItem(QStringLiteral("A"), 0);
   class_->addItem(QStringLiteral("B"), 1);
+  class_->addItem(QStringLiteral("AB"), 2);
   coreLoss_ = Field("coreLoss");
   problems_ = new QLabel;
   problems_->setWordWrap(true);
@@ -155,7 +156,7 @@ void AsBuiltPage::Show(const design::DesignChoices& in, NumberFormat format) {
   ShowValue(dcCurrent_, in.dcCurrent_a);
   dcCurrent_->setEnabled(in.singleEnded);
   unbalance_->setEnabled(!in.singleEnded);
-  class_->setCurrentIndex(in.pushPullClass == design::PushPullClass::B ? 1 : 0);
+  class_->setCurrentIndex(static_cast<int>(in.pushPullClass));
   class_->setEnabled(!in.singleEnded);
   const QLocale locale = LocaleOf(format);
   dcCurrent_->setLocale(locale);
@@ -192,7 +193,9 @@ void AsBuiltPage::Read(design::DesignChoices& in, const design::Language& langua
   TakeEdited(dcCurrent_, dcCurrent);
   stage.push_back(
       {"dc_current_a", singleEnded ? design::FigureText(dcCurrent, language.format) : ""});
-  stage.push_back({"class", !singleEnded && class_->currentData().toInt() == 1 ? "B" : "A"});
+  stage.push_back({"class", singleEnded ? "A"
+                                        : design::ClassName(static_cast<design::PushPullClass>(
+                                              class_->currentData().toInt()))});
   // An unbalance of two halves is no single-ended stage's: its field is set aside there.
   stage.push_back({"unbalance_current_a",
                    singleEnded ? std::string() : unbalance_->text().trimmed().toStdString()});

@@ -130,8 +130,10 @@ void ReadMuR(const ChoiceReading& r, const ChoiceRow& row, const std::string& te
 
 void ReadClass(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
                DesignChoices& in) {
-  in.pushPullClass =
-      !text.empty() && r.OneOf(row, text) == "B" ? PushPullClass::B : PushPullClass::A;
+  const std::string name = text.empty() ? std::string("A") : r.OneOf(row, text);
+  in.pushPullClass = name == "B"    ? PushPullClass::B
+                     : name == "AB" ? PushPullClass::AB
+                                    : PushPullClass::A;
 }
 
 void ReadSingleEnded(const ChoiceReading&, const ChoiceRow& row, const std::string& text,
@@ -159,6 +161,10 @@ void ReadTaps(const ChoiceReading& r, const ChoiceRow& row, const std::string& t
   for (double load : loads) good = good && InRange(row, load);
   if (!good) Refuse(row.key, ChoiceProblem::NotList, text);
   in.taps_ohm = loads;
+}
+
+const char* ClassName(PushPullClass pushPullClass) {
+  return pushPullClass == PushPullClass::B ? "B" : pushPullClass == PushPullClass::AB ? "AB" : "A";
 }
 
 std::string CoreText(const DesignChoices& in, NumberFormat) {
@@ -206,7 +212,7 @@ std::string MuRText(const DesignChoices& in, NumberFormat format) {
                                                                     : "";
 }
 std::string ClassText(const DesignChoices& in, NumberFormat) {
-  return in.pushPullClass == PushPullClass::B ? "B" : "";
+  return in.pushPullClass == PushPullClass::A ? "" : ClassName(in.pushPullClass);
 }
 std::string SingleEndedText(const DesignChoices& in, NumberFormat) {
   return in.singleEnded ? "true" : "";

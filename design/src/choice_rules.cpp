@@ -83,7 +83,7 @@ std::optional<Message> OutOfRange(const DesignChoices& in) {
 std::optional<Message> AsBuiltConflict(const DesignChoices& in) {
   if (!in.singleEnded && in.dcCurrent_a != 0) return Message(MessageId::DcNeedsSingleEnded);
   if (in.singleEnded && in.unbalance_a != 0) return Message(MessageId::UnbalanceNeedsPushPull);
-  if (in.singleEnded && in.pushPullClass == PushPullClass::B)
+  if (in.singleEnded && in.pushPullClass != PushPullClass::A)
     return Message(MessageId::SingleEndedNoClass);
   return std::nullopt;
 }

@@ -168,9 +168,9 @@ std::variant<DesignChoices, ChoiceError> ReadChoiceTexts(std::span<const ChoiceT
     if (in.singleEnded && in.unbalance_a != 0)
       Refuse("unbalance_current_a", ChoiceProblem::Conflict, FigureText(in.unbalance_a, format),
              MessageId::ConflictNotWith, {"single_ended"});
-    if (in.singleEnded && in.pushPullClass == PushPullClass::B)
-      Refuse("class", ChoiceProblem::Conflict, "B", MessageId::ConflictPushPullOnly,
-             {"single_ended"});
+    if (in.singleEnded && in.pushPullClass != PushPullClass::A)
+      Refuse("class", ChoiceProblem::Conflict, ClassName(in.pushPullClass),
+             MessageId::ConflictPushPullOnly, {"single_ended"});
     return in;
   } catch (const Refusal& refusal) {
     return refusal.error;

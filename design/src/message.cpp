@@ -131,7 +131,8 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::TapLoadOutOfRange, "a tap's load must be %1 Ohm, not %2"},
     {MessageId::DcNeedsSingleEnded, "a DC current goes with a single-ended stage"},
     {MessageId::UnbalanceNeedsPushPull, "an unbalance of the halves goes with a push-pull stage"},
-    {MessageId::SingleEndedNoClass, "a single-ended stage has no class: class B is for push-pull"},
+    {MessageId::SingleEndedNoClass,
+     "a single-ended stage has no class: classes B and AB are for push-pull"},
     {MessageId::TooManyPrimaryTurns, "no coil can be wound with that many primary turns"},
     {MessageId::TooManySecondaryTurns, "no coil can be wound with that many secondary turns"},
     {MessageId::TapTooManyTurns, "the %1 Ohm tap would need more turns than any coil has"},
@@ -424,6 +425,8 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::TapNoEdge, "none"},
     {MessageId::RowFloatingBench, "One generator across the primary"},
     {MessageId::FloatingBenchValue, "−1 dB %1 … %2, −3 dB %3 … %4 (the centre tap floating)"},
+    {MessageId::StagePushPullAB,
+     "push-pull, class AB: the halves in antiphase, and half %1 alone; the band in both"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -547,7 +550,7 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::DcNeedsSingleEnded, "постоянный ток бывает только у однотактного каскада"},
     {MessageId::UnbalanceNeedsPushPull, "разбаланс плеч бывает только у двухтактного каскада"},
     {MessageId::SingleEndedNoClass,
-     "у однотактного каскада нет класса: класс B — для двухтактного"},
+     "у однотактного каскада нет класса: классы B и AB — для двухтактного"},
     {MessageId::TooManyPrimaryTurns, "катушку с таким числом витков первичной не намотать"},
     {MessageId::TooManySecondaryTurns, "катушку с таким числом витков вторичной не намотать"},
     {MessageId::TapTooManyTurns, "для отвода %1 Ом нужно больше витков, чем бывает в катушке"},
@@ -836,6 +839,8 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::TapNoEdge, "нет"},
     {MessageId::RowFloatingBench, "Один генератор на всю первичную"},
     {MessageId::FloatingBenchValue, "по −1 дБ %1 … %2, по −3 дБ %3 … %4 (средняя точка свободна)"},
+    {MessageId::StagePushPullAB,
+     "двухтактный, класс AB: половины в противофазе и половина %1 одна; полоса — в обоих"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

@@ -296,9 +296,10 @@ CoilLayers BuildCoil(const DesignChoices& in, const WindingData& w, Circuit& c) 
 
   c.r2Reflected_ohm = c.coil.ratio * c.coil.ratio * c.coil.r2_ohm;
   c.loadReflected_ohm = c.coil.ratio * c.coil.ratio * w.load_ohm;
-  // Class B: each half carries sqrt(2) I1 for half the time, twice the loss of class A.
+  // Class B: each half carries sqrt(2) I1 for half the time, twice the loss of class A. Class AB
+  // at full power is taken as class B, the larger loss: its halves conduct mostly one at a time.
   const double primaryLoss = w.primaryCurrent_a * w.primaryCurrent_a * c.coil.r1_ohm *
-                             (in.pushPullClass == PushPullClass::B ? 2.0 : 1.0);
+                             (in.pushPullClass == PushPullClass::A ? 1.0 : 2.0);
   c.copperLoss_w = primaryLoss + w.secondaryCurrent_a * w.secondaryCurrent_a * c.coil.r2_ohm +
                    (in.singleEnded ? in.dcCurrent_a * in.dcCurrent_a * c.coil.r1_ohm : 0.0);
   // [R] ch. 5: loss against an ideal transformer between the same source and load.
@@ -552,29 +553,40 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
 }
 
 // A push-pull stage drives its primary as its class does: class A both halves in antiphase,
-// class B one half at a time, the worse half's figures kept. The floating bench (one source
-// across the primary, the centre tap free) stays beside them, as a builder with one generator
-// measures it.
+// class B one half at a time, the worse half's figures kept; class AB both, the antiphase
+// figures shown and the band held in the worse half too. The floating bench (one source across
+// the primary, the centre tap free) stays beside them, as a builder with one generator measures
+// it.
 void DriveOfTheClass(const DesignChoices& in, Circuit& c) {
   Circuit floating = c;
   FindBand(floating, in.band);
   c.benchFloating = FloatingBench{*c.midbandGain, floating.fLow_hz, floating.fHigh_hz,
                                   floating.fLow1dB_hz, floating.fHigh1dB_hz};
-  if (in.pushPullClass != PushPullClass::B) {
-    c.drive = DriveKind::Antiphase;
+  // The half whose high end falls first, alone.
+  const auto alone = [&](DriveKind half) {
+    Circuit one = c;
+    one.drive = half;
+    one.midbandGain = MidbandGain(one);
+    FindBand(one, in.band);
+    FindPeak(one);
+    return one;
+  };
+  std::optional<Circuit> worse;
+  if (in.pushPullClass != PushPullClass::A) {
+    Circuit a = alone(DriveKind::HalfA), b = alone(DriveKind::HalfB);
+    worse = a.fHigh_hz.value_or(1e300) <= b.fHigh_hz.value_or(1e300) ? std::move(a) : std::move(b);
+  }
+  if (in.pushPullClass == PushPullClass::B) {
+    c.drive = worse->drive;
   } else {
-    // The half whose high end falls first.
-    const auto highEnd = [&](DriveKind half) {
-      Circuit one = c;
-      one.drive = half;
-      one.midbandGain = MidbandGain(one);
-      FindBand(one, in.band);
-      return one.fHigh_hz.value_or(1e300);
-    };
-    c.drive = highEnd(DriveKind::HalfA) <= highEnd(DriveKind::HalfB) ? DriveKind::HalfA
-                                                                     : DriveKind::HalfB;
+    c.drive = DriveKind::Antiphase;
   }
   c.midbandGain = MidbandGain(c);
+  if (in.pushPullClass == PushPullClass::AB)
+    c.halfAlone =
+        Circuit::HalfAlone{*worse->drive,
+                           {worse->fLow_hz, worse->fHigh_hz, worse->fLow1dB_hz, worse->fHigh1dB_hz,
+                            worse->peak_hz, worse->peak_db, worse->bandMet, worse->bandWorst_db}};
 }
 
 // Each tap's band with the load on it: its leakage and copper, its load referred by its own
@@ -629,6 +641,12 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
     FindBand(c, in.band);
     FindPeak(c);
     TapBands(in, c);
+    // Class AB: the band holds only where the half alone holds it too.
+    if (c.halfAlone && c.halfAlone->band.bandMet && !*c.halfAlone->band.bandMet && c.bandMet &&
+        *c.bandMet) {
+      c.bandMet = false;
+      c.bandWorst_db = c.halfAlone->band.bandWorst_db;
+    }
     if (detail == CircuitDetail::Sheet) {
       constexpr int kPointsPerDecade = 50;
       for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {

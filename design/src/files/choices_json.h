@@ -46,8 +46,7 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const DesignChoices& in,
     put(key, OrNull(ValueOf(in, *ChoiceOfKey(key))));
   }
   if (every || in.singleEnded) j["single_ended"] = in.singleEnded;
-  if (every || in.pushPullClass == PushPullClass::B)
-    j["class"] = in.pushPullClass == PushPullClass::B ? "B" : "A";
+  if (every || in.pushPullClass != PushPullClass::A) j["class"] = ClassName(in.pushPullClass);
 }
 
 }  // namespace kevris::design

@@ -271,6 +271,19 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   // centre tap floating) gives it.
   static constexpr const char* kDrives[] = {"antiphase", "half_a", "half_b"};
   j["drive"] = c && c->drive ? Json(kDrives[static_cast<int>(*c->drive)]) : Json(nullptr);
+  if (c && c->halfAlone) {
+    const TapResponse& r = c->halfAlone->band;
+    j["class_b_half"] = {{"half", c->halfAlone->half == DriveKind::HalfB ? "b" : "a"},
+                         {"f_low_hz", OrNull(r.fLow_hz)},
+                         {"f_high_hz", OrNull(r.fHigh_hz)},
+                         {"f_low_1db_hz", OrNull(r.fLow1dB_hz)},
+                         {"f_high_1db_hz", OrNull(r.fHigh1dB_hz)},
+                         {"peak_db", OrNull(r.peak_db)},
+                         {"band_met", OrNull(r.bandMet)},
+                         {"band_worst_db", OrNull(r.bandWorst_db)}};
+  } else {
+    j["class_b_half"] = nullptr;
+  }
   if (c && c->benchFloating) {
     const FloatingBench& f = *c->benchFloating;
     j["bench_floating"] = {{"midband_gain", f.midbandGain},

@@ -65,9 +65,10 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
                            ("material " + c.magnetics.material).c_str(), c.magnetics.gap_mm)));
   net.Comment(Plain(Printf("  plan %s, secondary sections in %s, %s", PlanText(in.Plan()).c_str(),
                            c.coil.secondaryParallel ? "parallel" : "series",
-                           in.singleEnded                         ? "single-ended"
-                           : in.pushPullClass == PushPullClass::B ? "push-pull class B"
-                                                                  : "push-pull class A")));
+                           in.singleEnded                          ? "single-ended"
+                           : in.pushPullClass == PushPullClass::B  ? "push-pull class B"
+                           : in.pushPullClass == PushPullClass::AB ? "push-pull class AB"
+                                                                   : "push-pull class A")));
   net.Comment(
       Printf("  turns %lld : %lld, %g degC, rp %s", c.coil.primaryTurns, c.coil.secondaryTurns,
              in.temperature_c,

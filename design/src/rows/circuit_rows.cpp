@@ -38,6 +38,9 @@ void StageRows(const DesignSheet& sheet, const Circuit& c, const PartWords& w,
       in.singleEnded ? w.Say(M::StageSingleEnded, {w.Si(in.dcCurrent_a, SiUnit::Ampere)})
       : in.pushPullClass == PushPullClass::B
           ? w.Say(M::StagePushPullB, {c.drive == DriveKind::HalfB ? "B" : "A"})
+      : in.pushPullClass == PushPullClass::AB
+          ? w.Say(M::StagePushPullAB,
+                  {c.halfAlone && c.halfAlone->half == DriveKind::HalfB ? "B" : "A"})
           : w.Say(M::StagePushPullA);
   rows.push_back(Row("stage", M::RowStage, stage));
   // A single-ended stage's own row of the core says it with its current and gap; on paper that

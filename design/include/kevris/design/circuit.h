@@ -204,6 +204,12 @@ struct Circuit {
   // Only with the plate resistance:
   std::optional<DriveKind> drive;  // push-pull: the class's; none: one source (single-ended)
   std::optional<FloatingBench> benchFloating;  // push-pull
+  // Class AB: the half whose high end falls first, driven alone as in class B.
+  struct HalfAlone {
+    DriveKind half;
+    TapResponse band;
+  };
+  std::optional<HalfAlone> halfAlone;
   std::optional<double> midbandGain;
   std::optional<double> fLow_hz, fHigh_hz;        // found on the response
   std::optional<double> fLow1dB_hz, fHigh1dB_hz;  // the same at -1 dB

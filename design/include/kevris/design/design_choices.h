@@ -38,7 +38,10 @@ std::vector<PlanSection> PlanOf(Arrangement arrangement);
 // "P S P:2 S P" (shares written where given).
 std::string PlanText(const std::vector<PlanSection>& plan);
 
-enum class PushPullClass { A, B };
+// Class AB conducts in class A at low levels and one half at a time at full power.
+enum class PushPullClass { A, B, AB };
+// "A", "B", "AB".
+const char* ClassName(PushPullClass pushPullClass);
 
 // The core the coil is wound on: a catalogue lamination (by name) or a custom tongue.
 struct CoreChoice {

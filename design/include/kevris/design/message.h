@@ -383,6 +383,7 @@ enum class MessageId {
   TapNoEdge,
   RowFloatingBench,
   FloatingBenchValue,
+  StagePushPullAB,
   NothingToSearch,
 };
 
