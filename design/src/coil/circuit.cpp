@@ -583,10 +583,7 @@ void DriveOfTheClass(const DesignChoices& in, Circuit& c) {
   }
   c.midbandGain = MidbandGain(c);
   if (in.pushPullClass == PushPullClass::AB)
-    c.halfAlone =
-        Circuit::HalfAlone{*worse->drive,
-                           {worse->fLow_hz, worse->fHigh_hz, worse->fLow1dB_hz, worse->fHigh1dB_hz,
-                            worse->peak_hz, worse->peak_db, worse->bandMet, worse->bandWorst_db}};
+    c.halfAlone = Circuit::HalfAlone{*worse->drive, BandOf(*worse)};
 }
 
 // Each tap's band with the load on it: its leakage and copper, its load referred by its own
@@ -606,8 +603,7 @@ void TapBands(const DesignChoices& in, Circuit& c) {
     onTap.loadReflected_ohm = ratio * ratio * tap.load_ohm;
     FindBand(onTap, in.band);
     FindPeak(onTap);
-    tap.response = {onTap.fLow_hz, onTap.fHigh_hz, onTap.fLow1dB_hz, onTap.fHigh1dB_hz,
-                    onTap.peak_hz, onTap.peak_db,  onTap.bandMet,    onTap.bandWorst_db};
+    tap.response = BandOf(onTap);
     if (!onTap.bandMet || !onTap.bandWorst_db) continue;
     if (!*onTap.bandMet && (!worst || std::fabs(*onTap.bandWorst_db) > *worst)) {
       worst = std::fabs(*onTap.bandWorst_db);

@@ -164,6 +164,19 @@ Json InputsJson(const DesignChoices& in) {
   return j;
 }
 
+// A tap's or a half's band after `head`: the -3 and -1 dB points, the peak and the verdict.
+Json BandJson(const TapResponse& r, Json head) {
+  head["f_low_hz"] = OrNull(r.fLow_hz);
+  head["f_high_hz"] = OrNull(r.fHigh_hz);
+  head["f_low_1db_hz"] = OrNull(r.fLow1dB_hz);
+  head["f_high_1db_hz"] = OrNull(r.fHigh1dB_hz);
+  head["peak_hz"] = OrNull(r.peak_hz);
+  head["peak_db"] = OrNull(r.peak_db);
+  head["band_met"] = OrNull(r.bandMet);
+  head["band_worst_db"] = OrNull(r.bandWorst_db);
+  return head;
+}
+
 void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage words) {
   const Circuit* c = circuit ? &*circuit : nullptr;
   // A figure of the circuit, or of one of its parts (&Circuit::coil, &Coil::r1_ohm).
@@ -272,15 +285,8 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   static constexpr const char* kDrives[] = {"antiphase", "half_a", "half_b"};
   j["drive"] = c && c->drive ? Json(kDrives[static_cast<int>(*c->drive)]) : Json(nullptr);
   if (c && c->halfAlone) {
-    const TapResponse& r = c->halfAlone->band;
-    j["class_b_half"] = {{"half", c->halfAlone->half == DriveKind::HalfB ? "b" : "a"},
-                         {"f_low_hz", OrNull(r.fLow_hz)},
-                         {"f_high_hz", OrNull(r.fHigh_hz)},
-                         {"f_low_1db_hz", OrNull(r.fLow1dB_hz)},
-                         {"f_high_1db_hz", OrNull(r.fHigh1dB_hz)},
-                         {"peak_db", OrNull(r.peak_db)},
-                         {"band_met", OrNull(r.bandMet)},
-                         {"band_worst_db", OrNull(r.bandWorst_db)}};
+    j["class_b_half"] = BandJson(c->halfAlone->band,
+                                 {{"half", c->halfAlone->half == DriveKind::HalfB ? "b" : "a"}});
   } else {
     j["class_b_half"] = nullptr;
   }
@@ -308,20 +314,12 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   Json taps = Json::array();
   if (c)
     for (const SecondaryTap& tap : c->builder.taps)
-      taps.push_back({{"load_ohm", tap.load_ohm},
-                      {"turns", tap.turns},
-                      {"at", at(tap.at)},
-                      {"leakage_h", tap.leakage_h},
-                      {"leakage_1khz_h", tap.leakage1kHz_h},
-                      {"r2_ohm", tap.r2_ohm},
-                      {"f_low_hz", OrNull(tap.response.fLow_hz)},
-                      {"f_high_hz", OrNull(tap.response.fHigh_hz)},
-                      {"f_low_1db_hz", OrNull(tap.response.fLow1dB_hz)},
-                      {"f_high_1db_hz", OrNull(tap.response.fHigh1dB_hz)},
-                      {"peak_hz", OrNull(tap.response.peak_hz)},
-                      {"peak_db", OrNull(tap.response.peak_db)},
-                      {"band_met", OrNull(tap.response.bandMet)},
-                      {"band_worst_db", OrNull(tap.response.bandWorst_db)}});
+      taps.push_back(BandJson(tap.response, {{"load_ohm", tap.load_ohm},
+                                             {"turns", tap.turns},
+                                             {"at", at(tap.at)},
+                                             {"leakage_h", tap.leakage_h},
+                                             {"leakage_1khz_h", tap.leakage1kHz_h},
+                                             {"r2_ohm", tap.r2_ohm}}));
   j["taps"] = c ? taps : Json(nullptr);
   j["secondary_wound_turns"] = c ? Json(c->builder.secondaryWoundTurns) : Json(nullptr);
   Json terminals = Json::array();

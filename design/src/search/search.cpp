@@ -154,8 +154,7 @@ class Walker {
       Note(LimitMiss::Band, worst / band.db, worst, turns);
       // The tap that misses worst decides. No -1 dB point on a side: the sweep's end there is
       // inside the band.
-      const TapResponse main{c.fLow_hz, c.fHigh_hz, c.fLow1dB_hz, c.fHigh1dB_hz,
-                             c.peak_hz, c.peak_db,  c.bandMet,    c.bandWorst_db};
+      const TapResponse main = BandOf(c);
       const TapResponse& r = c.worstTap ? c.builder.taps[*c.worstTap].response : main;
       const bool highEnd =
           (r.fHigh1dB_hz && *r.fHigh1dB_hz < band.to_hz) || (r.peak_db && *r.peak_db > band.db);

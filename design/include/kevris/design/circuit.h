@@ -230,6 +230,12 @@ struct Circuit {
   std::vector<LevelResponse> levels;
 };
 
+// A circuit's band figures, as a tap's or a half's are kept.
+inline TapResponse BandOf(const Circuit& c) {
+  return {c.fLow_hz, c.fHigh_hz, c.fLow1dB_hz, c.fHigh1dB_hz,
+          c.peak_hz, c.peak_db,  c.bandMet,    c.bandWorst_db};
+}
+
 // Input that contradicts itself or cannot describe a coil (a section left with no turns,
 // options that do not go together): the user's to mend, not a design that fails.
 class BadInput : public MessageError {
