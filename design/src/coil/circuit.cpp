@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "coil/ac_resistance.h"
@@ -346,8 +347,12 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
   c.parasitics.leakageHalfToHalf_h = high.halfToHalf_h;
   c.parasitics.at1kHz = leakages(kLeakageLowFrequency_hz);
   for (SecondaryTap& tap : c.builder.taps) {
-    const SectionField onTap(coil, c.coil.sections, in.secondaryParallel, tap.turns,
-                             c.parasitics.rogowski, b);
+    // The load's own tap is the field already worked out; another is its own.
+    std::optional<SectionField> own;
+    const SectionField& onTap = tap.turns == c.coil.secondaryTurns
+                                    ? load
+                                    : own.emplace(coil, c.coil.sections, in.secondaryParallel,
+                                                  tap.turns, c.parasitics.rogowski, b);
     tap.leakage_h = onTap.Leakage(1, 1, kLeakageFrequency_hz);
     tap.leakage1kHz_h = onTap.Leakage(1, 1, kLeakageLowFrequency_hz);
     tap.r2_ohm = onTap.SecondaryResistance();
@@ -557,11 +562,14 @@ void FigureForBuilder(const DesignChoices& in, const CoilLayers& coil, Circuit& 
 // figures shown and the band held in the worse half too. The floating bench (one source across
 // the primary, the centre tap free) stays beside them, as a builder with one generator measures
 // it.
-void DriveOfTheClass(const DesignChoices& in, Circuit& c) {
-  Circuit floating = c;
-  FindBand(floating, in.band);
-  c.benchFloating = FloatingBench{*c.midbandGain, floating.fLow_hz, floating.fHigh_hz,
-                                  floating.fLow1dB_hz, floating.fHigh1dB_hz};
+void DriveOfTheClass(const DesignChoices& in, CircuitDetail detail, Circuit& c) {
+  // The floating bench is the sheet's to show; the search judges by the class's drive alone.
+  if (detail == CircuitDetail::Sheet) {
+    Circuit floating = c;
+    FindBand(floating, in.band);
+    c.benchFloating = FloatingBench{*c.midbandGain, floating.fLow_hz, floating.fHigh_hz,
+                                    floating.fLow1dB_hz, floating.fHigh1dB_hz};
+  }
   // The half whose high end falls first, alone.
   const auto alone = [&](DriveKind half) {
     Circuit one = c;
@@ -633,7 +641,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
       c.builder.l1Needed_h = l1Needed;
       c.builder.l1Enough = c.l1_h >= l1Needed;
     }
-    if (!in.singleEnded) DriveOfTheClass(in, c);
+    if (!in.singleEnded) DriveOfTheClass(in, detail, c);
     FindBand(c, in.band);
     FindPeak(c);
     TapBands(in, c);
