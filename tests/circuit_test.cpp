@@ -8,6 +8,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "coil/round_wire_capacitance.h"
 #include "coil/section_currents.h"
 
 namespace {
@@ -67,10 +68,30 @@ TEST(Circuit, CoilWorkedByHand) {
   EXPECT_NEAR(c.copperLoss_w, 0.01 * 13.9561117175891 + 4 * 0.108529146510794, 1e-9);
   EXPECT_NEAR(c.l1_h, 2e6 * std::numbers::pi * 1e-6, 1e-9);  // mu0 N^2 Ae mu_r / le = 2 pi H
   // Leakage and capacitances from the definitions, evaluated apart by midpoint integration of
-  // F(x)^2 MLT(x) over the layers (2000 points a layer) and the energy of each layer pair.
+  // F(x)^2 MLT(x) over the layers (2000 points a layer) and the energy of each layer pair: with
+  // flat plates at the enamel's and tape's distance C1 1.3962126103586e-10 F and C2
+  // 1.6662273549177e-10 F; round wire scales each pair by its cell's figure against the plate's.
   EXPECT_NEAR(c.parasitics.leakage_h / 0.0203923715316, 1.0, 1e-8);
-  EXPECT_NEAR(c.parasitics.c1_f / 1.3962126103586e-10, 1.0, 1e-10);
-  EXPECT_NEAR(c.parasitics.c2_f / 1.6662273549177e-10, 1.0, 1e-10);
+  const auto roundOverFlat = [](RoundWire lower, RoundWire upper, double tape) {
+    const double enamel = (lower.overall_mm - lower.bare_mm + upper.overall_mm - upper.bare_mm) / 2;
+    return LayerToLayerCapacitance(lower, upper, tape, 3.0) /
+           (3.0 * 8.8541878128e-12 / ((tape + enamel) * 1e-3));
+  };
+  const RoundWire primary{0.5, 0.566}, secondary{1.0, 1.094};
+  // The innermost layer, A1's end, runs from -0.5 V to -0.5 + 74/1000 V against the core.
+  const double v0 = -0.5, v1 = -0.5 + 0.074;
+  const double toCore = LayerToPlaneCapacitance(primary, 0.283 + 1.5, 3.0) *
+                        ((2 * 33 + 2 * 33) + 2 * (30 + 30)) / 2 * 42e-6 *
+                        (v0 * v0 + v0 * v1 + v1 * v1) / 3;
+  EXPECT_EQ(c.parasitics.innermost, 'P');
+  EXPECT_NEAR(c.parasitics.toCore_f / toCore, 1.0, 1e-12);
+  EXPECT_NEAR(
+      (c.parasitics.c1_f - toCore) / (1.3962126103586e-10 * roundOverFlat(primary, primary, 0.05)),
+      1.0, 1e-10);
+  const double ps = roundOverFlat(primary, secondary, 0.2),
+               ss = roundOverFlat(secondary, secondary, 0.05);
+  EXPECT_GT(c.parasitics.c2_f, 1.6662273549177e-10 * std::min(ps, ss));
+  EXPECT_LT(c.parasitics.c2_f, 1.6662273549177e-10 * std::max(ps, ss));
   EXPECT_DOUBLE_EQ(c.parasitics.capacitance_f, c.parasitics.c1_f + c.parasitics.c2_f);
   EXPECT_NEAR(
       c.parasitics.rogowski,
@@ -233,18 +254,21 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   w.secondaryTurns = 10;
   const Circuit one = EvaluateCircuit(in, w);
   const Section& p = one.coil.sections[0];
-  const double b = one.coil.windingWidth_mm, d = in.interlayer_mm + 0.566 - 0.5;
-  const double c0 =
-      8.8541878128e-12 * 3 * (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b * 1e-3 / (d * 1e-3);
+  const double b = one.coil.windingWidth_mm;
+  const double c0 = LayerToLayerCapacitance({0.5, 0.566}, {0.5, 0.566}, in.interlayer_mm, 3.0) *
+                    (4 * 900 + 2 * std::numbers::pi * 0.3) * 1e-3 * b * 1e-3;
   const double L = static_cast<double>(p.layers);
   ASSERT_EQ(p.turns % p.turnsPerLayer, 0) << "full layers";
-  EXPECT_NEAR(one.parasitics.c1_f / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0, 1e-2);
+  EXPECT_NEAR(
+      (one.parasitics.c1_f - one.parasitics.toCore_f) / (4.0 / 3.0 * c0 * (L - 1) / (L * L)), 1.0,
+      1e-2);
 
   in.plan = ParsePlan("P S P");
   w.primaryTurns = 2 * 5 * 2385;
   const Circuit two = EvaluateCircuit(in, w);
   const double each = 4.0 / 3.0 * c0 * (L - 1) / (L * L);
-  EXPECT_NEAR(two.parasitics.c1_f / (each * each / (each + each)), 1.0, 1e-2);
+  EXPECT_NEAR((two.parasitics.c1_f - two.parasitics.toCore_f) / (each * each / (each + each)), 1.0,
+              1e-2);
 }
 
 // Section currents worked by hand: S P S, one layer of 10 turns each, 1 mm thick, side by side,

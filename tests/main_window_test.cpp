@@ -1191,7 +1191,7 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString model = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(model.startsWith("* kevris ")) << model.toStdString();
-  EXPECT_NE(model.indexOf(".subckt KEVRIS_OT A1 CT A2 S+ S-\n"), -1);
+  EXPECT_NE(model.indexOf(".subckt KEVRIS_OT A1 CT A2 S+ S- T4\n"), -1);
   EXPECT_NE(model.indexOf(QRegularExpression("\nR1A A1 ia \\d+\\.\\d+\n")), -1)
       << model.toStdString();
 }

@@ -173,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
         Design{"NoLowEdgeCoreLoss", {"--core-loss-resistance", "1e-6"}}),
     [](const ::testing::TestParamInfo<Design>& param) { return param.param.name; });
 
+// The subcircuit's pins past the five (screen and secondary taps), each to a node of its own
+// that nothing else touches.
+std::string OpenPins(const std::string& model) {
+  std::smatch pins;
+  if (!std::regex_search(model, pins, std::regex(R"(\.subckt KEVRIS_OT(( \S+)*)\n)"))) return "";
+  std::istringstream names(pins[1].str());
+  std::string open;
+  int count = 0;
+  for (std::string name; names >> name;)
+    if (++count > 5) open += " open_" + name;
+  return open;
+}
+
 // The model without L1, the core loss and the capacitances, the secondary shorted, driven by
 // 1 A at 1 kHz between two primary pins: the imaginary part of the voltage over omega.
 double ShortedInductance(const std::string& model, const std::string& pins) {
@@ -184,8 +197,8 @@ double ShortedInductance(const std::string& model, const std::string& pins) {
     stripped += line + "\n";
   }
   const std::string output =
-      Ngspice(stripped + "I1 0 p AC 1\nXOT " + pins +
-              " 0 0 KEVRIS_OT\n.ac lin 1 1k 1k\n.print ac imag(v(p))\n.end\n");
+      Ngspice(stripped + "I1 0 p AC 1\nXOT " + pins + " 0 0" + OpenPins(model) +
+              " KEVRIS_OT\n.ac lin 1 1k 1k\n.print ac imag(v(p))\n.end\n");
   const std::vector<std::vector<double>> rows = PrintedRows(output);
   if (rows.size() != 1 || rows[0].size() != 2) {
     ADD_FAILURE() << output;
@@ -212,7 +225,7 @@ TEST(Spice, ShortedSecondaryShowsTheThreeLeakages) {
 
 TEST(Spice, ModelNamesItsSourcesWithAPointWhateverTheLanguage) {
   const std::string model = CliOut(With("spice", {"--arrangement", "P-S-P"}));
-  EXPECT_NE(model.find(".subckt KEVRIS_OT A1 CT A2 S+ S-\n"), std::string::npos);
+  EXPECT_NE(model.find(".subckt KEVRIS_OT A1 CT A2 S+ S- T4\n"), std::string::npos);
   EXPECT_NE(model.find("* C1 across the primary\nC1 ia ib "), std::string::npos);
   EXPECT_NE(model.find("* kevris "), std::string::npos);
   // Every element line has its comment line before it; values never take a comma.
@@ -224,7 +237,64 @@ TEST(Spice, ModelNamesItsSourcesWithAPointWhateverTheLanguage) {
     EXPECT_EQ(line.find(','), std::string::npos) << line;
   }
   const std::string single = CliOut(With("spice", {"--single-ended", "--gap", "0,2"}));
-  EXPECT_NE(single.find(".subckt KEVRIS_OT A B+ S+ S-\n"), std::string::npos);
+  EXPECT_NE(single.find(".subckt KEVRIS_OT A B+ S+ S- T4\n"), std::string::npos);
+}
+
+// Every terminal a pin: the screen taps and each secondary tap. With the secondary open, the
+// taps stand at their turns' share of the volts; with the load on a tap, the band's top is that
+// tap's on the sheet (to 2 %: the primary's legs of the leakage star are the load's, and only
+// the tap's own leg makes its whole-primary leakage the sheet's).
+TEST(Spice, EveryTapIsAPin) {
+  const Args options = {"--stack", "48", "--taps", "4 8 16", "--ultralinear", "43"};
+  Args bench = options, json = options;
+  bench.push_back("--bench");
+  json.push_back("--json");
+  const std::string model = CliOut(With("spice", bench, "1500"));
+  const Json sheet = Json::parse(CliOut(With("sheet", json, "1500")));
+  ASSERT_NE(model.find(".subckt KEVRIS_OT A1 CT A2 S+ S- G2A G2B T4 T16\n"), std::string::npos);
+  const std::string pins = "XOT p1 0 p2 out 0 g2a g2b t4 t16 KEVRIS_OT\n";
+  ASSERT_NE(model.find(pins), std::string::npos);
+  const auto withLoad = [&](const std::string& node, const std::string& load, const char* print) {
+    std::string netlist = model.substr(0, model.find(".ac "));
+    netlist.replace(netlist.find("RL out 0 8\n"), 11,
+                    load.empty() ? "" : "RL " + node + " 0 " + load + "\n");
+    return Ngspice(netlist + print + ".end\n");
+  };
+  const double n1 = sheet["primary_turns"], n2 = sheet["secondary_turns"];
+  // Each on its own .print: ngspice puts each of several vectors in a table of its own.
+  std::string prints = ".ac lin 1 1k 1k\n";
+  for (const char* node : {"t4", "out", "t16", "g2a", "g2b", "p1"})
+    prints += std::string(".print ac vm(") + node + ")\n";
+  const std::vector<std::vector<double>> open = PrintedRows(withLoad("out", "", prints.c_str()));
+  ASSERT_EQ(open.size(), 6u);
+  std::vector<double> v;  // t4, out, t16, g2a, g2b, p1
+  for (const auto& row : open) v.push_back(row.at(1));
+  const Json& taps = sheet["taps"];
+  EXPECT_NEAR(v[0] / v[1], taps[0]["turns"].get<double>() / n2, 1e-3);  // C2 draws a little
+  EXPECT_NEAR(v[2] / v[1], taps[2]["turns"].get<double>() / n2, 1e-3);
+  const double screen = sheet["ultralinear"]["turns_from_centre_tap"].get<double>() / (n1 / 2);
+  EXPECT_NEAR(v[3] / v[5], screen, 1e-3);
+  EXPECT_NEAR(v[4] / v[5], screen, 1e-3);
+  for (const Json& tap : taps) {
+    const std::string node = tap["turns"] == sheet["secondary_turns"]
+                                 ? "out"
+                                 : "t" + std::to_string(tap["load_ohm"].get<int>());
+    SCOPED_TRACE(node);
+    const std::vector<std::vector<double>> rows =
+        PrintedRows(withLoad(node, std::to_string(tap["load_ohm"].get<int>()),
+                             (".ac dec 200 100 100k\n.print ac vdb(" + node + ")\n").c_str()));
+    double top = -1e9;
+    for (const auto& row : rows)
+      if (row[0] < 1000) top = std::max(top, row[1]);
+    double edge = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      if (rows[i - 1][1] >= top - 1 && rows[i][1] < top - 1 && rows[i][0] > 1000)
+        edge =
+            rows[i - 1][0] * std::pow(rows[i][0] / rows[i - 1][0],
+                                      (rows[i - 1][1] - (top - 1)) / (rows[i - 1][1] - rows[i][1]));
+    const double sheetEdge = tap["f_high_1db_hz"];
+    EXPECT_NEAR(edge, sheetEdge, 0.02 * sheetEdge);
+  }
 }
 
 TEST(Spice, NoModelFromAGuess) {

@@ -332,8 +332,9 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::RowModel, "Model"},
     {MessageId::ModelValue,
      "leakage from the MMF across the build with the Rogowski factor %1, each section's current by "
-     "its impedance; capacitance from the "
-     "energy between adjacent layers, enamel (overall − bare) / 2 a wire; V1 = 1 V %2"},
+     "its impedance; capacitance from the energy between adjacent layers and of the innermost "
+     "layer against the core, per unit area by the 2-D field of round enamelled wire "
+     "(boundary elements, the layer periodic in its pitch); V1 = 1 V %2"},
     {MessageId::ModelAcrossPrimary, "across the primary"},
     {MessageId::ModelAnodeToAnode, "anode to anode"},
     {MessageId::RowWindow, "Window"},
@@ -427,6 +428,14 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::FloatingBenchValue, "−1 dB %1 … %2, −3 dB %3 … %4 (the centre tap floating)"},
     {MessageId::StagePushPullAB,
      "push-pull, class AB: the halves in antiphase, and half %1 alone; the band in both"},
+    {MessageId::RowCoreCapacitance, "Capacitance to the core"},
+    {MessageId::CoreCapacitanceValue,
+     "%1 from the innermost layer, %2, through the bobbin's wall (in %3)"},
+    {MessageId::InnermostA1, "the primary's A1 end"},
+    {MessageId::InnermostAnode, "the primary's anode end"},
+    {MessageId::InnermostSecondary, "the secondary's 0 end"},
+    {MessageId::RowCapacitancePerArea, "Capacitance per unit area"},
+    {MessageId::CapacitanceCellValue, "%1 %2 pF/cm² across %3 mm"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -750,8 +759,9 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::RowModel, "Модель"},
     {MessageId::ModelValue,
      "рассеяние по МДС поперёк катушки с коэффициентом Роговского %1, ток каждой секции — по её "
-     "сопротивлению; ёмкость по энергии между "
-     "соседними слоями, эмаль (в изоляции − голый) / 2 на провод; V1 = 1 В %2"},
+     "сопротивлению; ёмкость по энергии между соседними слоями и внутреннего слоя на сердечник, "
+     "на единицу площади — по двумерному полю круглого эмалированного провода (граничные "
+     "элементы, слой периодичен по шагу); V1 = 1 В %2"},
     {MessageId::ModelAcrossPrimary, "на первичной"},
     {MessageId::ModelAnodeToAnode, "анод–анод"},
     {MessageId::RowWindow, "Окно"},
@@ -841,6 +851,13 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::FloatingBenchValue, "по −1 дБ %1 … %2, по −3 дБ %3 … %4 (средняя точка свободна)"},
     {MessageId::StagePushPullAB,
      "двухтактный, класс AB: половины в противофазе и половина %1 одна; полоса — в обоих"},
+    {MessageId::RowCoreCapacitance, "Ёмкость на сердечник"},
+    {MessageId::CoreCapacitanceValue, "%1 от внутреннего слоя, %2, через стенку каркаса (в %3)"},
+    {MessageId::InnermostA1, "конец A1 первичной"},
+    {MessageId::InnermostAnode, "анодный конец первичной"},
+    {MessageId::InnermostSecondary, "конец 0 вторичной"},
+    {MessageId::RowCapacitancePerArea, "Ёмкость на единицу площади"},
+    {MessageId::CapacitanceCellValue, "%1 %2 пФ/см² через %3 мм"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

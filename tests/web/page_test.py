@@ -173,7 +173,7 @@ class Page(PageCase):
         with open(model_path, encoding="utf-8") as text:
             model = text.read()
         self.assertTrue(model.startswith("* kevris "), model[:200])
-        self.assertIn(".subckt KEVRIS_OT A1 CT A2 S+ S-\n", model)
+        self.assertIn(".subckt KEVRIS_OT A1 CT A2 S+ S- T4\n", model)
         self.assertIn("*   power            90 W\n", model)
         self.assertFalse(self.dialog_shown())
 

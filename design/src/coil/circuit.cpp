@@ -18,6 +18,7 @@
 
 #include "coil/ac_resistance.h"
 #include "coil/coil_layers.h"
+#include "coil/round_wire_capacitance.h"
 #include "coil/section_currents.h"
 #include "coil/winding_plan.h"
 #include "kevris/design/choice_rules.h"
@@ -27,7 +28,6 @@
 namespace kevris::design {
 namespace {
 
-constexpr double kEpsilon0 = 8.8541878128e-12;  // F/m
 constexpr double kMm = 1e-3;
 // The leakage where it sets the high end, and at mid band, where the sections' resistance shares
 // their current as much as their inductance does.
@@ -406,26 +406,36 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
   }
 
   // [M] ch. 17, [D]: capacitance by the energy between adjacent layers at V1 = 1 across the
-  // primary (anode to anode); every winding rises by 1/N1 per turn in the same sense.
+  // primary (anode to anode); every winding rises by 1/N1 per turn in the same sense. Per unit
+  // area as the field of round wire has it, not as flat plates at the enamel's distance.
   const auto volts = [&](const Layer& layer, long long count) {
     const double k = static_cast<double>(count) / n1;
     if (layer.winding == 'S') return k;
     return in.singleEnded ? k - 1.0 : k - 0.5;
   };
+  const auto ends = [&](const Layer& layer, double& left, double& right) {
+    const double start = volts(layer, layer.countBefore),
+                 end = volts(layer, layer.countBefore + layer.turns);
+    left = layer.fromLeft ? start : end;
+    right = layer.fromLeft ? end : start;
+  };
+  const auto cell = [&](std::string between, double insulation, double perArea,
+                        std::vector<const Layer*> sides) {
+    for (const Parasitics::Cell& known : c.parasitics.cells)
+      if (known.between == between && known.insulation_mm == insulation) return;
+    Parasitics::Cell added{std::move(between), insulation, perArea, {}};
+    for (const Layer* side : sides) added.wires.emplace_back(side->bare_mm, side->overall_mm);
+    c.parasitics.cells.push_back(std::move(added));
+  };
   for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
     const Layer &lower = layers[i], &upper = layers[i + 1];
     const double insulation = upper.below_mm;
-    const double d = insulation + (lower.overall_mm - lower.bare_mm) / 2.0 +
-                     (upper.overall_mm - upper.bare_mm) / 2.0;
     const double middle = lower.bottom_mm + lower.overall_mm + insulation / 2.0;
-    const double c0 =
-        kEpsilon0 * in.permittivity * Mlt(bobbinPerimeter, middle) * kMm * b * kMm / (d * kMm);
-    const auto ends = [&](const Layer& layer, double& left, double& right) {
-      const double start = volts(layer, layer.countBefore),
-                   end = volts(layer, layer.countBefore + layer.turns);
-      left = layer.fromLeft ? start : end;
-      right = layer.fromLeft ? end : start;
-    };
+    const double perArea =
+        LayerToLayerCapacitance({lower.bare_mm, lower.overall_mm},
+                                {upper.bare_mm, upper.overall_mm}, insulation, in.permittivity);
+    cell(std::string{lower.winding, '-', upper.winding}, insulation, perArea, {&lower, &upper});
+    const double c0 = perArea * Mlt(bobbinPerimeter, middle) * kMm * b * kMm;
     double lowerLeft, lowerRight, upperLeft, upperRight;
     ends(lower, lowerLeft, lowerRight);
     ends(upper, upperLeft, upperRight);
@@ -433,6 +443,22 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
     const double energy = 0.5 * c0 * (dl * dl + dl * dr + dr * dr) / 3.0;
     (lower.winding == 'P' && upper.winding == 'P' ? c.parasitics.c1_f : c.parasitics.c2_f) +=
         2.0 * energy;
+  }
+  // The innermost layer against the core (at a.c. ground) through the bobbin's wall, over the
+  // faces between the core's and the bobbin's; the same energy with the core's side at 0.
+  if (!layers.empty()) {
+    const Layer& inner = layers.front();
+    const double perArea =
+        LayerToPlaneCapacitance({inner.bare_mm, inner.overall_mm},
+                                inner.overall_mm / 2.0 + in.bobbinWall_mm, in.permittivity);
+    cell(std::string{inner.winding} + "-core", in.bobbinWall_mm, perArea, {&inner});
+    const double faces = (bobbinPerimeter + 2.0 * (c.core.tongue_mm + c.core.stack_mm)) / 2.0;
+    double left, right;
+    ends(inner, left, right);
+    c.parasitics.toCore_f =
+        perArea * faces * kMm * b * kMm * (left * left + left * right + right * right) / 3.0;
+    c.parasitics.innermost = inner.winding;
+    (inner.winding == 'P' ? c.parasitics.c1_f : c.parasitics.c2_f) += c.parasitics.toCore_f;
   }
   c.parasitics.capacitance_f = c.parasitics.c1_f + c.parasitics.c2_f;
 

@@ -258,6 +258,26 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   j["c1_f"] = value(&Circuit::parasitics, &Parasitics::c1_f);
   j["c2_f"] = value(&Circuit::parasitics, &Parasitics::c2_f);
   j["capacitance_f"] = value(&Circuit::parasitics, &Parasitics::capacitance_f);
+  j["capacitance_to_core_f"] = value(&Circuit::parasitics, &Parasitics::toCore_f);
+  if (c) {
+    j["innermost"] = c->parasitics.innermost == 'S' ? "secondary_0"
+                     : c->singleEnded               ? "anode"
+                                                    : "a1";
+    Json cells = Json::array();
+    for (const Parasitics::Cell& cell : c->parasitics.cells) {
+      Json wires = Json::array();
+      for (const auto& [bare, overall] : cell.wires)
+        wires.push_back({{"bare_mm", bare}, {"overall_mm", overall}});
+      cells.push_back({{"between", cell.between},
+                       {"wires", std::move(wires)},
+                       {"insulation_mm", cell.insulation_mm},
+                       {"f_per_m2", cell.perArea_f_m2}});
+    }
+    j["capacitance_per_area"] = std::move(cells);
+  } else {
+    j["innermost"] = nullptr;
+    j["capacitance_per_area"] = nullptr;
+  }
   if (c && c->singleEnded) {
     const SingleEnded& se = *c->singleEnded;
     j["single_ended"] = {{"b_dc_t", OrNull(se.bDc_t)},

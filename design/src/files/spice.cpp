@@ -6,9 +6,12 @@
 // solve a singular pair.
 #include "kevris/design/spice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kevris/design/circuit.h"
 #include "kevris/design/fields.h"
@@ -77,23 +80,113 @@ void Header(Netlist& net, const DesignSheet& sheet, const SpiceOptions& options)
     net.Comment(Printf("  quiescent current %g A through the primary", in.dcCurrent_a));
 }
 
-// Both models end alike: the secondary's copper, its capacitance across the load (referred back
-// by n^2), and the subcircuit's end.
-void SecondaryAndEnd(Netlist& net, const Circuit& c) {
+// A tap's pin: "T" and its load, a point written "p" ("T4", "T2p5").
+std::string TapPin(double load_ohm) {
+  std::string pin = "T" + Printf("%g", load_ohm);
+  for (char& ch : pin)
+    if (ch == '.') ch = 'p';
+  return pin;
+}
+
+// The pins past the five: the screen taps, then each secondary tap that is not the load's.
+std::string ExtraPins(const Circuit& c) {
+  std::string pins;
+  if (c.builder.ultralinear) pins += " G2A G2B";
+  for (const SecondaryTap& tap : c.builder.taps)
+    if (tap.turns != c.coil.secondaryTurns) pins += " " + TapPin(tap.load_ohm);
+  return pins;
+}
+
+// The secondary as a chain from S- through each tap and the load's turns (S+), each link an
+// ideal winding of its own turns with the copper and the leakage it adds. A tap's leg is the
+// one that gives the whole primary the sheet's leakage with the load on that tap, the turns
+// past it idle; the primary's legs are the load's. `emf` is the winding the volts per turn
+// are taken from ("wa CT", or "wa B+") and its name, `turns` its turns; `legOnLoad` the load's
+// secondary leg referred to the whole primary.
+void SecondaryChain(Netlist& net, const Circuit& c, const char* emf, const char* emfName,
+                    double turns, double legOnLoad) {
+  struct Point {
+    long long turns;
+    double leg_h, r2_ohm;  // the leg referred to the whole primary; the copper to it
+    std::string node, tag;
+  };
+  std::vector<Point> points{{c.coil.secondaryTurns, legOnLoad, c.coil.r2_ohm, "S+", ""}};
+  for (const SecondaryTap& tap : c.builder.taps)
+    if (tap.turns != c.coil.secondaryTurns)
+      points.push_back({tap.turns, legOnLoad + tap.leakage_h - c.parasitics.leakage_h, tap.r2_ohm,
+                        TapPin(tap.load_ohm), TapPin(tap.load_ohm)});
+  std::sort(points.begin(), points.end(),
+            [](const Point& a, const Point& b) { return a.turns < b.turns; });
+  const double n1 = static_cast<double>(c.coil.primaryTurns);
+  std::string from = "S-";
+  long long turnsBefore = 0;
+  double legBefore = 0, r2Before = 0;  // on the secondary's side
+  for (const Point& p : points) {
+    const double ratio = static_cast<double>(p.turns - turnsBefore) / turns;
+    const double n = n1 / static_cast<double>(p.turns);
+    const std::string t = p.tag, to = p.node;
+    net.Comment(Printf("ideal transformer, the secondary to %s: %lld turns, %s of %s's volts",
+                       to.c_str(), p.turns - turnsBefore, SpiceNumber(ratio).c_str(), emfName));
+    net.Line("ES" + t + " ws" + t + " " + from + " " + emf + " " + SpiceNumber(ratio));
+    net.Comment("ideal transformer: senses that link's current");
+    net.Line("VS" + t + " ws" + t + " wx" + t + " 0");
+    net.Comment("ideal transformer: the primary carries that link's ampere-turns");
+    net.Line("FS" + t + " " + emf + " VS" + t + " " + SpiceNumber(ratio));
+    const double leg = p.leg_h / (n * n);
+    net.Element(Printf("leakage star, secondary leg to %s: %s referred to the primary; "
+                       "negative where the halves' leakages exceed the whole's (SPICE takes a "
+                       "negative inductance)",
+                       to.c_str(), SpiceNumber(p.leg_h).c_str()),
+                "LS" + t, "wx" + t + " wr" + t, leg - legBefore);
+    net.Element(Printf("R2, the copper of the secondary to %s", to.c_str()), "R2" + t,
+                "wr" + t + " " + to, p.r2_ohm - r2Before);
+    from = to;
+    turnsBefore = p.turns;
+    legBefore = leg;
+    r2Before = p.r2_ohm;
+  }
+}
+
+// Both models end alike: the secondary's capacitance across the load (referred back by n^2),
+// and the subcircuit's end.
+void CapacitanceAndEnd(Netlist& net, const Circuit& c) {
   const double n = c.coil.ratio;
-  net.Element("R2, the copper of the secondary", "R2", "wr S+", c.coil.r2_ohm);
   net.Element(Printf("C2 across the load: %s referred to the primary",
                      SpiceNumber(c.parasitics.c2_f).c_str()),
               "C2", "S+ S-", c.parasitics.c2_f * n * n);
   net.Line(Printf(".ends %s", kSpiceSubcircuit));
 }
 
+// Ultralinear: each screen tap an ideal winding of its turns from the centre tap, its
+// copper their share of the half's.
+void ScreenTaps(Netlist& net, const Circuit& c) {
+  const UltralinearTap& ul = *c.builder.ultralinear;
+  const double k =
+      static_cast<double>(ul.turnsFromCentreTap) / (static_cast<double>(c.coil.primaryTurns) / 2.0);
+  for (const bool a : {true, false}) {
+    const char* side = a ? "A" : "B";
+    net.Comment(
+        Printf("screen tap G2%s: %lld turns from the centre tap (%g %%), %s of half A's "
+               "volts",
+               side, ul.turnsFromCentreTap, ul.percent, SpiceNumber(a ? k : -k).c_str()));
+    net.Line(Printf("EG%s wg%s CT wa CT %s", side, side, SpiceNumber(a ? k : -k).c_str()));
+    net.Comment("ideal transformer: senses the screen's current");
+    net.Line(Printf("VG%s wh%s wg%s 0", side, side, side));
+    net.Comment("ideal transformer, half A: carries the screen's ampere-turns");
+    net.Line(Printf("FG%s wa CT VG%s %s", side, side, SpiceNumber(a ? -k : k).c_str()));
+    net.Element(
+        Printf("the copper from the centre tap to G2%s, its turns' share of half %s's", side, side),
+        Printf("RG%s", side), Printf("G2%s wh%s", side, side),
+        k * (a ? *c.coil.r1HalfA_ohm : *c.coil.r1HalfB_ohm));
+  }
+}
+
 void PushPull(Netlist& net, const Circuit& c) {
   const double l = c.parasitics.leakage_h, la = *c.parasitics.leakageHalfA_h,
                lb = *c.parasitics.leakageHalfB_h;
   const double x = 2.0 * l - (la + lb) / 2.0;
-  const double n = c.coil.ratio, halfRatio = 2.0 / n;  // secondary turns per half-primary turn
-  net.Line(Printf(".subckt %s A1 CT A2 S+ S-", kSpiceSubcircuit));
+  const double n = c.coil.ratio;
+  net.Line(Printf(".subckt %s A1 CT A2 S+ S-%s", kSpiceSubcircuit, ExtraPins(c).c_str()));
   net.Element("R1, half A: the copper of the primary's first N1/2 turns", "R1A", "A1 ia",
               *c.coil.r1HalfA_ohm);
   net.Element("R1, half B: the copper of the primary's other turns", "R1B", "A2 ib",
@@ -114,25 +207,19 @@ void PushPull(Netlist& net, const Circuit& c) {
   net.Line("EB wbi CT wa CT -1");
   net.Comment("ideal transformer: senses half B's current");
   net.Line("VB wbi wb 0");
-  net.Comment("ideal transformer, the secondary: N2 / (N1/2) of half A's volts, " + ratioText);
-  net.Line("ES ws S- wa CT " + SpiceNumber(halfRatio));
-  net.Comment("ideal transformer: senses the secondary's current");
-  net.Line("VS ws wx 0");
   net.Comment("ideal transformer, half A: carries half B's ampere-turns");
   net.Line("FB wa CT VB -1");
-  net.Comment("ideal transformer, half A: and the secondary's, N2 / (N1/2) of its current");
-  net.Line("FS wa CT VS " + SpiceNumber(halfRatio));
-  net.Element(Printf("leakage star, secondary leg: X = 2 L_leak - (L_A + L_B)/2 = %s referred "
-                     "to the primary, L_leak = %s; negative where the halves' leakages exceed "
-                     "the whole's (SPICE takes a negative inductance)",
-                     SpiceNumber(x).c_str(), SpiceNumber(l).c_str()),
-              "LS", "wx wr", x / (n * n));
-  SecondaryAndEnd(net, c);
+  net.Comment("ideal transformer, the secondary: N2 / (N1/2) of half A's volts, " + ratioText +
+              "; the secondary's leg of the leakage star X = 2 L_leak - (L_A + L_B)/2 = " +
+              SpiceNumber(x) + ", L_leak = " + SpiceNumber(l));
+  SecondaryChain(net, c, "wa CT", "half A", static_cast<double>(c.coil.primaryTurns) / 2.0, x);
+  if (c.builder.ultralinear) ScreenTaps(net, c);
+  CapacitanceAndEnd(net, c);
 }
 
 void SingleEndedModel(Netlist& net, const Circuit& c) {
   const double n = c.coil.ratio;
-  net.Line(Printf(".subckt %s A B+ S+ S-", kSpiceSubcircuit));
+  net.Line(Printf(".subckt %s A B+ S+ S-%s", kSpiceSubcircuit, ExtraPins(c).c_str()));
   net.Element("R1, the copper of the primary", "R1", "A ia", c.coil.r1_ohm);
   net.Element(Printf("L1, the primary inductance with the %g mm gap, across the primary",
                      c.singleEnded->gap_mm),
@@ -144,12 +231,8 @@ void SingleEndedModel(Netlist& net, const Circuit& c) {
               c.parasitics.leakage_h);
   net.Comment("ideal transformer, the secondary: N2/N1 of the primary's volts, N1/N2 = " +
               SpiceNumber(n));
-  net.Line("ES ws S- wa B+ " + SpiceNumber(1.0 / n));
-  net.Comment("ideal transformer: senses the secondary's current");
-  net.Line("VS ws wr 0");
-  net.Comment("ideal transformer, the primary: carries the secondary's ampere-turns");
-  net.Line("FS wa B+ VS " + SpiceNumber(1.0 / n));
-  SecondaryAndEnd(net, c);
+  SecondaryChain(net, c, "wa B+", "the primary", static_cast<double>(c.coil.primaryTurns), 0.0);
+  CapacitanceAndEnd(net, c);
 }
 
 void Bench(Netlist& net, const DesignSheet& sheet) {
@@ -158,12 +241,16 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   const double midband_db = 20.0 * std::log10(*c.midbandGain / c.coil.ratio);
   net.Line("");
   const double rp = c.sourceResistance_ohm;
+  // The screen taps and the other secondary taps left open.
+  std::string open = ExtraPins(c);
+  std::transform(open.begin(), open.end(), open.begin(),
+                 [](char ch) { return static_cast<char>(std::tolower(ch)); });
   if (!c.drive) {
     net.Comment("Test bench: the output valve as one source with rp (the sheet's network); the");
     net.Comment("load RL across the secondary; the output is V(out).");
     net.Line("VIN in 0 DC 0 AC 1");
     net.Element("rp, the plate resistance", "RP", "in p1", rp);
-    net.Line(Printf("XOT p1 0 out 0 %s", kSpiceSubcircuit));
+    net.Line(Printf("XOT p1 0 out 0%s %s", open.c_str(), kSpiceSubcircuit));
   } else if (*c.drive == DriveKind::Antiphase) {
     net.Comment(
         "Test bench: class A push-pull, each valve a source with rp/2 in antiphase into its");
@@ -173,7 +260,7 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
     net.Line("VB pb 0 DC 0 AC 0.5 180");
     net.Element("rp/2, valve A", "RPA", "pa p1", rp / 2.0);
     net.Element("rp/2, valve B", "RPB", "pb p2", rp / 2.0);
-    net.Line(Printf("XOT p1 0 p2 out 0 %s", kSpiceSubcircuit));
+    net.Line(Printf("XOT p1 0 p2 out 0%s %s", open.c_str(), kSpiceSubcircuit));
   } else {
     const bool a = *c.drive == DriveKind::HalfA;
     net.Comment(
@@ -184,7 +271,7 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
         "whose high end falls first; the load RL across the secondary; the output is V(out).");
     net.Line("VA pa 0 DC 0 AC 1");
     net.Element("rp/2, the conducting valve", "RPA", a ? "pa p1" : "pa p2", rp / 2.0);
-    net.Line(Printf("XOT p1 0 p2 out 0 %s", kSpiceSubcircuit));
+    net.Line(Printf("XOT p1 0 p2 out 0%s %s", open.c_str(), kSpiceSubcircuit));
   }
   net.Element("RL, the load", "RL", "out 0", load);
   net.Line(".ac dec 50 1 1Meg");

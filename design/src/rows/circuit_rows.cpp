@@ -135,6 +135,23 @@ void ParasiticRows(const Circuit& c, const PartWords& w, std::vector<SheetRow>& 
           w.Say(M::CapacitancesValue, {w.Si(p.c1_f, SiUnit::Farad), w.Si(p.c2_f, SiUnit::Farad),
                                        w.Si(p.capacitance_f, SiUnit::Farad)}),
           p.capacitance_f));
+  const M innermost = p.innermost == 'S' ? M::InnermostSecondary
+                      : c.singleEnded    ? M::InnermostAnode
+                                         : M::InnermostA1;
+  rows.push_back(
+      Row("capacitance_to_core_f", M::RowCoreCapacitance,
+          w.Say(M::CoreCapacitanceValue, {w.Si(p.toCore_f, SiUnit::Farad), Message(innermost),
+                                          p.innermost == 'S' ? "C2" : "C1"}),
+          p.toCore_f));
+  rows.back().printed = false;  // on screen and in the text; the report keeps to two pages
+  std::string cells;
+  for (const Parasitics::Cell& cell : p.cells)
+    cells += (cells.empty() ? "" : ", ") +
+             w.Say(M::CapacitanceCellValue,
+                   {cell.between, w.Figure(cell.perArea_f_m2 * 1e8), w.Figure(cell.insulation_mm)});
+  SheetRow perArea = Row("capacitance_per_area", M::RowCapacitancePerArea, cells);
+  perArea.detail = true;
+  rows.push_back(std::move(perArea));
   // The shunt the core's loss stands for: the SPICE model's, not the builder's, so on screen only.
   if (c.coreLoss_ohm) {
     rows.push_back(Row("core_loss_resistance_ohm", M::RowCoreLossShunt,

@@ -175,6 +175,20 @@ struct Parasitics {
   std::optional<double> leakageHalfToHalf_h;
   Leakages at1kHz;
   double c1_f = 0, c2_f = 0, capacitance_f = 0;  // across the primary, the load, sum
+  // The innermost layer against the core through the bobbin's wall, the core and the primary's
+  // a.c. ground (centre tap or B+) at one potential: part of C1 (of C2 where a secondary is
+  // innermost).
+  double toCore_f = 0;
+  char innermost = 'P';
+  // Each kind of neighbour once, by the field of round wire (round_wire_capacitance.h): layers
+  // "P-P", "P-S", "S-P", "S-S" from the bobbin outward, or the innermost "P-core" / "S-core".
+  struct Cell {
+    std::string between;
+    double insulation_mm = 0;  // tape (or the bobbin's wall), without the enamel
+    double perArea_f_m2 = 0;
+    std::vector<std::pair<double, double>> wires;  // bare and overall, mm: the lower, the upper
+  };
+  std::vector<Cell> cells;
 };
 
 // How a push-pull stage drives the primary: two sources in antiphase (class A), or one half

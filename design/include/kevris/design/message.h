@@ -384,6 +384,13 @@ enum class MessageId {
   RowFloatingBench,
   FloatingBenchValue,
   StagePushPullAB,
+  RowCoreCapacitance,
+  CoreCapacitanceValue,
+  InnermostA1,
+  InnermostAnode,
+  InnermostSecondary,
+  RowCapacitancePerArea,
+  CapacitanceCellValue,
   NothingToSearch,
 };
 
