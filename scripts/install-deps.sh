@@ -31,7 +31,8 @@ test_packages=(
   locales
 )
 package_packages=(dpkg-dev file desktop-file-utils appstream)
-web_packages=(emscripten woff2 chromium chromium-driver python3-selenium)
+# fonttools: the page's fonts cut to the scripts and signs the form and the sheet write
+web_packages=(emscripten woff2 fonttools chromium chromium-driver python3-selenium)
 # Fuzzing only runs where clang with its runtime is present; a system without them still builds.
 fuzz_packages=(clang libclang-rt-dev)
 

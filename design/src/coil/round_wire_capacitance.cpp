@@ -12,10 +12,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <numbers>
-#include <tuple>
 #include <vector>
 
 namespace kevris::design {
@@ -152,17 +150,22 @@ double ChargeOnWire(double centre, double period) {
   return 2.0 * charge;  // both halves
 }
 
-// A search meets the same few wires and tapes in many designs: each cell is solved once.
+// A search meets the same few wires and tapes in many designs: each cell is solved once (a
+// design has at most five kinds of cell, a search a few hundred).
 double CachedCharge(double centre, double period) {
+  struct Solved {
+    double centre, period, charge;
+  };
   static std::mutex guard;
-  static std::map<std::pair<double, double>, double> solved;
+  static std::vector<Solved> solved;
   {
     std::lock_guard lock(guard);
-    if (auto found = solved.find({centre, period}); found != solved.end()) return found->second;
+    for (const Solved& s : solved)
+      if (s.centre == centre && s.period == period) return s.charge;
   }
   const double charge = ChargeOnWire(centre, period);
   std::lock_guard lock(guard);
-  solved.emplace(std::pair{centre, period}, charge);
+  solved.push_back({centre, period, charge});
   return charge;
 }
 

@@ -266,12 +266,18 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
     Json cells = Json::array();
     for (const Parasitics::Cell& cell : c->parasitics.cells) {
       Json wires = Json::array();
-      for (const auto& [bare, overall] : cell.wires)
-        wires.push_back({{"bare_mm", bare}, {"overall_mm", overall}});
-      cells.push_back({{"between", cell.between},
-                       {"wires", std::move(wires)},
-                       {"insulation_mm", cell.insulation_mm},
-                       {"f_per_m2", cell.perArea_f_m2}});
+      for (const auto& [bare, overall] : cell.wires) {
+        Json wire;
+        wire["bare_mm"] = bare;
+        wire["overall_mm"] = overall;
+        wires.push_back(std::move(wire));
+      }
+      Json one;
+      one["between"] = cell.between;
+      one["wires"] = std::move(wires);
+      one["insulation_mm"] = cell.insulation_mm;
+      one["f_per_m2"] = cell.perArea_f_m2;
+      cells.push_back(std::move(one));
     }
     j["capacitance_per_area"] = std::move(cells);
   } else {

@@ -6,7 +6,6 @@
 // solve a singular pair.
 #include "kevris/design/spice.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -110,13 +109,17 @@ void SecondaryChain(Netlist& net, const Circuit& c, const char* emf, const char*
     double leg_h, r2_ohm;  // the leg referred to the whole primary; the copper to it
     std::string node, tag;
   };
+  // In the order of their turns along the chain.
   std::vector<Point> points{{c.coil.secondaryTurns, legOnLoad, c.coil.r2_ohm, "S+", ""}};
-  for (const SecondaryTap& tap : c.builder.taps)
-    if (tap.turns != c.coil.secondaryTurns)
-      points.push_back({tap.turns, legOnLoad + tap.leakage_h - c.parasitics.leakage_h, tap.r2_ohm,
-                        TapPin(tap.load_ohm), TapPin(tap.load_ohm)});
-  std::sort(points.begin(), points.end(),
-            [](const Point& a, const Point& b) { return a.turns < b.turns; });
+  for (const SecondaryTap& tap : c.builder.taps) {
+    if (tap.turns == c.coil.secondaryTurns) continue;
+    std::size_t at = 0;
+    while (at < points.size() && points[at].turns < tap.turns) ++at;
+    const std::string pin = TapPin(tap.load_ohm);
+    points.insert(
+        points.begin() + static_cast<std::ptrdiff_t>(at),
+        {tap.turns, legOnLoad + tap.leakage_h - c.parasitics.leakage_h, tap.r2_ohm, pin, pin});
+  }
   const double n1 = static_cast<double>(c.coil.primaryTurns);
   std::string from = "S-";
   long long turnsBefore = 0;
@@ -124,23 +127,24 @@ void SecondaryChain(Netlist& net, const Circuit& c, const char* emf, const char*
   for (const Point& p : points) {
     const double ratio = static_cast<double>(p.turns - turnsBefore) / turns;
     const double n = n1 / static_cast<double>(p.turns);
-    const std::string t = p.tag, to = p.node;
-    net.Comment(Printf("ideal transformer, the secondary to %s: %lld turns, %s of %s's volts",
-                       to.c_str(), p.turns - turnsBefore, SpiceNumber(ratio).c_str(), emfName));
-    net.Line("ES" + t + " ws" + t + " " + from + " " + emf + " " + SpiceNumber(ratio));
+    const char *t = p.tag.c_str(), *to = p.node.c_str();
+    const std::string r = SpiceNumber(ratio);
+    net.Comment(Printf("ideal transformer, the secondary to %s: %lld turns, %s of %s's volts", to,
+                       p.turns - turnsBefore, r.c_str(), emfName));
+    net.Line(Printf("ES%s ws%s %s %s %s", t, t, from.c_str(), emf, r.c_str()));
     net.Comment("ideal transformer: senses that link's current");
-    net.Line("VS" + t + " ws" + t + " wx" + t + " 0");
+    net.Line(Printf("VS%s ws%s wx%s 0", t, t, t));
     net.Comment("ideal transformer: the primary carries that link's ampere-turns");
-    net.Line("FS" + t + " " + emf + " VS" + t + " " + SpiceNumber(ratio));
+    net.Line(Printf("FS%s %s VS%s %s", t, emf, t, r.c_str()));
     const double leg = p.leg_h / (n * n);
-    net.Element(Printf("leakage star, secondary leg to %s: %s referred to the primary; "
-                       "negative where the halves' leakages exceed the whole's (SPICE takes a "
-                       "negative inductance)",
-                       to.c_str(), SpiceNumber(p.leg_h).c_str()),
-                "LS" + t, "wx" + t + " wr" + t, leg - legBefore);
-    net.Element(Printf("R2, the copper of the secondary to %s", to.c_str()), "R2" + t,
-                "wr" + t + " " + to, p.r2_ohm - r2Before);
-    from = to;
+    net.Element(Printf("leakage star, secondary leg to %s: %s referred to the primary; negative "
+                       "where the halves' leakages exceed the whole's (SPICE takes a negative "
+                       "inductance)",
+                       to, SpiceNumber(p.leg_h).c_str()),
+                Printf("LS%s", t), Printf("wx%s wr%s", t, t), leg - legBefore);
+    net.Element(Printf("R2, the copper of the secondary to %s", to), Printf("R2%s", t),
+                Printf("wr%s %s", t, to), p.r2_ohm - r2Before);
+    from = p.node;
     turnsBefore = p.turns;
     legBefore = leg;
     r2Before = p.r2_ohm;
@@ -243,8 +247,7 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   const double rp = c.sourceResistance_ohm;
   // The screen taps and the other secondary taps left open.
   std::string open = ExtraPins(c);
-  std::transform(open.begin(), open.end(), open.begin(),
-                 [](char ch) { return static_cast<char>(std::tolower(ch)); });
+  for (char& ch : open) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (!c.drive) {
     net.Comment("Test bench: the output valve as one source with rp (the sheet's network); the");
     net.Comment("load RL across the secondary; the output is V(out).");
