@@ -93,6 +93,10 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
        std::to_string(*in.primaryStrands), "--secondary-wire", Number(*in.secondaryWire_mm),
        "--secondary-strands", std::to_string(*in.secondaryStrands)});
   if (in.singleEnded && in.gap_mm) args.insert(args.end(), {"--gap", Number(*in.gap_mm)});
+  // The flux limit the search kept the design within, where it is the form's and not given.
+  bool bMaxGiven = false;
+  for (const auto& [name, value] : options.settings) bMaxGiven = bMaxGiven || name == "b-max";
+  if (in.bMax_t && !bMaxGiven) args.insert(args.end(), {"--b-max", Number(*in.bMax_t)});
   args.insert(args.end(), {"--band", Number(in.band->from_hz) + " " + Number(in.band->to_hz) + " " +
                                          Number(in.band->db)});
   return args;
@@ -121,7 +125,7 @@ std::string ShellWord(const std::string& word) {
 std::string Text(const Options& options, const design::SearchResult& result,
                  const design::DesignChoices::Band& band) {
   std::string text = PrintfText(
-      "%zu designs on the front of mass against band width, the band %g Hz "
+      "%zu designs on the front of mass, band width, insertion loss and distortion, the band %g Hz "
       "to %g Hz within %g dB (%lld evaluated, %lld ruled out unevaluated)\n",
       result.front.size(), band.from_hz, band.to_hz, band.db, result.evaluated, result.skipped);
   int number = 0;
@@ -140,12 +144,18 @@ std::string Text(const Options& options, const design::SearchResult& result,
         in.singleEnded ? PrintfText(", gap %g mm", c.magnetics.gap_mm).c_str() : "");
     text += PrintfText(
         "   -1 dB %s Hz to %s Hz, -3 dB %s Hz to %s Hz; leakage %.4g mH, L1 at 1 W %.4g H; "
-        "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%\n",
+        "copper %.3g W, core %.3g W, efficiency %.1f %%, rise %.1f degC, THD %.3g %%, "
+        "insertion loss %.3g dB%s\n",
         Hz(c.fLow1dB_hz).c_str(), Hz(c.fHigh1dB_hz).c_str(), Hz(c.fLow_hz).c_str(),
         Hz(c.fHigh_hz).c_str(), c.parasitics.leakage_h * 1e3,
         c.magnetics.l1OneWatt_h.value_or(c.l1_h), c.copperLoss_w,
         c.magnetics.coreLoss_w.value_or(0), 100 * c.magnetics.efficiency.value_or(0),
-        c.magnetics.temperatureRise_c.value_or(0), c.magnetics.thdFullPower_pct.value_or(0));
+        c.magnetics.temperatureRise_c.value_or(0), c.magnetics.thdFullPower_pct.value_or(0),
+        c.insertionLoss_db,
+        c.openPeak_db
+            ? PrintfText(", open peak %.3g dB at %s Hz", *c.openPeak_db, Hz(c.openPeak_hz).c_str())
+                  .c_str()
+            : "");
     std::string command = "   kevris-cli sheet";
     for (const std::string& word : SheetOptions(options, d)) command += " " + ShellWord(word);
     text += command + "\n";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -50,13 +52,37 @@ std::vector<Spec> Specs() {
   singleEnded.fixed.singleEnded = true;
   singleEnded.fixed.dcCurrent_a = 0.08;
   singleEnded.fixed.plateResistance_ohm = 700;
-  return {{"push-pull", pushPull}, {"single-ended", singleEnded}};
+  // The same push-pull held tighter: less loss and distortion, and a limit on the open peak.
+  SearchRequest tight = pushPull;
+  tight.limits.insertionLoss_db = 0.35;
+  tight.limits.thd_pct = 0.5;
+  tight.limits.openPeak_db = 6;
+  tight.limits.most = 5;
+  return {{"push-pull", pushPull}, {"single-ended", singleEnded}, {"push-pull, limits set", tight}};
 }
 
 bool MeetsEverything(const Circuit& c, const SearchLimits& limits) {
   return c.coil.fits && !c.magnetics.saturates && !c.magnetics.dcSaturates && c.bandMet &&
          *c.bandMet && c.magnetics.temperatureRise_c &&
-         *c.magnetics.temperatureRise_c <= limits.temperatureRise_c;
+         *c.magnetics.temperatureRise_c <= limits.temperatureRise_c &&
+         c.insertionLoss_db <= limits.insertionLoss_db && c.magnetics.thdFullPower_pct &&
+         *c.magnetics.thdFullPower_pct <= limits.thd_pct &&
+         (limits.openPeak_db == 0 || !c.openPeak_db || *c.openPeak_db <= limits.openPeak_db);
+}
+
+// Mass, band width, insertion loss and distortion, each less is better.
+std::array<double, 4> Counts(const FoundDesign& d) {
+  return {d.mass_kg, -d.BandWidth(), d.circuit.insertionLoss_db,
+          *d.circuit.magnetics.thdFullPower_pct};
+}
+
+bool Beats(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+  bool better = false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (a[i] > b[i]) return false;
+    better = better || a[i] < b[i];
+  }
+  return better;
 }
 
 double MassOf(const Circuit& c) {
@@ -69,7 +95,7 @@ TEST(Search, EveryDesignIsTheSheetsOwnAndKeepsEveryLimit) {
     SCOPED_TRACE(spec.name);
     const SearchResult result = SearchDesigns(spec.request);
     ASSERT_FALSE(result.front.empty()) << result.reason;
-    EXPECT_LE(result.front.size(), kMostFrontDesigns);
+    EXPECT_LE(result.front.size(), static_cast<std::size_t>(spec.request.limits.most));
     for (std::size_t i = 0; i < result.front.size(); ++i) {
       const FoundDesign& found = result.front[i];
       const DesignSheet sheet = MakeSheet(spec.request.fields, found.inputs);
@@ -77,14 +103,21 @@ TEST(Search, EveryDesignIsTheSheetsOwnAndKeepsEveryLimit) {
       EXPECT_EQ(sheet.circuit->fLow1dB_hz, found.circuit.fLow1dB_hz);
       EXPECT_EQ(sheet.circuit->fHigh1dB_hz, found.circuit.fHigh1dB_hz);
       EXPECT_EQ(MassOf(*sheet.circuit), found.mass_kg);
-      EXPECT_TRUE(MeetsEverything(*sheet.circuit, spec.request.limits));
+      EXPECT_TRUE(MeetsEverything(*sheet.circuit, spec.request.limits))
+          << "loss " << sheet.circuit->insertionLoss_db << " dB, distortion "
+          << sheet.circuit->magnetics.thdFullPower_pct.value_or(-1) << " %, open peak "
+          << sheet.circuit->openPeak_db.value_or(0) << " dB, band "
+          << sheet.circuit->bandMet.value_or(false);
       EXPECT_LE(found.primaryCurrentDensity_a_mm2, spec.request.limits.currentDensity_a_mm2);
       EXPECT_LE(found.secondaryCurrentDensity_a_mm2, spec.request.limits.currentDensity_a_mm2);
-      // A front: each heavier design is wider in band than every lighter one.
+      // The flux at the lowest frequency at full power within the form's 0,8 T.
+      EXPECT_LE(*sheet.circuit->magnetics.bPeakFullPower_t, 0.8 + 1e-9);
+      // A front, lightest first: no design on it beats another on all four counts.
       if (i > 0) {
         EXPECT_GE(found.mass_kg, result.front[i - 1].mass_kg);
-        EXPECT_GT(found.BandWidth(), result.front[i - 1].BandWidth());
       }
+      for (const FoundDesign& other : result.front)
+        EXPECT_FALSE(Beats(Counts(other), Counts(found)));
     }
     EXPECT_GT(result.skipped, 0);  // the bounds rule designs out before the circuit is built
   }
@@ -107,8 +140,9 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
     for (const CoreFigures& core : Catalogue(1.0, kDecimalComma)) {
       if (SteelMass_kg(core.tongue_mm, core.stack_mm, steelFill) >= lightest) continue;
       const double area = core.tongue_mm * core.stack_mm * steelFill * 1e-6;
+      // Within the form's 0,8 T, below the material's 1,5 T.
       const double fewest =
-          std::sqrt(2.0) * form.windings.primaryVoltage / (2 * M_PI * 30.0 * area * 1.5);
+          std::sqrt(2.0) * form.windings.primaryVoltage / (2 * M_PI * 30.0 * area * 0.8);
       for (int sections = 2; sections <= 9; ++sections) {
         for (bool parallel : {false, true}) {
           if (parallel && sections < 4) continue;
@@ -122,6 +156,7 @@ TEST(Search, ABruteForceSweepFindsNothingLighter) {
             in.primaryTurns = std::llround(turns);
             in.secondaryTurns = std::max(1LL, std::llround(turns / ratio));
             in.band = band;
+            in.bMax_t = 0.8;
             const DesignSheet sheet = MakeSheet(fields, in);
             ++tried;
             if (!sheet.circuit || !sheet.circuit->coil.fits) break;
@@ -150,23 +185,25 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
   request.fixed.band = DesignChoices::Band{2, 20000, 0.05};  // no coil holds this
   const SearchResult result = SearchDesigns(request);
   EXPECT_TRUE(result.front.empty());
-  EXPECT_NE(result.reason.find("no design meets every limit; the band stopped"), std::string::npos)
-      << result.reason;
+  EXPECT_EQ(result.reason.rfind("no design meets every limit; ", 0), 0u) << result.reason;
+  EXPECT_NE(result.reason.find("the band stopped"), std::string::npos) << result.reason;
   EXPECT_NE(result.reason.find("nearest: the band is missed by"), std::string::npos)
       << result.reason;
+  // Each limit that stopped designs, the most first, with its nearest miss.
   ASSERT_FALSE(result.misses.empty());
-  EXPECT_EQ(result.misses.front().limit, LimitMiss::Band);
-  EXPECT_GT(result.misses.front().excess, 0);
-  EXPECT_GT(result.misses.front().turns, 0);
+  const auto band = std::find_if(result.misses.begin(), result.misses.end(),
+                                 [](const LimitMiss& m) { return m.limit == LimitMiss::Band; });
+  ASSERT_NE(band, result.misses.end());
+  EXPECT_GT(band->excess, 0);
+  EXPECT_GT(band->turns, 0);
+  for (std::size_t i = 1; i < result.misses.size(); ++i)
+    EXPECT_GE(result.misses[i - 1].stopped, result.misses[i].stopped);
   // The same reasons in the window's and the page's Russian, figures with their comma.
   const std::string russian =
       MessageText(MissesMessage(result, kDecimalComma), ResultLanguage::Russian);
-  EXPECT_EQ(russian.rfind("Ни один проект не выдерживает всех ограничений. полоса — остановлено "
-                          "вариантов: ",
-                          0),
-            0u)
-      << russian;
-  EXPECT_NE(russian.find("ближе всего: полоса не выдержана на 0,"), std::string::npos) << russian;
+  EXPECT_EQ(russian.rfind("Ни один проект не выдерживает всех ограничений. ", 0), 0u) << russian;
+  EXPECT_NE(russian.find("полоса — остановлено вариантов: "), std::string::npos) << russian;
+  EXPECT_NE(russian.find("ближе всего: полоса не выдержана на "), std::string::npos) << russian;
   EXPECT_EQ(EnglishText(MissesMessage(result, kevris::kDecimalPoint)), result.reason);
 
   request.fixed.plateResistance_ohm.reset();
@@ -185,7 +222,7 @@ TEST(Search, WithNothingToFindItSaysWhichLimitStoppedTheDesigns) {
 // loss.
 TEST(Search, OnAPublishedDesignsCoreItFindsAWiderBandForNoMoreCopperLoss) {
   FieldTexts fields = Fields("75", "25", "8000", "3,9");
-  fields[Field::Edit5] = "1";
+  fields[Field::Edit5] = "1,6";  // as published; the search holds it to the material's 1,5 T
   DesignChoices published;
   published.core = CoreChoice{"", 44, 62};
   published.core->windowWidth_mm = 22;

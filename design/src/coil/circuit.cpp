@@ -678,6 +678,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
       c.bandWorst_db = c.halfAlone->band.bandWorst_db;
     }
     if (detail == CircuitDetail::Sheet) {
+      FindOpenPeak(c);
       constexpr int kPointsPerDecade = 50;
       for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
         const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);

@@ -299,6 +299,8 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   }
   j["magnetics"] = c ? MagneticsJson(*c, words) : Json(nullptr);
   j["midband_gain"] = optional(&Circuit::midbandGain);
+  j["open_peak_db"] = optional(&Circuit::openPeak_db);
+  j["open_peak_hz"] = optional(&Circuit::openPeak_hz);
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);
   j["f_low_1db_hz"] = optional(&Circuit::fLow1dB_hz);

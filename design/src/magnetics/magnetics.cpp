@@ -181,19 +181,22 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
 
   Losses(in, p, m, v1OneWatt);
 
+  // The distortion at full power always (a search limits it), at 1 W where asked for.
   if (!in.plateResistance_ohm) {
     m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] =
         Message(MessageId::GivePlateResistance);
-  } else if (!in.distortion) {
-    m.missing["thd_full_power_pct"] = m.missing["thd_1w_pct"] = Message(MessageId::NotAskedFor);
   } else {
     const double rp = *in.plateResistance_ohm, rl = in.loadReflected_ohm;
     const double z = rp * rl / (rp + rl);
     const double bDc = m.bDc_t.value_or(0.0);
     if (m.bDc_t) m.thdFullPower_pct = Thd(p, bDc, m.bAc_t, z);
-    if (m.bDc_t) m.thdOneWatt_pct = Thd(p, bDc, p.BAc(fL, v1OneWatt), z);
     if (!m.thdFullPower_pct) m.missing["thd_full_power_pct"] = Message(MessageId::FluxLeavesCurve);
-    if (!m.thdOneWatt_pct) m.missing["thd_1w_pct"] = Message(MessageId::FluxLeavesCurve);
+    if (!in.distortion) {
+      m.missing["thd_1w_pct"] = Message(MessageId::NotAskedFor);
+    } else {
+      if (m.bDc_t) m.thdOneWatt_pct = Thd(p, bDc, p.BAc(fL, v1OneWatt), z);
+      if (!m.thdOneWatt_pct) m.missing["thd_1w_pct"] = Message(MessageId::FluxLeavesCurve);
+    }
   }
   return m;
 }

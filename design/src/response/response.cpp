@@ -332,4 +332,14 @@ void FindPeak(Circuit& c) {
   }
 }
 
+void FindOpenPeak(Circuit& c) {
+  constexpr double kRemoved_ohm = 1e12;
+  Circuit unloaded = c;
+  unloaded.loadReflected_ohm = kRemoved_ohm;
+  FindPeak(unloaded);
+  c.openPeakChecked = true;
+  c.openPeak_hz = unloaded.peak_hz;
+  c.openPeak_db = unloaded.peak_db;
+}
+
 }  // namespace kevris::design

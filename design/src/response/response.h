@@ -26,4 +26,10 @@ void FindLevels(Circuit& circuit);
 // d|H|^2/df = 0, when it stands more than 0.1 dB above mid-band.
 void FindPeak(Circuit& circuit);
 
+// The peak as FindPeak finds it with the load removed (R'L a million megohms), driven as the
+// class drives the primary: what a feedback loop closed through the transformer meets when the
+// loudspeaker is disconnected. Sets openPeakChecked, and openPeak_hz and openPeak_db where a
+// peak stands more than 0.1 dB above the unloaded mid-band.
+void FindOpenPeak(Circuit& circuit);
+
 }  // namespace kevris::design

@@ -106,6 +106,20 @@ std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
   else
     rows.push_back(
         {"peak_db", M::RowPeak, Message(M::RowNoPeak), std::nullopt, std::nullopt, {}, true});
+  // What a feedback loop through the transformer meets with the loudspeaker disconnected.
+  if (c.openPeakChecked) {
+    SheetRow open{"open_peak_db",
+                  M::RowOpenPeak,
+                  c.openPeak_db
+                      ? Message(M::OpenPeakValue, {FigureWords(*c.openPeak_db, language.format, 3),
+                                                   hz(c.openPeak_hz)})
+                      : Message(M::OpenPeakNone),
+                  c.openPeak_db,
+                  std::nullopt,
+                  {}};
+    open.printed = false;  // on screen and in the text; the report keeps to two pages
+    rows.push_back(std::move(open));
+  }
   return rows;
 }
 

@@ -33,6 +33,12 @@ Message Nearest(const LimitMiss& miss, NumberFormat format) {
       return Message(MessageId::NearestRise, {Amount(miss.excess, 1, format)});
     case LimitMiss::Band:
       return Message(MessageId::NearestBand, {Amount(miss.excess, 2, format)});
+    case LimitMiss::Distortion:
+      return Message(MessageId::NearestDistortion, {Amount(miss.excess, 2, format)});
+    case LimitMiss::InsertionLoss:
+      return Message(MessageId::NearestInsertionLoss, {Amount(miss.excess, 3, format)});
+    case LimitMiss::OpenPeak:
+      return Message(MessageId::NearestOpenPeak, {Amount(miss.excess, 2, format)});
     case LimitMiss::Coil:
       break;
   }
@@ -49,8 +55,10 @@ Message Where(const LimitMiss& miss, NumberFormat format) {
                   std::to_string(miss.turns)});
 }
 
-constexpr MessageId kLimitNames[] = {MessageId::MissWireArea, MessageId::MissBuild,
-                                     MessageId::MissRise, MessageId::MissBand, MessageId::MissCoil};
+constexpr MessageId kLimitNames[] = {MessageId::MissWireArea,      MessageId::MissBuild,
+                                     MessageId::MissRise,          MessageId::MissBand,
+                                     MessageId::MissCoil,          MessageId::MissDistortion,
+                                     MessageId::MissInsertionLoss, MessageId::MissOpenPeak};
 
 }  // namespace
 

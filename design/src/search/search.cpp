@@ -3,6 +3,7 @@
 #include "kevris/design/search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
+#include "response/response.h"
 #include "search/search_space.h"
 #ifdef KEVRIS_PARALLEL_SEARCH
 #include <oneapi/tbb/parallel_for.h>
@@ -25,6 +27,15 @@ std::span<const SearchLimitRow> SearchLimitRows() {
       {"current_density_a_mm2", "max-current-density", 0.1, 20, 0.1,
        &SearchLimits::currentDensity_a_mm2, MessageId::LimitCurrentDensity, "J",
        "A/mm^2 in every wire"},
+      {"thd_pct", "max-thd", 0.01, 100, 0.1, &SearchLimits::thd_pct, MessageId::LimitThd, "PCT",
+       "% distortion at the lowest frequency at full power"},
+      {"insertion_loss_db", "max-insertion-loss", 0.01, 20, 0.05, &SearchLimits::insertionLoss_db,
+       MessageId::LimitInsertionLoss, "DB", "dB insertion loss at mid band"},
+      {"open_peak_db", "max-open-peak", 0, 60, 0.5, &SearchLimits::openPeak_db,
+       MessageId::LimitOpenPeak, "DB",
+       "dB peak with the load removed, driven as the class drives it (0: no limit)"},
+      {"most", "most", 1, static_cast<double>(kMostFrontDesigns), 1, &SearchLimits::most,
+       MessageId::LimitMost, "N", "designs on the front at most, thinned evenly"},
   };
   return kRows;
 }
@@ -148,6 +159,29 @@ class Walker {
            *m.temperatureRise_c - limit, turns);
       return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
     }
+    // More turns only add copper: the loss only grows.
+    if (c.insertionLoss_db > space_.limits.insertionLoss_db) {
+      const double over = c.insertionLoss_db - space_.limits.insertionLoss_db;
+      Note(LimitMiss::InsertionLoss, over / space_.limits.insertionLoss_db, over, turns);
+      return Verdict::Stop;
+    }
+    // More turns lower the flux at the lowest frequency, and its distortion with it.
+    if (!m.thdFullPower_pct || *m.thdFullPower_pct > space_.limits.thd_pct) {
+      // No figure: the flux leaves the material's curve, which more turns bring back onto it.
+      const double over =
+          m.thdFullPower_pct ? *m.thdFullPower_pct - space_.limits.thd_pct : space_.limits.thd_pct;
+      Note(LimitMiss::Distortion, over / space_.limits.thd_pct, over, turns);
+      return Verdict::Step;
+    }
+    if (space_.limits.openPeak_db > 0) {
+      Circuit checked = c;
+      FindOpenPeak(checked);
+      if (checked.openPeak_db && *checked.openPeak_db > space_.limits.openPeak_db) {
+        const double over = *checked.openPeak_db - space_.limits.openPeak_db;
+        Note(LimitMiss::OpenPeak, over / space_.limits.openPeak_db, over, turns);
+        return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
+      }
+    }
     if (!c.bandMet || !*c.bandMet) {
       const DesignChoices::Band& band = space_.band;
       const double worst = c.bandWorst_db ? std::abs(*c.bandWorst_db) - band.db : band.db;
@@ -204,30 +238,85 @@ class Walker {
   int hotSteps_ = 0;
 };
 
-// The Pareto front of mass against band width: lightest first, each wider than all lighter;
-// more than kMostFrontDesigns are thinned evenly, keeping the lightest and the widest.
-constexpr double kDistinctWidth = 1.02;
-std::vector<FoundDesign> Front(std::vector<FoundDesign> found) {
+// The four counts a design is judged on: mass, band width, insertion loss and distortion at
+// the lowest frequency at full power, each as "less is better".
+std::array<double, 4> Counts(const FoundDesign& d) {
+  const Magnetics& m = d.circuit.magnetics;
+  return {d.mass_kg, -d.BandWidth(), d.circuit.insertionLoss_db, m.thdFullPower_pct.value_or(0)};
+}
+
+bool Beats(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+  bool better = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] > b[i]) return false;
+    better = better || a[i] < b[i];
+  }
+  return better;
+}
+
+// The designs no other design beats on all four counts (of designs equal on all four, the
+// first), lightest first, one for each group a builder cannot tell apart; more than `most` are
+// thinned evenly along the masses, keeping the best on each count.
+std::vector<FoundDesign> Front(std::vector<FoundDesign> found, std::size_t most) {
   std::stable_sort(found.begin(), found.end(), [](const FoundDesign& a, const FoundDesign& b) {
     return a.mass_kg != b.mass_kg ? a.mass_kg < b.mass_kg : a.BandWidth() > b.BandWidth();
   });
+  std::vector<std::array<double, 4>> counts;
+  for (const FoundDesign& d : found) counts.push_back(Counts(d));
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    bool beaten = false;
+    for (std::size_t j = 0; j < found.size() && !beaten; ++j)
+      beaten = j != i && (Beats(counts[j], counts[i]) || (j < i && counts[j] == counts[i]));
+    if (!beaten) kept.push_back(i);
+  }
+  // The best on each count is always kept.
+  const auto bestOnEach = [&] {
+    std::vector<bool> best(kept.size(), false);
+    for (std::size_t count = 0; count < 4; ++count) {
+      std::size_t at = 0;
+      for (std::size_t k = 1; k < kept.size(); ++k)
+        if (counts[kept[k]][count] < counts[kept[at]][count]) at = k;
+      if (!kept.empty()) best[at] = true;
+    }
+    return best;
+  };
+  // Steps a builder can tell apart: of designs alike on every count (1 % in mass, 2 % in band
+  // width, 0.02 dB of loss, 2 % of distortion), the lightest stands for them.
+  {
+    const std::vector<bool> best = bestOnEach();
+    std::vector<std::size_t> distinct;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const std::array<double, 4>& a = counts[kept[k]];
+      bool alike = false;
+      for (std::size_t d : distinct) {
+        const std::array<double, 4>& b = counts[d];
+        alike = alike || (std::abs(a[0] - b[0]) <= 0.01 * b[0] &&
+                          std::abs(a[1] - b[1]) <= 0.02 * std::abs(b[1]) &&
+                          std::abs(a[2] - b[2]) <= 0.02 && std::abs(a[3] - b[3]) <= 0.02 * b[3]);
+      }
+      if (!alike || best[k]) distinct.push_back(kept[k]);
+    }
+    kept = std::move(distinct);
+  }
+  if (kept.size() > most) {
+    std::vector<bool> take = bestOnEach();
+    const std::size_t extremes =
+        static_cast<std::size_t>(std::count(take.begin(), take.end(), true));
+    const std::size_t rest = most > extremes ? most - extremes : 0;
+    std::vector<std::size_t> others;
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      if (!take[k]) others.push_back(k);
+    for (std::size_t j = 0; j < rest; ++j)
+      take[others[rest == 1 ? others.size() / 2 : j * (others.size() - 1) / (rest - 1)]] = true;
+    std::vector<std::size_t> thinned;
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      if (take[k]) thinned.push_back(kept[k]);
+    kept = std::move(thinned);
+  }
   std::vector<FoundDesign> front;
-  for (FoundDesign& design : found)
-    if (front.empty() || design.BandWidth() > front.back().BandWidth())
-      front.push_back(std::move(design));
-  // Steps a builder can tell apart: a design is kept where its band is at least 2 % wider than
-  // the last one kept (the lightest and the widest always are).
-  std::vector<FoundDesign> distinct;
-  for (std::size_t i = 0; i < front.size(); ++i)
-    if (distinct.empty() || i + 1 == front.size() ||
-        front[i].BandWidth() >= kDistinctWidth * distinct.back().BandWidth())
-      distinct.push_back(std::move(front[i]));
-  front = std::move(distinct);
-  if (front.size() <= kMostFrontDesigns) return front;
-  std::vector<FoundDesign> thinned;
-  for (std::size_t i = 0; i < kMostFrontDesigns; ++i)
-    thinned.push_back(std::move(front[i * (front.size() - 1) / (kMostFrontDesigns - 1)]));
-  return thinned;
+  for (std::size_t i : kept) front.push_back(std::move(found[i]));
+  return front;
 }
 
 std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
@@ -283,7 +372,8 @@ SearchResult SearchSpace::Finish(const std::vector<Walk>& walks, std::vector<Wal
     for (FoundDesign& design : out.found) found.push_back(std::move(design));
   }
   // The sheet's own figures for each design on the front, as kevris-cli sheet gives them.
-  for (FoundDesign& design : found = Front(std::move(found))) Confirm(design);
+  const std::size_t most = static_cast<std::size_t>(std::clamp(limits.most, 1.0, 100.0));
+  for (FoundDesign& design : found = Front(std::move(found), most)) Confirm(design);
   result.front = std::move(found);
   if (result.front.empty()) {
     result.misses = Misses(outcomes);

@@ -36,6 +36,11 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
   figures["band_worst_db"] = OrNull(c.bandWorst_db);
   figures["leakage_h"] = c.parasitics.leakage_h;
   figures["l1_1w_h"] = OrNull(m.l1OneWatt_h);
+  figures["band_width"] = found.BandWidth();
+  figures["insertion_loss_db"] = c.insertionLoss_db;
+  figures["open_peak_db"] = OrNull(c.openPeak_db);
+  figures["open_peak_hz"] = OrNull(c.openPeak_hz);
+  figures["b_max_t"] = m.bMax_t;
   figures["copper_loss_w"] = c.copperLoss_w;
   figures["core_loss_w"] = OrNull(m.coreLoss_w);
   figures["efficiency"] = OrNull(m.efficiency);
@@ -56,8 +61,9 @@ nlohmann::ordered_json Figures(const FoundDesign& found) {
 std::string FiguresJson(const FoundDesign& found) { return Figures(found).dump(); }
 
 std::string MissesJson(const SearchResult& result, ResultLanguage words) {
-  static constexpr const char* kLimits[] = {"wire_area", "build", "temperature_rise", "band",
-                                            "coil"};
+  static constexpr const char* kLimits[] = {"wire_area",      "build",    "temperature_rise",
+                                            "band",           "coil",     "distortion",
+                                            "insertion_loss", "open_peak"};
   nlohmann::ordered_json misses = nlohmann::ordered_json::array();
   for (const LimitMiss& miss : result.misses)
     misses.push_back({{"limit", kLimits[miss.limit]},

@@ -47,7 +47,9 @@ Json OutcomeJson(std::size_t walk, const WalkOutcome& out) {
     found.push_back({{"inputs", ChoicesJson(design.inputs)},
                      {"mass_kg", design.mass_kg},
                      {"f_low_1db_hz", design.circuit.fLow1dB_hz.value_or(0)},
-                     {"f_high_1db_hz", design.circuit.fHigh1dB_hz.value_or(0)}});
+                     {"f_high_1db_hz", design.circuit.fHigh1dB_hz.value_or(0)},
+                     {"insertion_loss_db", design.circuit.insertionLoss_db},
+                     {"thd_pct", design.circuit.magnetics.thdFullPower_pct.value_or(0)}});
   for (const auto& [limit, miss] : out.misses) {
     DesignChoices core;
     core.core = miss.core;
@@ -74,9 +76,11 @@ WalkOutcome OutcomeOf(const Json& j) {
     FoundDesign found;
     found.inputs = ChoicesOf(design["inputs"]);
     found.mass_kg = design["mass_kg"];
-    // The band's width orders the front until the sheet confirms each design kept.
+    // The four counts the front is chosen by, until the sheet confirms each design kept.
     found.circuit.fLow1dB_hz = design["f_low_1db_hz"].get<double>();
     found.circuit.fHigh1dB_hz = design["f_high_1db_hz"].get<double>();
+    found.circuit.insertionLoss_db = design["insertion_loss_db"].get<double>();
+    found.circuit.magnetics.thdFullPower_pct = design["thd_pct"].get<double>();
     out.found.push_back(std::move(found));
   }
   for (const Json& m : j["misses"]) {

@@ -1,5 +1,6 @@
 #include "search/search_space.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -46,7 +47,13 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   steelFill_ = Number(fields_, field::kSteelFill);
   lowest_hz_ = Number(fields_, field::kLowestFrequency);
   const Material* material = fixed_.MaterialInUse();
-  bMax_t_ = fixed_.bMax_t.value_or(material ? material->bMax_t : kConstantMuBMax_t);
+  // The flux at the lowest frequency at full power stays within the form's flux density, as
+  // the builder typed it, and never beyond the material's B_max; a B_max given overrides both.
+  const double materialBMax = material ? material->bMax_t : kConstantMuBMax_t;
+  const double formB = Number(fields_, field::kFluxDensity);
+  bMax_t_ = fixed_.bMax_t.value_or(std::isfinite(formB) && formB > 0 ? std::min(formB, materialBMax)
+                                                                     : materialBMax);
+  if (!fixed_.bMax_t && bMax_t_ < materialBMax) searchedBMax_t_ = bMax_t_;
   if (!std::isfinite(ratio_) || !(ratio_ > 0) || !std::isfinite(primaryCurrent_a_) ||
       !std::isfinite(secondaryCurrent_a_))
     throw MessageError(Message(MessageId::NothingToSearch));
@@ -97,9 +104,10 @@ std::vector<std::pair<WirePick, WirePick>> SearchSpace::Wires() const {
   for (int strands = 1; strands <= kMostStrands; ++strands)
     add(ThinnestWire(primaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade),
         ThinnestWire(secondaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade));
-  // Heavier copper for less loss: a wire at a half and a third of the density, which the front
-  // keeps where its lower resistance widens the band.
-  for (double fraction : {0.5, 1.0 / 3.0})
+  // Heavier copper for less loss: single wires at a half, a third and a quarter of the density
+  // (twice the density's diameter), which the front keeps where their lower resistance lowers
+  // the loss or widens the band.
+  for (double fraction : {0.5, 1.0 / 3.0, 0.25})
     add(ThinnestWire(primaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade),
         ThinnestWire(secondaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade));
   return pairs;
@@ -180,6 +188,8 @@ DesignChoices SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) c
   inputs.secondaryWire_mm = walk.secondary.nominal_mm;
   inputs.secondaryStrands = walk.secondary.strands;
   inputs.band = band;
+  // The sheet judges the flux by the same limit the search kept it within.
+  if (searchedBMax_t_) inputs.bMax_t = searchedBMax_t_;
   return inputs;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "kevris/design/search.h"
@@ -84,6 +85,7 @@ class SearchSpace {
   DesignSheet base_;  // the form's results on the first core: currents, ratio, default wires
   double ratio_ = 1, primaryCurrent_a_ = 0, secondaryCurrent_a_ = 0;
   double steelFill_ = 1, lowest_hz_ = 0, bMax_t_ = 0;
+  std::optional<double> searchedBMax_t_;  // the form's flux density, where below the material's
 };
 
 }  // namespace kevris::design

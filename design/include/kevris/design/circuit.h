@@ -225,6 +225,9 @@ struct Circuit {
   };
   std::optional<HalfAlone> halfAlone;
   std::optional<double> midbandGain;
+  // With the load removed (FindOpenPeak): checked on the sheet, and in a search that limits it.
+  bool openPeakChecked = false;
+  std::optional<double> openPeak_hz, openPeak_db;
   std::optional<double> fLow_hz, fHigh_hz;        // found on the response
   std::optional<double> fLow1dB_hz, fHigh1dB_hz;  // the same at -1 dB
   bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points

@@ -44,7 +44,7 @@ struct MagneticsConditions {
   double copperLoss_w = 0;       // every watt of the copper, the standing current's too
   double dcCopperLoss_w = 0;     // of that, I0^2 R1 (single-ended)
   double bobbinWall_mm = 0, buildNeeded_mm = 0;
-  bool distortion = true;  // the THD figures (a search weighing limits goes without)
+  bool distortion = true;  // the bass levels and the THD at 1 W (a search goes without)
   // The best gap (single-ended); a search asking only whether a core can be gapped goes without,
   // and a stage without a gap given then has none.
   bool bestGap = true;

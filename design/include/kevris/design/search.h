@@ -4,8 +4,11 @@
 // B_max upward in steps of 1 %, the secondary's turns from the ratio, IEC wire with 1-4 strands
 // within the current density, and for a single-ended stage the smallest gap that keeps the core
 // out of saturation (a larger one only lowers L1). Kept are the designs that do not saturate, meet
-// the band, fit and stay within the limits; the answer is the Pareto front of mass (core + copper)
-// against the width of the band (f_high / f_low at -1 dB).
+// the band, fit and stay within the limits (the flux at the lowest frequency at full power within
+// the form's flux density, capped by the material's B_max, unless B_max is given; distortion
+// there, insertion loss, rise, current density, the open peak where limited); the answer is the
+// Pareto front of mass (core + copper), the width of the band (f_high / f_low at -1 dB),
+// insertion loss and distortion at the lowest frequency at full power.
 //
 // A design that cannot fit (its wire's cross-section alone exceeds the window) or saturates
 // (below the fewest turns) is never evaluated. The rest are evaluated by the same circuit as the
@@ -29,11 +32,17 @@ namespace kevris::design {
 struct SearchLimits {
   double temperatureRise_c = 40;    // the coil's rise over ambient at full power
   double currentDensity_a_mm2 = 3;  // in every wire, at full power
+  double thd_pct = 2;               // distortion at the lowest frequency at full power
+  double insertionLoss_db = 0.5;    // at mid band
+  double openPeak_db = 0;           // the peak with the load removed; 0: no limit
+  double most = 20;                 // designs on the front, thinned evenly beyond it
 };
 
 // Each limit with its range, the same in every front end: a coil's rise from 1 to 500 degC
 // (class C insulation is rated 220 degC over a 40 degC ambient, with room above it); a current
-// density from 0,1 to 20 A/mm2 (a wire barely warmed to one that melts in minutes).
+// density from 0,1 to 20 A/mm2 (a wire barely warmed to one that melts in minutes); distortion
+// from 0,01 to 100 %; insertion loss from 0,01 to 20 dB; the open peak from 0 (no limit) to
+// 60 dB; from 1 to 100 designs on the front.
 struct SearchLimitRow {
   const char* key;     // in the page's request
   const char* option;  // kevris-cli design --max-...
@@ -82,6 +91,9 @@ struct LimitMiss {
     TemperatureRise,  // over the limit (`excess` degC)
     Band,             // the band missed (`excess` dB beyond the allowed)
     Coil,             // no coil can be built (`why`)
+    Distortion,       // at the lowest frequency at full power, over the limit (`excess` %)
+    InsertionLoss,    // over the limit (`excess` dB)
+    OpenPeak,         // with the load removed, over the limit (`excess` dB)
   };
   Limit limit = Band;
   long long stopped = 0;  // walks (core, plan, wires) it ended
@@ -95,7 +107,7 @@ struct LimitMiss {
 };
 
 struct SearchResult {
-  std::vector<FoundDesign> front;       // lightest first, each wider in band than the one before
+  std::vector<FoundDesign> front;       // lightest first, none beaten on all four counts
   std::vector<LimitMiss> misses;        // with no design: what stopped them, the most first
   std::string reason;                   // the same in kevris-cli's words (MissesMessage's English)
   std::optional<Message> nothingTried;  // with no design tried: the limit that emptied the space
@@ -117,7 +129,7 @@ struct SearchControl {
   SearchShare share;
 };
 
-constexpr std::size_t kMostFrontDesigns = 10;
+constexpr std::size_t kMostFrontDesigns = 100;  // the most `most` asks
 
 // A found design's key figures as a JSON object, each under the name the sheet's JSON gives it
 // (kevris-cli sheet --json), with its mass, core, plan, turns, wires and gap.
