@@ -28,12 +28,15 @@ std::span<const CommandRow> CommandRows() {
        "the search: the lightest designs meeting the wanted band (--band, default\n"
        "the lowest frequency to 20 kHz within 1 dB) on every catalogue core (or\n"
        "the core given), plans P-S to 9 sections, turns and IEC wire with 1-4\n"
-       "strands; the front of mass against band width, at most 10, each with the\n"
-       "sheet options that reproduce it. Needs --plate-resistance. Limits:",
+       "strands; the front of mass, band width, insertion loss and distortion, each\n"
+       "with the sheet options that reproduce it. Needs --plate-resistance. The\n"
+       "flux at the lowest frequency at full power within the form's flux density\n"
+       "(Edit5, capped by the material's B_max; --b-max overrides). Limits:",
        RunDesign, false, true, false, false, true, true},
       {"spice", Command::Spice,
        "the sheet's equivalent circuit as a SPICE3 subcircuit KEVRIS_OT (pins\n"
-       "A1 CT A2 S+ S-, single-ended A B+ S+ S-), for ngspice or LTspice",
+       "A1 CT A2 S+ S-, single-ended A B+ S+ S-, then G2A G2B and the other taps\n"
+       "T4, T16...), for ngspice or LTspice",
        RunSpice, false, false, true, true, true},
       {"wires", Command::Wires, "the standard wire tables (IEC 60317-0-1 and AWG)", RunWires, false,
        true},
