@@ -289,6 +289,32 @@ TEST(Search, SharesJoinedAreTheOneSearch) {
   }
 }
 
+// A search keeps each single-ended core and turns' gap once: every plan and wire after the
+// first takes it from there, and gets what working it out again gives.
+TEST(Search, AGapKeptForACoreIsTheGapWorkedOut) {
+  const SearchRequest request = Specs()[1].request;
+  DesignChoices in = request.fixed;
+  in.core = CoreChoice{"EI-96", 32, 32};
+  const DesignSheet sheet = MakeSheet(request.fields, in);
+  GapMemo memo;
+  // Other turns are another core's gap, never the one kept.
+  for (const auto& [plan, turns] : {std::pair{"P S", 2600}, std::pair{"P S P S P", 2600},
+                                    std::pair{"S P S", 2900}, std::pair{"P S", 2900}}) {
+    SCOPED_TRACE(testing::Message() << plan << ", " << turns << " turns");
+    in.plan = ParsePlan(plan);
+    in.primaryTurns = turns;
+    in.secondaryTurns = turns / 19;
+    const WindingData w = CircuitWindingData(sheet, in);
+    const Circuit kept = EvaluateCircuit(in, w, CircuitDetail::Limits, &memo);
+    const Circuit fresh = EvaluateCircuit(in, w, CircuitDetail::Limits);
+    ASSERT_TRUE(fresh.magnetics.gapBest_mm && fresh.magnetics.gapMin_mm);
+    EXPECT_EQ(kept.magnetics.gapBest_mm, fresh.magnetics.gapBest_mm);
+    EXPECT_EQ(kept.magnetics.gapMin_mm, fresh.magnetics.gapMin_mm);
+    EXPECT_EQ(kept.magnetics.l1_h, fresh.magnetics.l1_h);
+    EXPECT_EQ(kept.fHigh1dB_hz, fresh.fHigh1dB_hz);
+  }
+}
+
 TEST(Search, TheCancelFlagStopsTheSearch) {
   std::atomic<bool> cancel{true};
   const SearchResult result = SearchDesigns(Specs().front().request, {nullptr, &cancel, {}});

@@ -467,7 +467,7 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
 
 // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
 void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
-                   Circuit& c) {
+                   GapMemo* gapMemo, Circuit& c) {
   const double T = c.core.tongue_mm, h = c.core.stack_mm,
                n1 = static_cast<double>(c.coil.primaryTurns);
   MagneticsConditions magnetics;
@@ -499,6 +499,7 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
   magnetics.bestGap = detail != CircuitDetail::Magnetics;
+  magnetics.gapMemo = gapMemo;
   c.magnetics = EvaluateMagnetics(magnetics);
 }
 
@@ -712,7 +713,8 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
 
 }  // namespace
 
-Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDetail detail) {
+Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
+                        GapMemo* gapMemo) {
   if (!in.core) throw MessageError(Message(MessageId::CoreNotChosen));
   if (std::optional<Message> problem = OutOfRange(in)) throw BadInput(std::move(*problem));
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
@@ -724,8 +726,9 @@ Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDe
   Circuit c;
   MeasureCore(in, w, c);
   const CoilLayers coil = BuildCoil(in, w, c);
-  EstimateParasitics(in, coil, c);
-  CoreMagnetics(in, w, detail, c);
+  // The core alone (a search's first look) goes without the leakage and the capacitances.
+  if (detail != CircuitDetail::Magnetics) EstimateParasitics(in, coil, c);
+  CoreMagnetics(in, w, detail, gapMemo, c);
   if (detail == CircuitDetail::Magnetics) return c;
   CoreInCircuit(in, c);
   FigureForBuilder(in, coil, c);

@@ -5,6 +5,7 @@
 //  [R]  F. Langford-Smith, Radiotron Designer's Handbook, 4th ed., 1953, ch. 5: the d.c. load
 //       line and L1 through the path and the gap in series.
 #include <cmath>
+#include <cstdint>
 
 #include "magnetics/path.h"
 
@@ -56,7 +57,54 @@ std::optional<double> L1AtGap(const MagneticsConditions& in, const Curve& curve,
 
 }  // namespace
 
+namespace {
+
+// Everything the smallest and the best gap follow from: the core, the turns and the current,
+// the flux's limit and swing, the joints (the plot of L1 against the gap is not kept).
+GapMemo::Key MemoKey(const MagneticsConditions& in, const Magnetics& m) {
+  return {static_cast<double>(reinterpret_cast<std::uintptr_t>(in.material)),
+          in.muR,
+          in.turns,
+          in.dcCurrent_a,
+          in.ironArea_m2,
+          in.path_m,
+          in.tongue_mm,
+          in.stack_mm,
+          in.windowWidth_mm,
+          in.windowHeight_mm,
+          m.jointGap_mm,
+          m.bMax_t,
+          m.bAc_t,
+          in.bestGap ? 1.0 : 0.0};
+}
+
+void WorkOutGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m);
+
+}  // namespace
+
 void SingleEndedGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m) {
+  if (!in.gapMemo || in.distortion) return WorkOutGap(in, curve, m);
+  const GapMemo::Key key = MemoKey(in, m);
+  if (const std::optional<GapMemo::Found> found = in.gapMemo->Find(key)) {
+    m.gapMin_mm = found->gapMin_mm;
+    m.gapBest_mm = found->gapBest_mm;
+    m.l1BestGap_h = found->l1BestGap_h;
+    if (found->why) {
+      m.missing["gap_min_mm"] = m.missing["gap_best_mm"] = m.missing["l1_best_gap_h"] = *found->why;
+    } else if (!in.bestGap) {
+      m.missing["gap_best_mm"] = m.missing["l1_best_gap_h"] = Message(MessageId::NotAskedFor);
+    }
+    return;
+  }
+  WorkOutGap(in, curve, m);
+  GapMemo::Found kept{m.gapMin_mm, m.gapBest_mm, m.l1BestGap_h, std::nullopt};
+  if (!m.gapMin_mm) kept.why = m.missing.at("gap_min_mm");
+  in.gapMemo->Keep(key, std::move(kept));
+}
+
+namespace {
+
+void WorkOutGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m) {
   Message why;
   m.gapMin_mm = SmallestGap(in, curve, m, why);
   if (!m.gapMin_mm) {
@@ -104,4 +152,22 @@ void SingleEndedGap(const MagneticsConditions& in, const Curve& curve, Magnetics
   }
 }
 
+}  // namespace
+
 }  // namespace kevris::design::magnetics
+
+namespace kevris::design {
+
+std::optional<GapMemo::Found> GapMemo::Find(const Key& key) const {
+  std::lock_guard lock(guard_);
+  const auto found = found_.find(key);
+  if (found == found_.end()) return std::nullopt;
+  return found->second;
+}
+
+void GapMemo::Keep(const Key& key, Found found) {
+  std::lock_guard lock(guard_);
+  found_.emplace(key, std::move(found));
+}
+
+}  // namespace kevris::design

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 
 #include "kevris/design/choice_rules.h"
@@ -127,13 +128,13 @@ class Walker {
 
   Verdict Evaluate(long long turns) {
     DesignChoices inputs = space_.InputsFor(walk_, turns);
-    // A single-ended core with a gap given takes at least the smallest gap that keeps it out of
-    // saturation, found from its magnetics before the circuit is built around it. Without one
-    // it takes its best gap, never below the smallest: only a core no gap keeps out of
-    // saturation is passed by.
+    // The coil and the core first, without the leakage and the response: what they rule out
+    // is never fully evaluated. A single-ended core with a gap given takes at least the
+    // smallest gap that keeps it out of saturation, found there. Without one it takes its best
+    // gap, never below the smallest: only a core no gap keeps out of saturation is passed by.
+    const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
+    if (!core) return Verdict::Stop;
     if (inputs.singleEnded) {
-      const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
-      if (!core) return Verdict::Stop;
       const Magnetics& m = core->magnetics;
       if (!inputs.gap_mm) {
         if (!m.gapMin_mm) return Verdict::Step;
@@ -143,36 +144,19 @@ class Walker {
         return Verdict::Step;
       }
     }
+    // A single-ended core's flux, and so its distortion, waits for its gap.
+    if (const std::optional<Verdict> early = Judge(*core, turns, !inputs.singleEnded)) {
+      ++out_.skipped;
+      return *early;
+    }
+    if (!inputs.singleEnded && FarShortOfTheLowEnd(*core)) {
+      ++out_.skipped;
+      return Verdict::LowEnd;
+    }
     std::optional<Circuit> circuit = CircuitOf(inputs, CircuitDetail::Limits);
     if (!circuit) return Verdict::Stop;
     const Circuit& c = *circuit;
-    const Magnetics& m = c.magnetics;
-    if (m.saturates || m.dcSaturates) return Verdict::Step;
-    if (!c.coil.fits) {
-      Note(LimitMiss::Build, c.coil.neededBuild_mm / c.coil.availableBuild_mm - 1,
-           c.coil.neededBuild_mm - c.coil.availableBuild_mm, turns);
-      return Verdict::Stop;
-    }
-    const double limit = space_.limits.temperatureRise_c;
-    if (m.temperatureRise_c && *m.temperatureRise_c > limit) {
-      Note(LimitMiss::TemperatureRise, *m.temperatureRise_c / limit - 1,
-           *m.temperatureRise_c - limit, turns);
-      return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
-    }
-    // More turns only add copper: the loss only grows.
-    if (c.insertionLoss_db > space_.limits.insertionLoss_db) {
-      const double over = c.insertionLoss_db - space_.limits.insertionLoss_db;
-      Note(LimitMiss::InsertionLoss, over / space_.limits.insertionLoss_db, over, turns);
-      return Verdict::Stop;
-    }
-    // More turns lower the flux at the lowest frequency, and its distortion with it.
-    if (!m.thdFullPower_pct || *m.thdFullPower_pct > space_.limits.thd_pct) {
-      // No figure: the flux leaves the material's curve, which more turns bring back onto it.
-      const double over =
-          m.thdFullPower_pct ? *m.thdFullPower_pct - space_.limits.thd_pct : space_.limits.thd_pct;
-      Note(LimitMiss::Distortion, over / space_.limits.thd_pct, over, turns);
-      return Verdict::Step;
-    }
+    if (const std::optional<Verdict> verdict = Judge(c, turns, true)) return *verdict;
     if (space_.limits.openPeak_db > 0) {
       Circuit checked = c;
       FindOpenPeak(checked);
@@ -205,10 +189,60 @@ class Walker {
     return Verdict::Met;
   }
 
+  // [R] ch. 5: L1 against the resistance across it sets the low end, f_-3dB = R / (2 pi L1)
+  // with R the source and R1 in parallel with R2' and R'L; a one-pole high-pass is 1 dB down
+  // at 1.965 times that. Far above the band's low end (a quarter more), more turns are needed
+  // whatever the leakage and the capacitances do, and the response is not worked out.
+  bool FarShortOfTheLowEnd(const Circuit& core) {
+    constexpr double kOneDbOverThreeDb = 1.965;  // 1 / sqrt(10^(1/10) - 1)
+    constexpr double kMargin = 1.25;
+    const double l1 = core.magnetics.l1_h;
+    const double source = core.sourceResistance_ohm + core.coil.r1_ohm,
+                 load = core.r2Reflected_ohm + core.loadReflected_ohm;
+    const double oneDb =
+        kOneDbOverThreeDb * source * load / (source + load) / (2.0 * std::numbers::pi * l1);
+    if (!(l1 > 0) || !(oneDb > kMargin * space_.band.from_hz)) return false;
+    lowRatio_ = oneDb / space_.band.from_hz;
+    return true;
+  }
+
+  // The limits the coil and the core decide, in the walk's order: saturation, the build, the
+  // rise, the loss, the distortion (the core's three only with `magnetics`). None: all kept.
+  std::optional<Verdict> Judge(const Circuit& c, long long turns, bool magnetics) {
+    const Magnetics& m = c.magnetics;
+    if (magnetics && (m.saturates || m.dcSaturates)) return Verdict::Step;
+    if (!c.coil.fits) {
+      Note(LimitMiss::Build, c.coil.neededBuild_mm / c.coil.availableBuild_mm - 1,
+           c.coil.neededBuild_mm - c.coil.availableBuild_mm, turns);
+      return Verdict::Stop;
+    }
+    const SearchLimits& limits = space_.limits;
+    if (magnetics && m.temperatureRise_c && *m.temperatureRise_c > limits.temperatureRise_c) {
+      Note(LimitMiss::TemperatureRise, *m.temperatureRise_c / limits.temperatureRise_c - 1,
+           *m.temperatureRise_c - limits.temperatureRise_c, turns);
+      return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
+    }
+    // More turns only add copper: the loss only grows.
+    if (c.insertionLoss_db > limits.insertionLoss_db) {
+      const double over = c.insertionLoss_db - limits.insertionLoss_db;
+      Note(LimitMiss::InsertionLoss, over / limits.insertionLoss_db, over, turns);
+      return Verdict::Stop;
+    }
+    // More turns lower the flux at the lowest frequency, and its distortion with it. No figure:
+    // the flux leaves the material's curve, which more turns bring back onto it.
+    if (magnetics && (!m.thdFullPower_pct || *m.thdFullPower_pct > limits.thd_pct)) {
+      const double over =
+          m.thdFullPower_pct ? *m.thdFullPower_pct - limits.thd_pct : limits.thd_pct;
+      Note(LimitMiss::Distortion, over / limits.thd_pct, over, turns);
+      return Verdict::Step;
+    }
+    return std::nullopt;
+  }
+
   std::optional<Circuit> CircuitOf(const DesignChoices& inputs, CircuitDetail detail) {
     if (detail == CircuitDetail::Limits) ++out_.evaluated;
     try {
-      return EvaluateCircuit(inputs, space_.DataFor(inputs), detail);
+      return EvaluateCircuit(inputs, space_.DataFor(inputs), detail, &space_.gapMemo);
     } catch (const MessageError& reason) {
       Note(LimitMiss::Coil, 1, 0, *inputs.primaryTurns, reason.message());
       return std::nullopt;

@@ -262,12 +262,14 @@ class BadInput : public MessageError {
 
 // Throws MessageError with a readable reason for inputs no coil can be built from, or
 // out of their ranges (choices.h), or that would give a figure beyond the range of numbers.
-// `Limits` leaves out what no limit of a design depends on (the plotted responses, the
-// distortion), for a search that weighs many designs; every other figure is the same.
-// `Magnetics` stops once the coil and the core's magnetics are known (no response at all).
+// `Limits` leaves out what no limit of a design depends on (the plotted responses, the bass
+// levels, the distortion at 1 W), for a search that weighs many designs; every other figure is
+// the same. `Magnetics` stops once the coil and the core's magnetics are known: no leakage,
+// capacitance or response at all.
 enum class CircuitDetail { Sheet, Limits, Magnetics };
+// `gapMemo`: a search's, where each core and turns' best gap is kept (magnetics.h).
 Circuit EvaluateCircuit(const DesignChoices& inputs, const WindingData& windings,
-                        CircuitDetail detail = CircuitDetail::Sheet);
+                        CircuitDetail detail = CircuitDetail::Sheet, GapMemo* gapMemo = nullptr);
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.
 double RelativeGain(const Circuit& circuit, double frequency_hz);

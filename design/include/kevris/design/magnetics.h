@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,23 @@ namespace kevris::design {
 // What the magnetics need from the core, the coil and the circuit.
 // The flux density limit of a core of constant mu_r, which has no curve to say its own.
 constexpr double kConstantMuBMax_t = 1.5;
+
+// The best gap of a single-ended core for its turns and standing current, worked out once in a
+// search: every plan and wire on that core and turns has the same (its search owns it).
+class GapMemo {
+ public:
+  struct Found {
+    std::optional<double> gapMin_mm, gapBest_mm, l1BestGap_h;
+    std::optional<Message> why;  // where there is no smallest gap
+  };
+  using Key = std::array<double, 14>;
+  std::optional<Found> Find(const Key& key) const;
+  void Keep(const Key& key, Found found);
+
+ private:
+  mutable std::mutex guard_;
+  std::map<Key, Found> found_;
+};
 
 struct MagneticsConditions {
   const Material* material = nullptr;  // none: the constant mu_r below, with no loss data
@@ -48,6 +66,7 @@ struct MagneticsConditions {
   // The best gap (single-ended); a search asking only whether a core can be gapped goes without,
   // and a stage without a gap given then has none.
   bool bestGap = true;
+  GapMemo* gapMemo = nullptr;  // a search's: the best gap of each core and turns kept there
 };
 
 // The joints of EI laminations stacked alternately: a flux line crosses the joint line twice,
