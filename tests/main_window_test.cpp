@@ -708,6 +708,35 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
   auto* stale = search->findChild<QLabel*>("searchStale");
   ASSERT_NE(stale, nullptr);
   EXPECT_TRUE(stale->isHidden());
+  // The front drawn, mass against insertion loss: a point for each design; the distortion
+  // chosen for the height, the points follow; a click on the heaviest takes it.
+  auto* view = search->findChild<QChartView*>("frontView");
+  ASSERT_NE(view, nullptr);
+  const auto points = [&] {
+    return view->chart()->series().isEmpty()
+               ? nullptr
+               : qobject_cast<QScatterSeries*>(view->chart()->series().front());
+  };
+  ASSERT_NE(points(), nullptr);
+  EXPECT_EQ(points()->count(), table->rowCount());
+  search->findChild<QComboBox*>("frontY")->setCurrentIndex(3);
+  ASSERT_NE(points(), nullptr);
+  EXPECT_EQ(points()->count(), table->rowCount());
+  int heaviest = 0;
+  for (int i = 0; i < points()->count(); ++i)
+    if (points()->at(i).x() > points()->at(heaviest).x()) heaviest = i;
+  const QPointF point = points()->at(heaviest);
+  const QPoint at =
+      view->mapFromScene(view->chart()->mapToScene(view->chart()->mapToPosition(point, points())));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  const kevris::design::DesignSheet clicked =
+      kevris::design::MakeSheet(window->Fields(), window->Choices());
+  ASSERT_TRUE(clicked.circuit);
+  EXPECT_NEAR(*clicked.circuit->magnetics.coreMass_kg +
+                  clicked.circuit->builder.primaryMaterial.copperMass_kg +
+                  clicked.circuit->builder.secondaryMaterial.copperMass_kg,
+              point.x(), 1e-9 * point.x());
+  EXPECT_NEAR(*clicked.circuit->magnetics.thdFullPower_pct, point.y(), 1e-9 * point.y());
 
   // A new design typed in the window: the open results belong to the old one, and say so;
   // taking one asks, and No keeps the new design as it is.

@@ -51,8 +51,16 @@ export function ask(question) {
   dialog.returnValue = "cancel";
   dialog.showModal();
   document.getElementById("askSaveButton").focus();
-  return new Promise((resolve) =>
-    dialog.addEventListener("close", () => resolve(dialog.returnValue || "cancel"), { once: true }));
+  // A "close" still queued from the question before (answered just as this one was asked)
+  // finds the dialog open again: only the close of this showing answers this question.
+  return new Promise((resolve) => {
+    const closed = () => {
+      if (dialog.open) return;
+      dialog.removeEventListener("close", closed);
+      resolve(dialog.returnValue || "cancel");
+    };
+    dialog.addEventListener("close", closed);
+  });
 }
 
 for (const dialog of document.querySelectorAll("dialog"))

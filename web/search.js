@@ -2,6 +2,7 @@
 // Web Workers as the browser offers processors, then joined, with its progress; the front of designs in a table sorted by any heading; «Взять этот проект»
 // hands the design to `take`, which fills the choices and the core and presses both buttons.
 import { arg, figure, fixed, separated, si, tr } from "./i18n.js";
+import { FrontPlot } from "./front_plot.js";
 import { element } from "./sheet.js";
 
 // A page keeps to this many workers, each with a module of its own, however many processors.
@@ -11,7 +12,8 @@ const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, 
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
                          "−1 дБ до, Гц", "−3 дБ от, Гц", "−3 дБ до, Гц", "Рассеяние, мГн",
                          "L1 при 1 Вт, Гн", "Потери в меди, Вт", "Потери в стали, Вт", "КПД, %",
-                         "Перегрев, °C", "КНИ, %", ""];
+                         "Перегрев, °C", "КНИ, %", "Вносимое затухание, дБ",
+                         "Подъём без нагрузки, дБ", ""];
 
 // One row: each cell's text and the value it sorts by.
 function searchRow(f) {
@@ -25,7 +27,8 @@ function searchRow(f) {
           maybe(f.f_low_1db_hz), maybe(f.f_high_1db_hz), maybe(f.f_low_hz), maybe(f.f_high_hz),
           [figure(f.leakage_h * 1e3), f.leakage_h], maybe(f.l1_1w_h),
           [figure(f.copper_loss_w, 3), f.copper_loss_w], maybe(f.core_loss_w), maybe(f.efficiency, 100),
-          maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct)];
+          maybe(f.temperature_rise_c), maybe(f.thd_full_power_pct),
+          [figure(f.insertion_loss_db, 3), f.insertion_loss_db], maybe(f.open_peak_db)];
 }
 
 // The search dialog; `request()` gives the design as the module takes it, `limits` are the
@@ -46,6 +49,15 @@ export function setUpSearch(request, limits, take) {
   const stale = () => designs.length > 0 && searchedFor !== designNow();
   const staleNote = document.getElementById("searchStale");
   let order = { column: 0, up: true };
+  // A design taken from the table or the plot; results found for another design ask first.
+  const takeDesign = (design) => {
+    if (stale() && !window.confirm(tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?")))
+      return;
+    take(design);
+    searchedFor = designNow();
+    dialog.close();
+  };
+  const plot = new FrontPlot(document.getElementById("searchPlot"), takeDesign);
 
   const draw = () => {
     const rows = designs.map((design, index) => ({ design, index, cells: searchRow(design.figures) }));
@@ -63,19 +75,14 @@ export function setUpSearch(request, limits, take) {
     });
     const body = rows.map(({ design, cells: shown }) => {
       const button = element("button", { type: "button", class: "take", text: tr("Взять этот проект") });
-      button.addEventListener("click", () => {
-        if (stale() && !window.confirm(tr("Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?")))
-          return;
-        take(design);
-        searchedFor = designNow();
-        dialog.close();
-      });
+      button.addEventListener("click", () => takeDesign(design));
       return element("tr", {}, ...shown.map(([text]) => element("td", { text })),
                      element("td", {}, button));
     });
     staleNote.hidden = !stale();
     front.replaceChildren(designs.length ? element("table", { class: "grid" },
       element("thead", {}, element("tr", {}, ...headings)), element("tbody", {}, ...body)) : "");
+    plot.show(designs);
   };
 
   const stop = () => {
@@ -154,7 +161,7 @@ export function setUpSearch(request, limits, take) {
     const text = band
       ? arg(tr("%1 … %2 в пределах %3 дБ"), si(band.from_hz, "Гц"), si(band.to_hz, "Гц"), figure(band.db, 3))
       : tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
-    document.getElementById("searchAbout").textContent = arg(tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ)."), text);
+    document.getElementById("searchAbout").textContent = arg(tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше индукции формы (и предельной для материала), с шагом 1 %, провод МЭК в 1–4 жилы и толще, до вдвое большего диаметра. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, которые никакой другой не превосходит сразу по массе, ширине полосы (−1 дБ), вносимому затуханию и искажениям на нижней частоте."), text);
     draw();
     dialog.showModal();
   };

@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "front_chart.h"
 #include "kevris/failures.h"
 #include "library_messages.h"
 #include "report.h"
@@ -50,7 +52,7 @@ QCheckBox* OnlyChosenCore(QWidget* window) {
 SearchWindow::SearchWindow(DesignHost* host)
     : QWidget(host->MainWidget(), Qt::Window), host_(host) {
   setObjectName(QStringLiteral("SearchWindow"));
-  resize(1100, 560);
+  resize(1100, 720);
   about_ = new QLabel;
   about_->setWordWrap(true);
   // A box for each of the search's limits, with its range and default from the library's table.
@@ -59,7 +61,7 @@ SearchWindow::SearchWindow(DesignHost* host)
     box->setObjectName(ObjectNameOf(row.option));
     box->setRange(row.least, row.most);
     box->setSingleStep(row.step);
-    box->setDecimals(row.step < 1 ? 2 : 1);
+    box->setDecimals(row.step < 1 ? 2 : 0);
     box->setValue(row.Default());
     limitBoxes_.push_back({&row, new QLabel, box});
   }
@@ -76,7 +78,7 @@ SearchWindow::SearchWindow(DesignHost* host)
   status_->setObjectName(QStringLiteral("searchStatus"));
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  table_ = DataTable(19);
+  table_ = DataTable(21);
   table_->setObjectName(QStringLiteral("searchFront"));
   stale_ = new QLabel;
   stale_->setObjectName(QStringLiteral("searchStale"));
@@ -99,7 +101,18 @@ SearchWindow::SearchWindow(DesignHost* host)
   layout->addLayout(limits);
   layout->addLayout(buttons);
   layout->addWidget(status_);
-  layout->addWidget(table_, 1);
+  // The table and the front drawn on two of its counts, side by side.
+  chart_ = new FrontChart;
+  chart_->taken = [this](std::size_t design) {
+    SelectRowOfIndex(table_, static_cast<int>(design));
+    TakeSelected();
+  };
+  auto* results = new QSplitter;
+  results->addWidget(table_);
+  results->addWidget(chart_);
+  results->setStretchFactor(0, 3);
+  results->setStretchFactor(1, 2);
+  layout->addWidget(results, 1);
   layout->addWidget(stale_);
   layout->addWidget(take_);
   QObject::connect(start_, &QPushButton::clicked, this, [this] { Start(); });
@@ -142,12 +155,28 @@ void SearchWindow::Retranslate() {
   stale_->setText(
       tr("Проект в окне изменился после подбора: эти результаты найдены для прежнего "
          "проекта. Подберите заново или возьмите проект из них, заменив нынешний."));
-  table_->setHorizontalHeaderLabels(
-      {tr("Масса, кг"), tr("Сердечник"), tr("Набор, мм"), tr("Намотка"), tr("Витки"),
-       tr("Провод I, мм"), tr("Провод II, мм"), tr("Зазор, мм"), tr("−1 дБ от, Гц"),
-       tr("−1 дБ до, Гц"), tr("−3 дБ от, Гц"), tr("−3 дБ до, Гц"), tr("Рассеяние, мГн"),
-       tr("L1 при 1 Вт, Гн"), tr("Потери в меди, Вт"), tr("Потери в стали, Вт"), tr("КПД, %"),
-       tr("Перегрев, °C"), tr("КНИ, %")});
+  table_->setHorizontalHeaderLabels({tr("Масса, кг"),
+                                     tr("Сердечник"),
+                                     tr("Набор, мм"),
+                                     tr("Намотка"),
+                                     tr("Витки"),
+                                     tr("Провод I, мм"),
+                                     tr("Провод II, мм"),
+                                     tr("Зазор, мм"),
+                                     tr("−1 дБ от, Гц"),
+                                     tr("−1 дБ до, Гц"),
+                                     tr("−3 дБ от, Гц"),
+                                     tr("−3 дБ до, Гц"),
+                                     tr("Рассеяние, мГн"),
+                                     tr("L1 при 1 Вт, Гн"),
+                                     tr("Потери в меди, Вт"),
+                                     tr("Потери в стали, Вт"),
+                                     tr("КПД, %"),
+                                     tr("Перегрев, °C"),
+                                     tr("КНИ, %"),
+                                     tr("Вносимое затухание, дБ"),
+                                     tr("Подъём без нагрузки, дБ")});
+  chart_->Retranslate();
   ShowFront();
 }
 
@@ -160,12 +189,14 @@ void SearchWindow::ShowAbout() {
                .arg(figures.Si(choices.band->from_hz, "Гц"), figures.Si(choices.band->to_hz, "Гц"),
                     figures.Figure(choices.band->db, 3));
   about_->setText(
-      tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции "
-         "последовательно и параллельно), витки первичной от наименьшего числа, при котором "
-         "индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод "
-         "МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, "
-         "изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — "
-         "проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).")
+      tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции после"
+         "довательно и параллельно), витки первичной от наименьшего числа, при котором инд"
+         "укция на нижней частоте и полной мощности не выше индукции формы (и предельной д"
+         "ля материала), с шагом 1 %, провод МЭК в 1–4 жилы и толще, до вдвое большего диа"
+         "метра. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) "
+         "остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты"
+         ", которые никакой другой не превосходит сразу по массе, ширине полосы (−1 дБ), в"
+         "носимому затуханию и искажениям на нижней частоте.")
           .arg(band));
 }
 
@@ -268,21 +299,30 @@ void SearchWindow::ShowFront() {
         {Cell{figures.Fixed(d.mass_kg, 3), d.mass_kg},
          Cell{QString::fromStdString(in.core->lamination.empty() ? "—" : in.core->lamination),
               std::nullopt},
-         number(in.core->stack_mm, 4), Cell{plan, std::nullopt},
+         number(in.core->stack_mm, 4),
+         Cell{plan, std::nullopt},
          Cell{QStringLiteral("%1 : %2").arg(c.coil.primaryTurns).arg(c.coil.secondaryTurns),
               static_cast<double>(c.coil.primaryTurns)},
          wire(*in.primaryStrands, *in.primaryWire_mm),
          wire(d.SecondaryWiresInHand(), *in.secondaryWire_mm),
          in.singleEnded ? number(c.magnetics.gap_mm, 3) : Cell{QStringLiteral("—"), std::nullopt},
-         optional(c.fLow1dB_hz, 1, 4), optional(c.fHigh1dB_hz, 1, 4), optional(c.fLow_hz, 1, 4),
-         optional(c.fHigh_hz, 1, 4), number(c.parasitics.leakage_h * 1e3, 4),
-         optional(c.magnetics.l1OneWatt_h, 1, 4), number(c.copperLoss_w, 3),
-         optional(c.magnetics.coreLoss_w, 1, 3), optional(c.magnetics.efficiency, 100, 3),
+         optional(c.fLow1dB_hz, 1, 4),
+         optional(c.fHigh1dB_hz, 1, 4),
+         optional(c.fLow_hz, 1, 4),
+         optional(c.fHigh_hz, 1, 4),
+         number(c.parasitics.leakage_h * 1e3, 4),
+         optional(c.magnetics.l1OneWatt_h, 1, 4),
+         number(c.copperLoss_w, 3),
+         optional(c.magnetics.coreLoss_w, 1, 3),
+         optional(c.magnetics.efficiency, 100, 3),
          optional(c.magnetics.temperatureRise_c, 1, 3),
-         optional(c.magnetics.thdFullPower_pct, 1, 3)});
+         optional(c.magnetics.thdFullPower_pct, 1, 3),
+         number(c.insertionLoss_db, 3),
+         optional(c.openPeak_db, 1, 3)});
   }
   FillTable(table_, rows);
   table_->resizeColumnsToContents();
+  chart_->Show(&front_, host_->Fields().format);
 }
 
 bool SearchWindow::Stale() const {

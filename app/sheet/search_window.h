@@ -23,6 +23,8 @@ class QTableWidget;
 
 namespace kevris::app {
 
+class FrontChart;
+
 class SearchWindow : public QWidget {
   Q_OBJECT
 
@@ -62,6 +64,7 @@ class SearchWindow : public QWidget {
   QProgressBar* progress_;
   QLabel* status_;
   QTableWidget* table_;
+  FrontChart* chart_;
   QPushButton* take_;
   std::vector<design::FoundDesign> front_;
   // The design the search ran on (after a design is taken, the one taken): the results belong

@@ -77,6 +77,13 @@ int CurrentRowIndex(const QTableWidget* table) {
   return item ? item->data(kRowIndexRole).toInt() : -1;
 }
 
+void SelectRowOfIndex(QTableWidget* table, int index) {
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (const QTableWidgetItem* item = table->item(row, 0);
+        item && item->data(kRowIndexRole).toInt() == index)
+      table->selectRow(row);
+}
+
 QString SelectedRowsText(const QTableWidget* table) {
   QStringList lines, headings;
   for (int column = 0; column < table->columnCount(); ++column) {

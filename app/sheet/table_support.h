@@ -27,6 +27,8 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<Cell>>& rows);
 
 // The index given to FillTable of the current row, or -1.
 int CurrentRowIndex(const QTableWidget* table);
+// Selects the row given `index` by FillTable, wherever the sorting put it.
+void SelectRowOfIndex(QTableWidget* table, int index);
 
 // The selected rows, in the order shown, as tab-separated lines after the headings.
 QString SelectedRowsText(const QTableWidget* table);

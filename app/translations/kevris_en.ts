@@ -736,6 +736,37 @@ MIT licence.</translation>
     </message>
 </context>
 <context>
+    <name>kevris::app::FrontChart</name>
+    <message>
+        <source>Масса, кг</source>
+        <translation>Mass, kg</translation>
+    </message>
+    <message>
+        <source>Вносимое затухание, дБ</source>
+        <translation>Insertion loss, dB</translation>
+    </message>
+    <message>
+        <source>Ширина полосы по −1 дБ, раз</source>
+        <translation>Band width at −1 dB, times</translation>
+    </message>
+    <message>
+        <source>КНИ на нижней частоте, %</source>
+        <translation>THD at the lowest frequency, %</translation>
+    </message>
+    <message>
+        <source>Потери в меди, Вт</source>
+        <translation>Copper loss, W</translation>
+    </message>
+    <message>
+        <source>−1 дБ до, Гц</source>
+        <translation>−1 dB to, Hz</translation>
+    </message>
+    <message>
+        <source>%1 кг: %2, набор %3 мм, %4, %5 : %6 витков</source>
+        <translation>%1 kg: %2, stack %3 mm, %4, %5 : %6 turns</translation>
+    </message>
+</context>
+<context>
     <name>kevris::app::SearchWindow</name>
     <message>
         <source>Подбор трансформатора — Кеврис</source>
@@ -748,10 +779,6 @@ MIT licence.</translation>
     <message>
         <source>%1 … %2 в пределах %3 дБ</source>
         <translation>%1 … %2 within %3 dB</translation>
-    </message>
-    <message>
-        <source>Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше предельной, с шагом 1 %, провод МЭК в 1–4 жилы. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, где каждый следующий тяжелее и шире по полосе (−1 дБ).</source>
-        <translation>Every catalogue core, plans from P-S to nine sections (the secondary&apos;s sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the limit, in steps of 1 %, IEC wire in 1–4 strands. The form&apos;s fields and the sheet&apos;s choices (material, the valves&apos; plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: designs each heavier and wider in band (−1 dB) than the one before.</translation>
     </message>
     <message>
         <source>Только сердечник, выбранный в листе проекта</source>
@@ -872,6 +899,18 @@ MIT licence.</translation>
     <message>
         <source>Эти результаты найдены для прежнего проекта, а проект в окне с тех пор изменился. Заменить его проектом из подбора?</source>
         <translation>These results were found for the previous design, and the design in the window has changed since. Replace it with the design from the search?</translation>
+    </message>
+    <message>
+        <source>Вносимое затухание, дБ</source>
+        <translation>Insertion loss, dB</translation>
+    </message>
+    <message>
+        <source>Подъём без нагрузки, дБ</source>
+        <translation>Open peak, dB</translation>
+    </message>
+    <message>
+        <source>Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше индукции формы (и предельной для материала), с шагом 1 %, провод МЭК в 1–4 жилы и толще, до вдвое большего диаметра. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, которые никакой другой не превосходит сразу по массе, ширине полосы (−1 дБ), вносимому затуханию и искажениям на нижней частоте.</source>
+        <translation>Every catalogue core, plans from P-S to nine sections (the secondary&apos;s sections in series and in parallel), primary turns from the fewest that keep the flux density at the lowest frequency and full power within the form&apos;s (and the material&apos;s limit), in steps of 1 %, IEC wire in 1–4 strands and thicker, up to twice the diameter. The form&apos;s fields and the sheet&apos;s choices (material, the valves&apos; plate resistance, taps, insulation) stay as they are. The band wanted: %1 (set in the design sheet). The answer: the designs no other beats at once on mass, band width (−1 dB), insertion loss and distortion at the lowest frequency.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
@@ -148,6 +149,12 @@ class DesignPage(PageCase):
                                  "40 25000 1", "--json"))
         lightest = float(rows[0].find_elements(By.TAG_NAME, "td")[0].text.replace(",", "."))
         self.assertTrue(math.isclose(lightest, designs[0]["figures"]["mass_kg"], rel_tol=5e-3))
+        # The front drawn, a point for each design: mass against insertion loss.
+        plotted = self.driver.execute_script(
+            "const area = document.querySelector('#searchPlot .plotArea');"
+            "return [area.chart.data[0].length, area.points.map(p => p.design.figures.mass_kg)]")
+        self.assertEqual(plotted[0], len(rows))
+        self.assertEqual(sorted(plotted[1]), plotted[1])
         # Sorted by the heaviest first, the button of the first row takes that design.
         for _ in range(2):
             self.driver.find_elements(By.CSS_SELECTOR, "#searchFront th")[0].click()
@@ -156,6 +163,28 @@ class DesignPage(PageCase):
         self.assertGreaterEqual(float(cells[0].replace(",", ".")), lightest)
         first.find_element(By.CSS_SELECTOR, "button.take").click()
         self.assertFalse(self.element("search").get_attribute("open"))
+        self.check_taken(cells)
+        # The pointer on the plot's heaviest point says its design; a click takes it.
+        self.menu("designMenu", "menuSearch")
+        spot = self.driver.execute_script("""
+            const area = document.querySelector('#searchPlot .plotArea'), u = area.chart;
+            const last = u.data[0].length - 1, box = u.over.getBoundingClientRect();
+            return [u.valToPos(u.data[0][last], 'x') - box.width / 2,
+                    u.valToPos(u.data[1][last], 'y') - box.height / 2,
+                    area.points[last].design.figures];""")
+        over = self.driver.find_element(By.CSS_SELECTOR, "#searchPlot .u-over")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", over)
+        ActionChains(self.driver).move_to_element_with_offset(over, spot[0], spot[1]).perform()
+        caption = self.driver.find_element(By.CSS_SELECTOR, "#searchPlot .caption").text
+        self.assertTrue(caption.startswith(f"{spot[2]['mass_kg']:.3f}".replace(".", ",") + " кг: "),
+                        caption)
+        ActionChains(self.driver).click().perform()
+        self.assertFalse(self.element("search").get_attribute("open"))
+        self.assertEqual(self.value("choice_primary_turns"), str(spot[2]["primary_turns"]))
+        self.assertEqual(self.value("choice_plan"), spot[2]["plan"])
+        self.stale_results_ask_first()
+
+    def check_taken(self, cells):
         core = next(c for c in json.loads(cli("cores", "--json")) if c["name"] == cells[1] and
                     f"{c['stack_mm']:.4g}".replace(".", ",") == cells[2])
         self.assertEqual((self.value("Edit7"), self.value("Edit8")),
@@ -163,6 +192,8 @@ class DesignPage(PageCase):
         self.assertEqual(self.value("choice_primary_turns"), cells[4].split(" : ")[0])
         # Both buttons pressed on that core.
         self.assertTrue(self.value("Edit13").startswith("Первичка: "))
+
+    def stale_results_ask_first(self):
         # A new design: the results found for the old one say so, and taking one asks first;
         # No keeps the new design.
         self.menu("fileMenu", "menuNew")
