@@ -57,7 +57,7 @@ std::vector<Spec> Specs() {
   tight.limits.insertionLoss_db = 0.35;
   tight.limits.thd_pct = 0.5;
   tight.limits.openPeak_db = 6;
-  tight.limits.most = 5;
+  tight.limits.most = 4;
   return {{"push-pull", pushPull}, {"single-ended", singleEnded}, {"push-pull, limits set", tight}};
 }
 

@@ -541,6 +541,59 @@ TEST(Sheet, APublishedDesignAsBuilt) {
   EXPECT_GT(Sheet(built)["leakage_h"].get<double>(), 5 * j["leakage_h"].get<double>());
 }
 
+// A published KT88 design (P S P S P S P S P, the four secondaries in parallel): its half A
+// alone, referred to the whole primary, as an independent solution of its sections' currents in
+// the same field gives it: 9.7 mH at 1 kHz and 3.99 mH at 20 kHz, where each parallel section's
+// share follows its impedance rather than I2/4.
+TEST(Sheet, AKT88DesignsHalfAloneFollowsItsSectionsCurrents) {
+  const ProcessResult r = Cli({"sheet",
+                               "--json",
+                               "--power",
+                               "75",
+                               "--frequency",
+                               "25",
+                               "--steel-fill",
+                               "0,95",
+                               "--copper-fill",
+                               "0,25",
+                               "--flux-density",
+                               "1,6",
+                               "--valve-load",
+                               "8000",
+                               "--load",
+                               "3,9",
+                               "--tongue",
+                               "44",
+                               "--stack",
+                               "62",
+                               "--window-width",
+                               "22",
+                               "--window-height",
+                               "66",
+                               "--cheek",
+                               "3",
+                               "--plan",
+                               "P S P S P S P S P",
+                               "--secondary-sections",
+                               "parallel",
+                               "--primary-turns",
+                               "2320",
+                               "--secondary-turns",
+                               "51",
+                               "--primary-wire",
+                               "0,355",
+                               "--secondary-wire",
+                               "1,06",
+                               "--plate-resistance",
+                               "5000",
+                               "--parallel",
+                               "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = Json::parse(r.out);
+  EXPECT_NEAR(j["leakage_half_h"]["a"].get<double>(), 3.99e-3, 0.05 * 3.99e-3);
+  EXPECT_NEAR(j["leakage_1khz"]["leakage_half_h"]["a"].get<double>(), 9.7e-3, 0.05 * 9.7e-3);
+}
+
 TEST(Sheet, SingleEndedThroughTheCommandLine) {
   const Json j = Sheet({"--core", "EI-96", "--single-ended", "--dc-current", "0,1", "--gap", "0,2",
                         "--plate-resistance", "2000"});

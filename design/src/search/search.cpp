@@ -35,7 +35,7 @@ std::span<const SearchLimitRow> SearchLimitRows() {
       {"open_peak_db", "max-open-peak", 0, 60, 0.5, &SearchLimits::openPeak_db,
        MessageId::LimitOpenPeak, "DB",
        "dB peak with the load removed, driven as the class drives it (0: no limit)"},
-      {"most", "most", 1, static_cast<double>(kMostFrontDesigns), 1, &SearchLimits::most,
+      {"most", "most", 4, static_cast<double>(kMostFrontDesigns), 1, &SearchLimits::most,
        MessageId::LimitMost, "N", "designs on the front at most, thinned evenly"},
   };
   return kRows;
@@ -406,7 +406,7 @@ SearchResult SearchSpace::Finish(const std::vector<Walk>& walks, std::vector<Wal
     for (FoundDesign& design : out.found) found.push_back(std::move(design));
   }
   // The sheet's own figures for each design on the front, as kevris-cli sheet gives them.
-  const std::size_t most = static_cast<std::size_t>(std::clamp(limits.most, 1.0, 100.0));
+  const std::size_t most = static_cast<std::size_t>(std::clamp(limits.most, 4.0, 100.0));
   for (FoundDesign& design : found = Front(std::move(found), most)) Confirm(design);
   result.front = std::move(found);
   if (result.front.empty()) {

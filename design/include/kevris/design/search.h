@@ -42,7 +42,8 @@ struct SearchLimits {
 // (class C insulation is rated 220 degC over a 40 degC ambient, with room above it); a current
 // density from 0,1 to 20 A/mm2 (a wire barely warmed to one that melts in minutes); distortion
 // from 0,01 to 100 %; insertion loss from 0,01 to 20 dB; the open peak from 0 (no limit) to
-// 60 dB; from 1 to 100 designs on the front.
+// 60 dB; from 4 to 100 designs on the front (the best on each of the four counts is always
+// kept).
 struct SearchLimitRow {
   const char* key;     // in the page's request
   const char* option;  // kevris-cli design --max-...
