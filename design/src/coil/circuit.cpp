@@ -498,7 +498,8 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.bobbinWall_mm = in.bobbinWall_mm;
   magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
-  magnetics.bestGap = detail != CircuitDetail::Magnetics;
+  // The core alone goes without the best gap, but for a search, which keeps it once worked out.
+  magnetics.bestGap = detail != CircuitDetail::Magnetics || gapMemo != nullptr;
   magnetics.gapMemo = gapMemo;
   c.magnetics = EvaluateMagnetics(magnetics);
 }
@@ -629,19 +630,29 @@ void TapBands(const DesignChoices& in, Circuit& c) {
   std::optional<double> worst;
   for (std::size_t i = 0; i < c.builder.taps.size(); ++i) {
     SecondaryTap& tap = c.builder.taps[i];
-    Circuit onTap = c;
     const double ratio = n1 / static_cast<double>(tap.turns);
-    onTap.parasitics.leakage_h = tap.leakage_h;
-    onTap.parasitics.leakageHalfA_h = tap.leakageHalfA_h;
-    onTap.parasitics.leakageHalfB_h = tap.leakageHalfB_h;
-    onTap.r2Reflected_ohm = ratio * ratio * tap.r2_ohm;
-    onTap.loadReflected_ohm = ratio * ratio * tap.load_ohm;
-    FindBand(onTap, in.band);
-    FindPeak(onTap);
-    tap.response = BandOf(onTap);
-    if (!onTap.bandMet || !onTap.bandWorst_db) continue;
-    if (!*onTap.bandMet && (!worst || std::fabs(*onTap.bandWorst_db) > *worst)) {
-      worst = std::fabs(*onTap.bandWorst_db);
+    // The load's own tap, to the last bit the circuit's figures: its band is the one found.
+    if (ratio * ratio * tap.r2_ohm == c.r2Reflected_ohm &&
+        ratio * ratio * tap.load_ohm == c.loadReflected_ohm &&
+        tap.leakage_h == c.parasitics.leakage_h &&
+        tap.leakageHalfA_h == c.parasitics.leakageHalfA_h &&
+        tap.leakageHalfB_h == c.parasitics.leakageHalfB_h) {
+      tap.response = BandOf(c);
+    } else {
+      Circuit onTap = c;
+      onTap.parasitics.leakage_h = tap.leakage_h;
+      onTap.parasitics.leakageHalfA_h = tap.leakageHalfA_h;
+      onTap.parasitics.leakageHalfB_h = tap.leakageHalfB_h;
+      onTap.r2Reflected_ohm = ratio * ratio * tap.r2_ohm;
+      onTap.loadReflected_ohm = ratio * ratio * tap.load_ohm;
+      FindBand(onTap, in.band);
+      FindPeak(onTap);
+      tap.response = BandOf(onTap);
+    }
+    const TapResponse& r = tap.response;
+    if (!r.bandMet || !r.bandWorst_db) continue;
+    if (!*r.bandMet && (!worst || std::fabs(*r.bandWorst_db) > *worst)) {
+      worst = std::fabs(*r.bandWorst_db);
       c.worstTap = i;
     }
   }

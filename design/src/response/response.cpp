@@ -34,13 +34,26 @@ struct Dual {
 Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
 Dual operator-(Dual a, Dual b) { return {a.v - b.v, a.d - b.d}; }
 Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
-Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+// a / b by R. L. Smith, "Algorithm 116: Complex division", Commun. ACM 5 (8), 1962: the
+// smaller part of b over the larger, so nothing squares past the range of doubles; without the
+// library's scaling for the edges of that range, which took a quarter of a search's time.
+Complex Quotient(Complex a, Complex b) {
+  if (std::fabs(b.real()) >= std::fabs(b.imag())) {
+    const double r = b.imag() / b.real(), d = b.real() + b.imag() * r;
+    return {(a.real() + a.imag() * r) / d, (a.imag() - a.real() * r) / d};
+  }
+  const double r = b.real() / b.imag(), d = b.imag() + b.real() * r;
+  return {(a.real() * r + a.imag()) / d, (a.imag() * r - a.real()) / d};
+}
+Dual Quotient(Dual a, Dual b) {
+  return {Quotient(a.v, b.v), Quotient(a.d * b.v - a.v * b.d, b.v * b.v)};
+}
 Dual Constant(double x) { return {Complex(x), Complex(0.0)}; }
-Dual Inverse(Dual a) { return Constant(1.0) / a; }
+Dual Inverse(Dual a) { return Quotient(Constant(1.0), a); }
 
 Complex ConstantOf(Complex, double x) { return Complex(x); }
 Dual ConstantOf(Dual, double x) { return Constant(x); }
-Complex InverseOf(Complex a) { return Complex(1.0) / a; }  // as Dual's value part divides
+Complex InverseOf(Complex a) { return Quotient(Complex(1.0), a); }  // as Dual's value part
 Dual InverseOf(Dual a) { return Inverse(a); }
 Complex FrequencyOf(Complex, double omega) { return Complex(0.0, omega); }
 Dual FrequencyOf(Dual, double omega) { return {Complex(0.0, omega), Complex(0.0, 1.0)}; }
@@ -58,11 +71,12 @@ T Ladder(const Circuit& c, double omega, double l1_h) {
   const T branch = s * k(c.parasitics.leakage_h) + k(c.r2Reflected_ohm) + load;
   const T node = InverseOf(shunt + InverseOf(branch));
   const T source = k(c.sourceResistance_ohm + c.coil.r1_ohm);
-  return node / (source + node) * load / branch;
+  return Quotient(Quotient(node, source + node) * load, branch);
 }
 
-double SizeOf(Complex v) { return std::abs(v); }
-double SizeOf(Dual v) { return std::abs(v.v); }
+// The pivot's size: |z|^2 orders the candidates as |z| does, without a square root.
+double SizeOf(Complex v) { return std::norm(v); }
+double SizeOf(Dual v) { return std::norm(v.v); }
 
 // The push-pull model's network (spice.cpp) driven as the stage drives it: R1 of each half, L1,
 // the core-loss shunt and C1 across the primary, the leakage star's legs, the ideal transformer
@@ -97,9 +111,9 @@ T DrivenTransfer(const Circuit& c, double omega, double l1_h, bool midband) {
     // u = Via = -Vib: the two halves' currents into the transformer, the secondary's R2 and RL.
     const T ys = k(1.0 / c.coil.r2_ohm), yo = k(1.0 / load);
     // Vout = k Ys u / (Ys + Yo); the ampere-turns then give u.
-    const T out = k(turns) * ys / (ys + yo);
+    const T out = Quotient(k(turns) * ys, ys + yo);
     const T into = gsa * k(va) - gsb * k(vb);
-    const T u = into / (gsa + gsb + k(4.0) * yp + k(turns) * ys * (k(turns) - out));
+    const T u = Quotient(into, gsa + gsb + k(4.0) * yp + k(turns) * ys * (k(turns) - out));
     return u * out * k(ratio);
   }
   yp = yp + InverseOf(s * k(l1_h)) + s * k(x.c1_f);
@@ -119,7 +133,7 @@ T DrivenTransfer(const Circuit& c, double omega, double l1_h, bool midband) {
       if (SizeOf(m[r][col]) > SizeOf(m[pivot][col])) pivot = r;
     for (int j = 0; j < 5; ++j) std::swap(m[col][j], m[pivot][j]);
     for (int r = col + 1; r < 4; ++r) {
-      const T factor = m[r][col] / m[col][col];
+      const T factor = Quotient(m[r][col], m[col][col]);
       for (int j = col; j < 5; ++j) m[r][j] = m[r][j] - factor * m[col][j];
     }
   }
@@ -127,7 +141,7 @@ T DrivenTransfer(const Circuit& c, double omega, double l1_h, bool midband) {
   for (int r = 3; r >= 0; --r) {
     T sum = m[r][4];
     for (int j = r + 1; j < 4; ++j) sum = sum - m[r][j] * v[j];
-    v[r] = sum / m[r][r];
+    v[r] = Quotient(sum, m[r][r]);
   }
   return v[3] * k(ratio);
 }
@@ -157,9 +171,19 @@ double BisectGain(const Gain& gain, double a, double b, double level) {
   return std::sqrt(a * b);
 }
 
-double Bisect(const Circuit& c, double a, double b, double level) {
-  return BisectGain([&](double f) { return RelativeGain(c, f); }, a, b, level);
-}
+// |H(f)| relative to a mid-band worked out once, not at every frequency (a push-pull drive's
+// mid-band is a network solve of its own): the same figure RelativeGain gives.
+class GainOf {
+ public:
+  explicit GainOf(const Circuit& c) : c_(c), midband_(MidbandGain(c)) {}
+  double operator()(double f) const {
+    return std::abs(Transfer<Complex>(c_, Omega(f), c_.l1_h)) / midband_;
+  }
+
+ private:
+  const Circuit& c_;
+  double midband_;
+};
 
 // d|H|^2/d omega at f.
 double Slope(const Circuit& c, double f) {
@@ -189,9 +213,9 @@ double PhaseDegrees(const Circuit& c, double frequency_hz) {
 }
 
 void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
+  const GainOf relative(c);
   std::array<double, kGridPoints> gain{};
-  for (int i = 0; i < kGridPoints; ++i)
-    gain[static_cast<std::size_t>(i)] = RelativeGain(c, GridHz(i));
+  for (int i = 0; i < kGridPoints; ++i) gain[static_cast<std::size_t>(i)] = relative(GridHz(i));
   const auto edges = [&](double level, std::optional<double>& low, std::optional<double>& high) {
     low.reset();
     high.reset();
@@ -202,8 +226,8 @@ void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
         last = i;
       }
     if (first < 0) return std::pair{first, last};
-    if (first > 0) low = Bisect(c, GridHz(first - 1), GridHz(first), level);
-    if (last < kGridPoints - 1) high = Bisect(c, GridHz(last), GridHz(last + 1), level);
+    if (first > 0) low = BisectGain(relative, GridHz(first - 1), GridHz(first), level);
+    if (last < kGridPoints - 1) high = BisectGain(relative, GridHz(last), GridHz(last + 1), level);
     return std::pair{first, last};
   };
   const auto [first, last] = edges(kHalfPower, c.fLow_hz, c.fHigh_hz);
@@ -223,8 +247,8 @@ void FindBand(Circuit& c, const std::optional<DesignChoices::Band>& wanted) {
     const double db = 20.0 * std::log10(g);
     if (std::fabs(db) > std::fabs(worst)) worst = db;
   };
-  consider(RelativeGain(c, wanted->from_hz));
-  consider(RelativeGain(c, wanted->to_hz));
+  consider(relative(wanted->from_hz));
+  consider(relative(wanted->to_hz));
   for (int i = 0; i < kGridPoints; ++i)
     if (GridHz(i) > wanted->from_hz && GridHz(i) < wanted->to_hz)
       consider(gain[static_cast<std::size_t>(i)]);
@@ -304,6 +328,7 @@ void FindPeak(Circuit& c) {
   constexpr int kPoints = kGridPoints;
   const auto at = GridHz;
   double best = 0;
+  const GainOf relative(c);
   std::array<double, kPoints> slope{};
   for (int i = 0; i < kPoints; ++i) slope[static_cast<std::size_t>(i)] = Slope(c, at(i));
   for (int i = 1; i + 1 < kPoints; ++i) {
@@ -311,15 +336,13 @@ void FindPeak(Circuit& c) {
     const double below = at(i - 1), above = at(i + 1);
     if (!(slope[static_cast<std::size_t>(i - 1)] > 0 && slope[static_cast<std::size_t>(i + 1)] < 0))
       continue;
-    if (!(RelativeGain(c, at(i)) >= RelativeGain(c, below) &&
-          RelativeGain(c, at(i)) >= RelativeGain(c, above)))
-      continue;
+    if (!(relative(at(i)) >= relative(below) && relative(at(i)) >= relative(above))) continue;
     double a = below, b = above;
     for (int k = 0; k < 200 && (b - a) / a > kPeakTolerance; ++k) {
       const double mid = std::sqrt(a * b);
       (Slope(c, mid) > 0 ? a : b) = mid;
     }
-    const double f = std::sqrt(a * b), gain = RelativeGain(c, f);
+    const double f = std::sqrt(a * b), gain = relative(f);
     if (gain > best) {
       best = gain;
       c.peak_hz = f;

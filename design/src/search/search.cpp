@@ -149,7 +149,7 @@ class Walker {
       ++out_.skipped;
       return *early;
     }
-    if (!inputs.singleEnded && FarShortOfTheLowEnd(*core)) {
+    if (FarShortOfTheLowEnd(*core)) {
       ++out_.skipped;
       return Verdict::LowEnd;
     }

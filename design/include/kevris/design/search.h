@@ -11,7 +11,8 @@
 // insertion loss and distortion at the lowest frequency at full power.
 //
 // A design that cannot fit (its wire's cross-section alone exceeds the window) or saturates
-// (below the fewest turns) is never evaluated. The rest are evaluated by the same circuit as the
+// (below the fewest turns) is never evaluated, nor one whose coil and core alone break a limit
+// or whose L1 leaves it far short of the band's low end. The rest are evaluated by the same circuit as the
 // sheet; the designs returned are the sheet's own figures for their options.
 #pragma once
 
