@@ -12,8 +12,8 @@
 //
 // A design that cannot fit (its wire's cross-section alone exceeds the window) or saturates
 // (below the fewest turns) is never evaluated, nor one whose coil and core alone break a limit
-// or whose L1 leaves it far short of the band's low end. The rest are evaluated by the same circuit as the
-// sheet; the designs returned are the sheet's own figures for their options.
+// or whose L1 leaves it far short of the band's low end. The rest are evaluated by the same
+// circuit as the sheet; the designs returned are the sheet's own figures for their options.
 #pragma once
 
 #include <atomic>
