@@ -5,8 +5,9 @@ import { arg, figure, fixed, separated, si, tr } from "./i18n.js";
 import { FrontPlot } from "./front_plot.js";
 import { element } from "./sheet.js";
 
-// A page keeps to this many workers, each with a module of its own, however many processors.
-const MOST_WORKERS = 8;
+// A page keeps to this many workers, however many processors: each has a module of its own, some
+// tens of megabytes.
+const MOST_WORKERS = 16;
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
