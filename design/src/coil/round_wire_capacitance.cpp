@@ -16,6 +16,8 @@
 #include <numbers>
 #include <vector>
 
+#include "coil/linear_solve.h"
+
 namespace kevris::design {
 namespace {
 
@@ -124,27 +126,7 @@ double ChargeOnWire(double centre, double period) {
     for (std::size_t j = 0; j < n; ++j)
       a[i * n + j] = PieceInfluence(at, edges[j], edges[j + 1], centre, period, i == j, mid);
   }
-  // Gaussian elimination with partial pivoting.
-  for (std::size_t col = 0; col < n; ++col) {
-    std::size_t pivot = col;
-    for (std::size_t r = col + 1; r < n; ++r)
-      if (std::abs(a[r * n + col]) > std::abs(a[pivot * n + col])) pivot = r;
-    if (pivot != col) {
-      for (std::size_t k = 0; k < n; ++k) std::swap(a[col * n + k], a[pivot * n + k]);
-      std::swap(rhs[col], rhs[pivot]);
-    }
-    for (std::size_t r = col + 1; r < n; ++r) {
-      const double f = a[r * n + col] / a[col * n + col];
-      for (std::size_t k = col; k < n; ++k) a[r * n + k] -= f * a[col * n + k];
-      rhs[r] -= f * rhs[col];
-    }
-  }
-  std::vector<double> sigma(n);
-  for (std::size_t r = n; r-- > 0;) {
-    double s = rhs[r];
-    for (std::size_t k = r + 1; k < n; ++k) s -= a[r * n + k] * sigma[k];
-    sigma[r] = s / a[r * n + r];
-  }
+  const std::vector<double> sigma = SolveLinear(std::move(a), std::move(rhs));
   double charge = 0;
   for (std::size_t j = 0; j < n; ++j) charge += sigma[j] * (edges[j + 1] - edges[j]);
   return 2.0 * charge;  // both halves

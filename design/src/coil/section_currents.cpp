@@ -12,6 +12,8 @@
 #include <complex>
 #include <numbers>
 
+#include "coil/linear_solve.h"
+
 namespace kevris::design {
 namespace {
 
@@ -61,30 +63,6 @@ std::vector<double> Couplings(const CoilLayers& coil, long long loadTurns, std::
     x += w;
   }
   return m;
-}
-
-// A x = b by Gaussian elimination with partial pivoting; A is n x n, row by row.
-std::vector<Complex> Solve(std::vector<Complex> a, std::vector<Complex> b) {
-  const std::size_t n = b.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t pivot = k;
-    for (std::size_t r = k + 1; r < n; ++r)
-      if (std::abs(a[r * n + k]) > std::abs(a[pivot * n + k])) pivot = r;
-    for (std::size_t c = 0; c < n; ++c) std::swap(a[k * n + c], a[pivot * n + c]);
-    std::swap(b[k], b[pivot]);
-    for (std::size_t r = k + 1; r < n; ++r) {
-      const Complex factor = a[r * n + k] / a[k * n + k];
-      for (std::size_t c = k; c < n; ++c) a[r * n + c] -= factor * a[k * n + c];
-      b[r] -= factor * b[k];
-    }
-  }
-  std::vector<Complex> x(n);
-  for (std::size_t k = n; k-- > 0;) {
-    Complex sum = b[k];
-    for (std::size_t c = k + 1; c < n; ++c) sum -= a[k * n + c] * x[c];
-    x[k] = sum / a[k * n + k];
-  }
-  return x;
 }
 
 }  // namespace
@@ -155,7 +133,7 @@ double SectionField::Leakage(double halfA, double halfB, double frequency_hz) co
   }
   for (std::size_t q = 0; q < parts; ++q)
     if (primary(q)) b[n] -= turns_[q] * current[q];
-  const std::vector<Complex> x = Solve(std::move(a), std::move(b));
+  const std::vector<Complex> x = SolveLinear(std::move(a), std::move(b));
   for (std::size_t g = 0; g < n; ++g)
     for (std::size_t p : groups[g]) current[p] = x[g];
   double energy = 0;

@@ -155,13 +155,12 @@ class Walker {
     }
     std::optional<Circuit> circuit = CircuitOf(inputs, CircuitDetail::Limits);
     if (!circuit) return Verdict::Stop;
-    const Circuit& c = *circuit;
+    Circuit& c = *circuit;
     if (const std::optional<Verdict> verdict = Judge(c, turns, true)) return *verdict;
     if (space_.limits.openPeak_db > 0) {
-      Circuit checked = c;
-      FindOpenPeak(checked);
-      if (checked.openPeak_db && *checked.openPeak_db > space_.limits.openPeak_db) {
-        const double over = *checked.openPeak_db - space_.limits.openPeak_db;
+      FindOpenPeak(c);  // on the design itself, as its sheet has it
+      if (c.openPeak_db && *c.openPeak_db > space_.limits.openPeak_db) {
+        const double over = *c.openPeak_db - space_.limits.openPeak_db;
         Note(LimitMiss::OpenPeak, over / space_.limits.openPeak_db, over, turns);
         return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
       }
