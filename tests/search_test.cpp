@@ -296,7 +296,7 @@ TEST(Search, AGapKeptForACoreIsTheGapWorkedOut) {
   DesignChoices in = request.fixed;
   in.core = CoreChoice{"EI-96", 32, 32};
   const DesignSheet sheet = MakeSheet(request.fields, in);
-  GapMemo memo;
+  MagneticsMemo memo;
   // Other turns are another core's gap, never the one kept.
   for (const auto& [plan, turns] : {std::pair{"P S", 2600}, std::pair{"P S P S P", 2600},
                                     std::pair{"S P S", 2900}, std::pair{"P S", 2900}}) {

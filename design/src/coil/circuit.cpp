@@ -467,7 +467,7 @@ void EstimateParasitics(const DesignChoices& in, const CoilLayers& coil, Circuit
 
 // The core as its material: L1, the flux against the limit, the loss (magnetics.h).
 void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
-                   GapMemo* gapMemo, Circuit& c) {
+                   MagneticsMemo* memo, Circuit& c) {
   const double T = c.core.tongue_mm, h = c.core.stack_mm,
                n1 = static_cast<double>(c.coil.primaryTurns);
   MagneticsConditions magnetics;
@@ -499,8 +499,8 @@ void CoreMagnetics(const DesignChoices& in, const WindingData& w, CircuitDetail 
   magnetics.buildNeeded_mm = c.coil.neededBuild_mm;
   magnetics.distortion = detail == CircuitDetail::Sheet;
   // The core alone goes without the best gap, but for a search, which keeps it once worked out.
-  magnetics.bestGap = detail != CircuitDetail::Magnetics || gapMemo != nullptr;
-  magnetics.gapMemo = gapMemo;
+  magnetics.bestGap = detail != CircuitDetail::Magnetics || memo != nullptr;
+  magnetics.memo = memo;
   c.magnetics = EvaluateMagnetics(magnetics);
 }
 
@@ -725,7 +725,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
 }  // namespace
 
 Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDetail detail,
-                        GapMemo* gapMemo) {
+                        MagneticsMemo* memo) {
   if (!in.core) throw MessageError(Message(MessageId::CoreNotChosen));
   if (std::optional<Message> problem = OutOfRange(in)) throw BadInput(std::move(*problem));
   const double T = in.core->tongue_mm, h = in.core->stack_mm;
@@ -739,7 +739,7 @@ Circuit EvaluateCircuit(const DesignChoices& in, const WindingData& w, CircuitDe
   const CoilLayers coil = BuildCoil(in, w, c);
   // The core alone (a search's first look) goes without the leakage and the capacitances.
   if (detail != CircuitDetail::Magnetics) EstimateParasitics(in, coil, c);
-  CoreMagnetics(in, w, detail, gapMemo, c);
+  CoreMagnetics(in, w, detail, memo, c);
   if (detail == CircuitDetail::Magnetics) return c;
   CoreInCircuit(in, c);
   FigureForBuilder(in, coil, c);

@@ -61,7 +61,7 @@ namespace {
 
 // Everything the smallest and the best gap follow from: the core, the turns and the current,
 // the flux's limit and swing, the joints (the plot of L1 against the gap is not kept).
-GapMemo::Key MemoKey(const MagneticsConditions& in, const Magnetics& m) {
+MagneticsMemo::Key MemoKey(const MagneticsConditions& in, const Magnetics& m) {
   return {static_cast<double>(reinterpret_cast<std::uintptr_t>(in.material)),
           in.muR,
           in.turns,
@@ -83,9 +83,9 @@ void WorkOutGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m)
 }  // namespace
 
 void SingleEndedGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m) {
-  if (!in.gapMemo || in.distortion) return WorkOutGap(in, curve, m);
-  const GapMemo::Key key = MemoKey(in, m);
-  if (const std::optional<GapMemo::Found> found = in.gapMemo->Find(key)) {
+  if (!in.memo || in.distortion) return WorkOutGap(in, curve, m);
+  const MagneticsMemo::Key key = MemoKey(in, m);
+  if (const std::optional<MagneticsMemo::Found> found = in.memo->Find(key)) {
     m.gapMin_mm = found->gapMin_mm;
     m.gapBest_mm = found->gapBest_mm;
     m.l1BestGap_h = found->l1BestGap_h;
@@ -97,9 +97,9 @@ void SingleEndedGap(const MagneticsConditions& in, const Curve& curve, Magnetics
     return;
   }
   WorkOutGap(in, curve, m);
-  GapMemo::Found kept{m.gapMin_mm, m.gapBest_mm, m.l1BestGap_h, std::nullopt};
+  MagneticsMemo::Found kept{m.gapMin_mm, m.gapBest_mm, m.l1BestGap_h, std::nullopt};
   if (!m.gapMin_mm) kept.why = m.missing.at("gap_min_mm");
-  in.gapMemo->Keep(key, std::move(kept));
+  in.memo->Keep(key, std::move(kept));
 }
 
 namespace {
@@ -158,14 +158,14 @@ void WorkOutGap(const MagneticsConditions& in, const Curve& curve, Magnetics& m)
 
 namespace kevris::design {
 
-std::optional<GapMemo::Found> GapMemo::Find(const Key& key) const {
+std::optional<MagneticsMemo::Found> MagneticsMemo::Find(const Key& key) const {
   std::lock_guard lock(guard_);
   const auto found = found_.find(key);
   if (found == found_.end()) return std::nullopt;
   return found->second;
 }
 
-void GapMemo::Keep(const Key& key, Found found) {
+void MagneticsMemo::Keep(const Key& key, Found found) {
   std::lock_guard lock(guard_);
   found_.emplace(key, std::move(found));
 }

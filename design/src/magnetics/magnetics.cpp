@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -23,19 +24,8 @@ using namespace magnetics;
 constexpr int kThdPoints = 1024;
 constexpr int kThdHarmonics = 15;
 
-// [P] the harmonics 2 to 15 of the magnetising current through Z = rp || R'L, against the
-// fundamental's voltage.
-std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
-  std::array<double, kThdPoints> current{};
-  for (int k = 0; k < kThdPoints; ++k) {
-    const double b = bDc + bPk * std::sin(2.0 * kPi * k / kThdPoints);
-    const std::optional<double> at = p.AmpereTurns(b);
-    if (!at) return std::nullopt;
-    current[static_cast<std::size_t>(k)] = *at / p.in.turns;
-  }
-  const double fundamental =
-      2.0 * kPi * p.in.lowestFrequency_hz * p.in.turns * p.in.ironArea_m2 * bPk;
-  // The DFT's angles 2 pi n k / 1024 repeat every 1024 steps of n k: one table of them.
+// The DFT's angles 2 pi m / 1024, one table for the wave and its harmonics.
+const std::array<std::pair<double, double>, kThdPoints>& Turns() {
   static const auto kTurn = [] {
     std::array<std::pair<double, double>, kThdPoints> turn{};
     for (int m = 0; m < kThdPoints; ++m)
@@ -43,11 +33,45 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
                                            std::sin(2.0 * kPi * m / kThdPoints)};
     return turn;
   }();
+  return kTurn;
+}
+
+// [P] the harmonics 2 to 15 of the magnetising current through Z = rp || R'L, against the
+// fundamental's voltage. The flux B_dc + B_pk sin wt is the same at wt and pi - wt, so the
+// current is worked out on half the wave; with no B_dc the curve's odd symmetry gives the other
+// half and leaves only odd harmonics.
+std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
+  constexpr int kHalf = kThdPoints / 2, kQuarter = kThdPoints / 4;
+  const auto& turn = Turns();
+  std::array<double, kThdPoints> current{};
+  const auto at = [&](int k) {
+    const double b = bDc + bPk * turn[static_cast<std::size_t>(k)].second;
+    const std::optional<double> ampereTurns = p.AmpereTurns(b);
+    if (!ampereTurns) return false;
+    current[static_cast<std::size_t>(k)] = *ampereTurns / p.in.turns;
+    return true;
+  };
+  const bool odd = bDc == 0;
+  for (int k = 0; k <= kQuarter; ++k) {
+    if (!at(k) || (!odd && !at(kHalf + k))) return std::nullopt;
+    if (k > 0 && k < kQuarter) {
+      current[static_cast<std::size_t>(kHalf - k)] = current[static_cast<std::size_t>(k)];
+      if (!odd)
+        current[static_cast<std::size_t>(kThdPoints - k)] =
+            current[static_cast<std::size_t>(kHalf + k)];
+    }
+  }
+  if (odd)
+    for (int k = 0; k < kHalf; ++k)
+      current[static_cast<std::size_t>(kHalf + k)] = -current[static_cast<std::size_t>(k)];
+  const double fundamental =
+      2.0 * kPi * p.in.lowestFrequency_hz * p.in.turns * p.in.ironArea_m2 * bPk;
   double sum = 0;
   for (int n = 2; n <= kThdHarmonics; ++n) {
+    if (odd && n % 2 == 0) continue;  // nothing but rounding there
     double re = 0, im = 0;
     for (int k = 0; k < kThdPoints; ++k) {
-      const auto [cosine, sine] = kTurn[static_cast<std::size_t>((n * k) % kThdPoints)];
+      const auto [cosine, sine] = turn[static_cast<std::size_t>((n * k) % kThdPoints)];
       re += current[static_cast<std::size_t>(k)] * cosine;
       im -= current[static_cast<std::size_t>(k)] * sine;
     }
@@ -55,6 +79,27 @@ std::optional<double> Thd(const Path& p, double bDc, double bPk, double z) {
     sum += std::pow(harmonic * z / fundamental, 2.0);
   }
   return 100.0 * std::sqrt(sum);
+}
+
+// A figure of the path alone, from the search's memo where there is one.
+enum class PathFigure { DcFlux = 1, Distortion };
+template <class Work>
+std::optional<double> Remembered(const MagneticsConditions& in, const Path& p, PathFigure figure,
+                                 std::array<double, 3> more, Work work) {
+  if (!in.memo) return work();
+  const MagneticsMemo::FigureKey key{
+      static_cast<double>(figure),
+      static_cast<double>(reinterpret_cast<std::uintptr_t>(in.material)),
+      in.muR,
+      in.turns,
+      in.ironArea_m2,
+      in.path_m,
+      p.geff_m,
+      in.lowestFrequency_hz,
+      more[0],
+      more[1],
+      more[2]};
+  return in.memo->Figure(key, work);
 }
 
 void Losses(const MagneticsConditions& in, const Path& p, Magnetics& m, double v1OneWatt) {
@@ -123,7 +168,9 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   const Path p{in, curve, m.effectiveGap_m};
 
   if (in.singleEnded) {
-    m.bDc_t = p.BDc(in.turns * in.dcCurrent_a);
+    const double ampereTurns = in.turns * in.dcCurrent_a;
+    m.bDc_t = Remembered(in, p, PathFigure::DcFlux, {ampereTurns, 0, 0},
+                         [&] { return p.BDc(ampereTurns); });
     m.dcSaturates = !m.bDc_t;
     if (m.dcSaturates)
       m.missing["b_dc_t"] = m.missing["mu_delta"] = Message(MessageId::QuiescentSaturates);
@@ -136,7 +183,9 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
   } else {
     // An unbalance of the halves' d.c. leaves (N1 / 2) dI ampere-turns on the core.
     m.unbalance_a = in.unbalance_a;
-    m.bDc_t = p.BDc(in.turns / 2.0 * in.unbalance_a);
+    const double ampereTurns = in.turns / 2.0 * in.unbalance_a;
+    m.bDc_t = Remembered(in, p, PathFigure::DcFlux, {ampereTurns, 0, 0},
+                         [&] { return p.BDc(ampereTurns); });
     m.dcSaturates = !m.bDc_t;
     if (m.dcSaturates) m.missing["b_dc_t"] = Message(MessageId::UnbalanceSaturates);
     m.l1Initial_h = p.L(curve.Initial());
@@ -189,7 +238,9 @@ Magnetics EvaluateMagnetics(const MagneticsConditions& in) {
     const double rp = *in.plateResistance_ohm, rl = in.loadReflected_ohm;
     const double z = rp * rl / (rp + rl);
     const double bDc = m.bDc_t.value_or(0.0);
-    if (m.bDc_t) m.thdFullPower_pct = Thd(p, bDc, m.bAc_t, z);
+    if (m.bDc_t)
+      m.thdFullPower_pct = Remembered(in, p, PathFigure::Distortion, {bDc, m.bAc_t, z},
+                                      [&] { return Thd(p, bDc, m.bAc_t, z); });
     if (!m.thdFullPower_pct) m.missing["thd_full_power_pct"] = Message(MessageId::FluxLeavesCurve);
     if (!in.distortion) {
       m.missing["thd_1w_pct"] = Message(MessageId::NotAskedFor);

@@ -63,10 +63,13 @@ inline double Fringing(double gap, double area, double windowHeight) {
   return gap > 0 ? 1.0 + gap / std::sqrt(area) * std::log(2.0 * windowHeight / gap) : 1.0;
 }
 
+// Halves [low, high] until its ends are neighbouring doubles (a finer width than a double
+// holds would only repeat the last step).
 template <class F>
 double Bisect(double low, double high, F above) {
   for (int i = 0; i < kBisections && high - low > 1e-16 * high; ++i) {
     const double middle = 0.5 * (low + high);
+    if (middle <= low || middle >= high) break;
     (above(middle) ? high : low) = middle;
   }
   return 0.5 * (low + high);

@@ -241,7 +241,7 @@ class Walker {
   std::optional<Circuit> CircuitOf(const DesignChoices& inputs, CircuitDetail detail) {
     if (detail == CircuitDetail::Limits) ++out_.evaluated;
     try {
-      return EvaluateCircuit(inputs, space_.DataFor(inputs), detail, &space_.gapMemo);
+      return EvaluateCircuit(inputs, space_.DataFor(inputs), detail, &space_.memo);
     } catch (const MessageError& reason) {
       Note(LimitMiss::Coil, 1, 0, *inputs.primaryTurns, reason.message());
       return std::nullopt;

@@ -74,7 +74,7 @@ class SearchSpace {
   SearchLimits limits;
   DesignChoices::Band band;
   // The best gap of each core and turns, the same for every plan and wire on them.
-  mutable GapMemo gapMemo;
+  mutable MagneticsMemo memo;
 
  private:
   std::vector<CoreChoice> Cores() const;

@@ -267,9 +267,9 @@ class BadInput : public MessageError {
 // the same. `Magnetics` stops once the coil and the core's magnetics are known: no leakage,
 // capacitance or response at all.
 enum class CircuitDetail { Sheet, Limits, Magnetics };
-// `gapMemo`: a search's, where each core and turns' best gap is kept (magnetics.h).
+// `memo`: a search's, where each core and turns' best gap is kept (magnetics.h).
 Circuit EvaluateCircuit(const DesignChoices& inputs, const WindingData& windings,
-                        CircuitDetail detail = CircuitDetail::Sheet, GapMemo* gapMemo = nullptr);
+                        CircuitDetail detail = CircuitDetail::Sheet, MagneticsMemo* memo = nullptr);
 
 // |H(f)| of the equivalent circuit relative to its mid-band value.
 double RelativeGain(const Circuit& circuit, double frequency_hz);

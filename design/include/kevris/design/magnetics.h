@@ -22,9 +22,10 @@ namespace kevris::design {
 // The flux density limit of a core of constant mu_r, which has no curve to say its own.
 constexpr double kConstantMuBMax_t = 1.5;
 
-// The best gap of a single-ended core for its turns and standing current, worked out once in a
-// search: every plan and wire on that core and turns has the same (its search owns it).
-class GapMemo {
+// What a search works out once for every plan and wire on a core and turns (its search owns
+// it): a single-ended core's best gap, and figures of the path alone (the d.c. flux, the
+// distortion), each under the inputs it follows from.
+class MagneticsMemo {
  public:
   struct Found {
     std::optional<double> gapMin_mm, gapBest_mm, l1BestGap_h;
@@ -34,9 +35,24 @@ class GapMemo {
   std::optional<Found> Find(const Key& key) const;
   void Keep(const Key& key, Found found);
 
+  using FigureKey = std::array<double, 11>;  // what the figure is, then what it follows from
+  template <class Work>
+  std::optional<double> Figure(const FigureKey& key, Work work) {
+    {
+      std::lock_guard lock(guard_);
+      const auto kept = figures_.find(key);
+      if (kept != figures_.end()) return kept->second;
+    }
+    const std::optional<double> figure = work();
+    std::lock_guard lock(guard_);
+    figures_.emplace(key, figure);
+    return figure;
+  }
+
  private:
   mutable std::mutex guard_;
   std::map<Key, Found> found_;
+  std::map<FigureKey, std::optional<double>> figures_;
 };
 
 struct MagneticsConditions {
@@ -66,7 +82,7 @@ struct MagneticsConditions {
   // The best gap (single-ended); a search asking only whether a core can be gapped goes without,
   // and a stage without a gap given then has none.
   bool bestGap = true;
-  GapMemo* gapMemo = nullptr;  // a search's: the best gap of each core and turns kept there
+  MagneticsMemo* memo = nullptr;  // a search's: what each core and turns share kept there
 };
 
 // The joints of EI laminations stacked alternately: a flux line crosses the joint line twice,
