@@ -93,6 +93,13 @@ std::vector<std::string> SheetOptions(const Options& options, const design::Foun
        std::to_string(*in.primaryStrands), "--secondary-wire", Number(*in.secondaryWire_mm),
        "--secondary-strands", std::to_string(*in.secondaryStrands)});
   if (in.singleEnded && in.gap_mm) args.insert(args.end(), {"--gap", Number(*in.gap_mm)});
+  // The grade the search took, where it is not the builder's own.
+  bool materialGiven = false;
+  for (const auto& [name, value] : options.settings)
+    materialGiven = materialGiven || name == "material" || name == "mu-r";
+  if (!materialGiven && in.materialKind == design::DesignChoices::MaterialKind::Library &&
+      in.materialName != design::kDefaultMaterial)
+    args.insert(args.end(), {"--material", in.materialName});
   // The flux limit the search kept the design within, where it is the form's and not given.
   bool bMaxGiven = false;
   for (const auto& [name, value] : options.settings) bMaxGiven = bMaxGiven || name == "b-max";
@@ -171,6 +178,9 @@ int RunDesign(const Options& options) {
   request.fields = input.design.fields;
   request.fixed = input.design.choices;
   request.limits = Limits(options);
+  // A grade the builder names, or a design's own that is not the default, stays.
+  for (const auto& [name, value] : options.settings)
+    request.onlyMaterial = request.onlyMaterial || name == "material" || name == "mu-r";
   design::SearchResult result;
   try {
     result = design::SearchDesigns(request);

@@ -269,17 +269,25 @@ TEST(Search, EveryDesignSharesTheOneMaterial) {
   }
 }
 
-// A search in three shares, each run apart as the page's workers run them and joined, is the
-// one search: the same designs with the same figures, or the same misses where none is found.
+// A search in three shares, each run apart as the page's workers run them and joined round by
+// round, is the one search: the same designs with the same figures, or the same misses where
+// none is found.
 TEST(Search, SharesJoinedAreTheOneSearch) {
   SearchRequest hot = Specs()[1].request;
   hot.limits.temperatureRise_c = 1;  // nothing keeps it: the misses are joined too
   for (const SearchRequest& request : {Specs()[1].request, hot}) {
     const SearchResult one = SearchDesigns(request);
-    std::vector<std::string> shares;
-    for (std::size_t part = 0; part < 3; ++part)
-      shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}));
-    const SearchResult joined = JoinSearch(request, shares);
+    JoinedRound round;
+    int rounds = 0;
+    while (!round.result) {
+      std::vector<std::string> shares;
+      for (std::size_t part = 0; part < 3; ++part)
+        shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}, round.state));
+      round = JoinRound(request, round.state, shares);
+      ++rounds;
+    }
+    EXPECT_GT(rounds, request.limits.temperatureRise_c > 1 ? 1 : 0);
+    const SearchResult& joined = *round.result;
     ASSERT_EQ(joined.front.size(), one.front.size());
     for (std::size_t i = 0; i < one.front.size(); ++i)
       EXPECT_EQ(FiguresJson(joined.front[i]), FiguresJson(one.front[i])) << i;
@@ -387,7 +395,8 @@ TEST(Search, TheCommandLineNamesWhatStoppedTheSearch) {
        "kevris-cli: no design found: no design was tried: the bobbin wall (50 mm), its cheeks "
        "(1.5 mm) and the clearance to the outer leg (1 mm) leave no room to wind on any core "
        "searched\n"},
-      {{"--power", "300", "--valve-load", "800", "--max-current-density", "0,1"},
+      // A plan's sections in parallel share the current: 1 Ohm asks more than four do carry.
+      {{"--power", "300", "--valve-load", "800", "--load", "1", "--max-current-density", "0,1"},
        1,
        "kevris-cli: no design found: no design was tried: no IEC 60317 wire in 1 to 4 strands "
        "carries the secondary's current"},

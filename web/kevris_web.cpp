@@ -401,7 +401,8 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search_share(const char* request) {
       shown = percent;
       ReportSearchProgress(done);
     };
-    return Answer({{"share", kevris::design::SearchShareJson(SearchOf(in, design), control)}});
+    return Answer({{"share", kevris::design::SearchShareJson(SearchOf(in, design), control,
+                                                             in.value("state", std::string()))}});
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {
@@ -409,16 +410,18 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search_share(const char* request) {
   }
 }
 
-// The shares joined: the request with "shares": [each share's text] -> the search's answer, as
-// one search in one worker gives it.
+// A round's shares joined: the request with "state" (the rounds before; none before the first)
+// and "shares": [each share's text] -> {"state": the next round's} while rounds remain, else
+// the search's answer, as one search in one worker gives it.
 EMSCRIPTEN_KEEPALIVE const char* kevris_search_join(const char* request) {
   try {
     const Json in = Json::parse(request);
     const kevris::design::Design design = DesignOf(in);
     const kevris::design::SearchRequest search = SearchOf(in, design);
-    const kevris::design::SearchResult result =
-        kevris::design::JoinSearch(search, in.value("shares", std::vector<std::string>()));
-    return Answer(SearchAnswer(result, design, search, WordsOf(in)));
+    const kevris::design::JoinedRound round = kevris::design::JoinRound(
+        search, in.value("state", std::string()), in.value("shares", std::vector<std::string>()));
+    if (!round.result) return Answer({{"state", round.state}});
+    return Answer(SearchAnswer(*round.result, design, search, WordsOf(in)));
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {

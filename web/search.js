@@ -8,6 +8,7 @@ import { element } from "./sheet.js";
 // A page keeps to this many workers, however many processors: each has a module of its own, some
 // tens of megabytes.
 const MOST_WORKERS = 16;
+const SEARCH_ROUNDS = 4;  // the first round and at most three of neighbours, as the library searches
 
 const SEARCH_HEADINGS = ["Масса, кг", "Сердечник", "Набор, мм", "Намотка", "Витки",
                          "Провод I, мм", "Провод II, мм", "Зазор, мм", "−1 дБ от, Гц",
@@ -132,25 +133,37 @@ export function setUpSearch(request, limits, take) {
     const asked = request({
       limits: Object.fromEntries(inputs.map(([key, input]) => [key, input.value])),
       only_core: document.getElementById("searchOnlyCore").checked });
-    // A share of the walks for each processor the browser offers (a worker each); once every
-    // share is in, the first worker joins them into the answer one search would give.
+    // A share of each round's walks for each processor the browser offers (a worker each); once
+    // every share of a round is in, the first worker joins them: the next round's state, or
+    // after the last round the answer one search would give.
     const parts = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, MOST_WORKERS));
-    const done = new Array(parts).fill(0), shares = new Array(parts).fill(null);
+    const done = new Array(parts).fill(0);
+    let shares = [], state = "", round = 0;
+    const startRound = () => {
+      shares = new Array(parts).fill(null);
+      done.fill(0);
+      workers.forEach((worker, part) => worker.postMessage({ ...asked, state, share: { part, parts } }));
+    };
     workers = Array.from({ length: parts }, () => new Worker("search_worker.js"));
     workers.forEach((worker, part) => {
       worker.onmessage = ({ data }) => {
         if (data.progress !== undefined) {
           done[part] = data.progress;
-          progress.value = done.reduce((a, b) => a + b, 0) / parts;
+          progress.value = Math.min(1, (round + done.reduce((a, b) => a + b, 0) / parts) / SEARCH_ROUNDS);
           return;
+        }
+        if (data.answer.state !== undefined) {  // a round joined: the next one
+          state = data.answer.state;
+          round += 1;
+          return startRound();
         }
         if (data.answer.share === undefined) return finished(data.answer);  // an answer, or a failure
         shares[part] = data.answer.share;
-        if (shares.every((share) => share !== null)) workers[0].postMessage({ ...asked, shares });
+        if (shares.every((share) => share !== null)) workers[0].postMessage({ ...asked, state, shares });
       };
       worker.onerror = () => finished({ error: "the search stopped" });
-      worker.postMessage({ ...asked, share: { part, parts } });
     });
+    startRound();
   });
   cancel.addEventListener("click", () => {
     stop();

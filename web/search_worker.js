@@ -1,6 +1,7 @@
 // A share of the design search off the page's thread: the calculations' module in a worker of
 // its own, the progress posted as it goes, the share's outcome at the end; the page's first
-// worker then joins every share into the answer. Cancelling ends the workers.
+// worker then joins every share of a round (the next round's state, or the answer). Cancelling
+// ends the workers.
 "use strict";
 importScripts("kevris.js");
 const ready = KevrisModule();

@@ -211,4 +211,9 @@ const Material* FindMaterial(std::string_view name) {
   return nullptr;
 }
 
+std::span<const std::string_view> EiLaminationGrades() {
+  static constexpr std::string_view kGrades[] = {"M400-50A", "M530-50A", "NiFe 48 %", "NiFe 80 %"};
+  return kGrades;
+}
+
 }  // namespace kevris::design

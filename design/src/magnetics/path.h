@@ -75,6 +75,36 @@ double Bisect(double low, double high, F above) {
   return 0.5 * (low + high);
 }
 
+// The root of a rising f on [low, high], f(low) < 0 <= f(high), to neighbouring doubles as
+// Bisect finds it: regula falsi with the Illinois step (an end kept twice has its value
+// halved), bracketed as bisection is and superlinear on a smooth f (M. Dowell and P. Jarratt,
+// BIT 11, 1971); a step that would not shrink the bracket halves it instead.
+template <class F>
+double RootOfRising(double low, double high, F f) {
+  double fLow = f(low), fHigh = f(high);
+  int kept = 0;  // +1: the high end moved last, -1: the low end
+  for (int i = 0; i < kBisections; ++i) {
+    const double middle = 0.5 * (low + high);
+    if (middle <= low || middle >= high) break;
+    double x = high - fHigh * (high - low) / (fHigh - fLow);
+    if (!(x > low && x < high)) x = middle;
+    const double fx = f(x);
+    if (fx >= 0) {
+      high = x;
+      fHigh = fx;
+      if (kept == 1) fLow /= 2;
+      kept = 1;
+    } else {
+      low = x;
+      fLow = fx;
+      if (kept == -1) fHigh /= 2;
+      kept = -1;
+    }
+    if (fx == 0) return x;
+  }
+  return 0.5 * (low + high);
+}
+
 struct Path {
   const MagneticsConditions& in;
   Curve curve;
@@ -96,7 +126,7 @@ struct Path {
     const std::optional<double> top = curve.Top();
     if (!top) return kMu0 * ampereTurns / (in.path_m / curve.Initial() + geff_m);
     if (*AmpereTurns(*top) < ampereTurns) return std::nullopt;
-    return Bisect(0.0, *top, [&](double b) { return *AmpereTurns(b) >= ampereTurns; });
+    return RootOfRising(0.0, *top, [&](double b) { return *AmpereTurns(b) - ampereTurns; });
   }
 };
 

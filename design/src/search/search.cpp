@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/choices.h"
 #include "response/response.h"
+#include "search/front.h"
 #include "search/search_space.h"
 #ifdef KEVRIS_PARALLEL_SEARCH
 #include <oneapi/tbb/parallel_for.h>
@@ -132,12 +135,19 @@ class Walker {
     // is never fully evaluated. A single-ended core with a gap given takes at least the
     // smallest gap that keeps it out of saturation, found there. Without one it takes its best
     // gap, never below the smallest: only a core no gap keeps out of saturation is passed by.
-    const std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
+    std::optional<Circuit> core = CircuitOf(inputs, CircuitDetail::Magnetics);
     if (!core) return Verdict::Stop;
     if (inputs.singleEnded) {
       const Magnetics& m = core->magnetics;
       if (!inputs.gap_mm) {
         if (!m.gapMin_mm) return Verdict::Step;
+        // A wider gap than the best: less L1 for a flux further from the knee.
+        if (walk_.gapFactor != 1 && m.gapBest_mm) {
+          const double height = walk_.core.windowHeight_mm.value_or(1.5 * walk_.core.tongue_mm);
+          inputs.gap_mm = std::min(*m.gapBest_mm * walk_.gapFactor, height);
+          core = CircuitOf(inputs, CircuitDetail::Magnetics);
+          if (!core) return Verdict::Stop;
+        }
       } else if (m.saturates && m.gapMin_mm && *m.gapMin_mm > *inputs.gap_mm) {
         inputs.gap_mm = *m.gapMin_mm * kGapMargin;
       } else if (m.saturates) {
@@ -221,11 +231,13 @@ class Walker {
            *m.temperatureRise_c - limits.temperatureRise_c, turns);
       return ++hotSteps_ > kMostHotSteps ? Verdict::Stop : Verdict::Step;
     }
-    // More turns only add copper: the loss only grows.
+    // The loss falls with more turns while L1 shunts the mid band, then grows with the copper:
+    // over the limit and growing, more turns never bring it back.
+    const double lastLoss = std::exchange(lastLoss_, c.insertionLoss_db);
     if (c.insertionLoss_db > limits.insertionLoss_db) {
       const double over = c.insertionLoss_db - limits.insertionLoss_db;
       Note(LimitMiss::InsertionLoss, over / limits.insertionLoss_db, over, turns);
-      return Verdict::Stop;
+      return c.insertionLoss_db >= lastLoss ? Verdict::Stop : Verdict::Step;
     }
     // More turns lower the flux at the lowest frequency, and its distortion with it. No figure:
     // the flux leaves the material's curve, which more turns bring back onto it.
@@ -268,106 +280,9 @@ class Walker {
   const Walk& walk_;
   WalkOutcome& out_;
   double lowRatio_ = 0;
+  double lastLoss_ = std::numeric_limits<double>::infinity();  // the last turns' loss
   int hotSteps_ = 0;
 };
-
-// The four counts a design is judged on: mass, band width, insertion loss and distortion at
-// the lowest frequency at full power, each as "less is better".
-std::array<double, 4> Counts(const FoundDesign& d) {
-  const Magnetics& m = d.circuit.magnetics;
-  return {d.mass_kg, -d.BandWidth(), d.circuit.insertionLoss_db, m.thdFullPower_pct.value_or(0)};
-}
-
-bool Beats(const std::array<double, 4>& a, const std::array<double, 4>& b) {
-  bool better = false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] > b[i]) return false;
-    better = better || a[i] < b[i];
-  }
-  return better;
-}
-
-// The designs no other design beats on all four counts (of designs equal on all four, the
-// first), lightest first, one for each group a builder cannot tell apart; more than `most` are
-// thinned evenly along the masses, keeping the best on each count.
-std::vector<FoundDesign> Front(std::vector<FoundDesign> found, std::size_t most) {
-  std::stable_sort(found.begin(), found.end(), [](const FoundDesign& a, const FoundDesign& b) {
-    return a.mass_kg != b.mass_kg ? a.mass_kg < b.mass_kg : a.BandWidth() > b.BandWidth();
-  });
-  std::vector<std::array<double, 4>> counts;
-  for (const FoundDesign& d : found) counts.push_back(Counts(d));
-  std::vector<std::size_t> kept;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    bool beaten = false;
-    for (std::size_t j = 0; j < found.size() && !beaten; ++j)
-      beaten = j != i && (Beats(counts[j], counts[i]) || (j < i && counts[j] == counts[i]));
-    if (!beaten) kept.push_back(i);
-  }
-  // The best on each count is always kept.
-  const auto bestOnEach = [&] {
-    std::vector<bool> best(kept.size(), false);
-    for (std::size_t count = 0; count < 4; ++count) {
-      std::size_t at = 0;
-      for (std::size_t k = 1; k < kept.size(); ++k)
-        if (counts[kept[k]][count] < counts[kept[at]][count]) at = k;
-      if (!kept.empty()) best[at] = true;
-    }
-    return best;
-  };
-  // Steps a builder can tell apart: of designs alike on every count (1 % in mass, 2 % in band
-  // width, 0.02 dB of loss, 2 % of distortion), the lightest stands for them.
-  {
-    const std::vector<bool> best = bestOnEach();
-    std::vector<std::size_t> distinct;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-      const std::array<double, 4>& a = counts[kept[k]];
-      bool alike = false;
-      for (std::size_t d : distinct) {
-        const std::array<double, 4>& b = counts[d];
-        alike = alike || (std::abs(a[0] - b[0]) <= 0.01 * b[0] &&
-                          std::abs(a[1] - b[1]) <= 0.02 * std::abs(b[1]) &&
-                          std::abs(a[2] - b[2]) <= 0.02 && std::abs(a[3] - b[3]) <= 0.02 * b[3]);
-      }
-      if (!alike || best[k]) distinct.push_back(kept[k]);
-    }
-    kept = std::move(distinct);
-  }
-  if (kept.size() > most) {
-    std::vector<bool> take = bestOnEach();
-    const std::size_t extremes =
-        static_cast<std::size_t>(std::count(take.begin(), take.end(), true));
-    const std::size_t rest = most > extremes ? most - extremes : 0;
-    std::vector<std::size_t> others;
-    for (std::size_t k = 0; k < kept.size(); ++k)
-      if (!take[k]) others.push_back(k);
-    for (std::size_t j = 0; j < rest; ++j)
-      take[others[rest == 1 ? others.size() / 2 : j * (others.size() - 1) / (rest - 1)]] = true;
-    std::vector<std::size_t> thinned;
-    for (std::size_t k = 0; k < kept.size(); ++k)
-      if (take[k]) thinned.push_back(kept[k]);
-    kept = std::move(thinned);
-  }
-  std::vector<FoundDesign> front;
-  for (std::size_t i : kept) front.push_back(std::move(found[i]));
-  return front;
-}
-
-std::vector<LimitMiss> Misses(const std::vector<WalkOutcome>& outcomes) {
-  std::map<LimitMiss::Limit, LimitMiss> all;
-  for (const WalkOutcome& out : outcomes)
-    for (const auto& [limit, miss] : out.misses) {
-      auto [it, fresh] = all.emplace(limit, miss);
-      if (fresh) continue;
-      const long long stopped = it->second.stopped + miss.stopped;
-      if (miss.relative < it->second.relative) it->second = miss;
-      it->second.stopped = stopped;
-    }
-  std::vector<LimitMiss> misses;
-  for (auto& [limit, miss] : all) misses.push_back(std::move(miss));
-  std::stable_sort(misses.begin(), misses.end(),
-                   [](const LimitMiss& a, const LimitMiss& b) { return a.stopped > b.stopped; });
-  return misses;
-}
 
 }  // namespace
 
@@ -394,33 +309,15 @@ std::vector<WalkOutcome> SearchSpace::Run(const std::vector<Walk>& walks,
   return outcomes;
 }
 
-SearchResult SearchSpace::Finish(const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
-                                 bool cancelled) const {
-  SearchResult result;
-  result.cancelled = cancelled;
-  std::vector<FoundDesign> found;
-  for (WalkOutcome& out : outcomes) {
-    result.evaluated += out.evaluated;
-    result.skipped += out.skipped;
-    for (FoundDesign& design : out.found) found.push_back(std::move(design));
-  }
-  // The sheet's own figures for each design on the front, as kevris-cli sheet gives them.
-  const std::size_t most = static_cast<std::size_t>(std::clamp(limits.most, 4.0, 100.0));
-  for (FoundDesign& design : found = Front(std::move(found), most)) Confirm(design);
-  result.front = std::move(found);
-  if (result.front.empty()) {
-    result.misses = Misses(outcomes);
-    if (walks.empty()) result.nothingTried = WhyNoWalk();
-    result.reason = EnglishText(MissesMessage(result, kDecimalPoint));
-  }
-  return result;
-}
-
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control) {
   const SearchSpace space(request);
-  const std::vector<Walk> walks = space.Walks();
-  std::vector<WalkOutcome> outcomes = space.Run(walks, control);
-  return space.Finish(walks, std::move(outcomes), control.cancel && control.cancel->load());
+  SearchState state;
+  while (!state.done) {
+    const std::vector<Walk> walks = space.RoundWalks(state);
+    std::vector<WalkOutcome> outcomes = space.Run(walks, control);
+    space.Absorb(state, walks, std::move(outcomes), control.cancel && control.cancel->load());
+  }
+  return space.Finish(std::move(state));
 }
 
 }  // namespace kevris::design

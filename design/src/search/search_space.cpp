@@ -46,14 +46,20 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   secondaryCurrent_a_ = base_.secondary.current_a;  // in each parallel winding
   steelFill_ = Number(fields_, field::kSteelFill);
   lowest_hz_ = Number(fields_, field::kLowestFrequency);
-  const Material* material = fixed_.MaterialInUse();
   // The flux at the lowest frequency at full power stays within the form's flux density, as
   // the builder typed it, and never beyond the material's B_max; a B_max given overrides both.
-  const double materialBMax = material ? material->bMax_t : kConstantMuBMax_t;
   const double formB = Number(fields_, field::kFluxDensity);
-  bMax_t_ = fixed_.bMax_t.value_or(std::isfinite(formB) && formB > 0 ? std::min(formB, materialBMax)
-                                                                     : materialBMax);
-  if (!fixed_.bMax_t && bMax_t_ < materialBMax) searchedBMax_t_ = bMax_t_;
+  if (std::isfinite(formB) && formB > 0) formB_t_ = formB;
+  materials_ = {""};
+  // A design on a grade of its own (not the default) keeps it, as one on a file or a mu_r does.
+  if (!request.onlyMaterial && fixed_.materialKind == DesignChoices::MaterialKind::Library &&
+      fixed_.materialName == kDefaultMaterial)
+    for (std::string_view grade : EiLaminationGrades()) {
+      // A grade without a loss table has no rise to hold to the limit.
+      const Material* material = FindMaterial(grade);
+      if (grade != fixed_.materialName && material && !material->loss.empty())
+        materials_.emplace_back(grade);
+    }
   if (!std::isfinite(ratio_) || !(ratio_ > 0) || !std::isfinite(primaryCurrent_a_) ||
       !std::isfinite(secondaryCurrent_a_))
     throw MessageError(Message(MessageId::NothingToSearch));
@@ -86,7 +92,13 @@ std::vector<SearchPlan> SearchSpace::Plans() const {
 
 // For each winding the thinnest wire within the current density in 1 to 4 strands, the sheet's
 // own choice where it is within it, and thicker single wires; both windings take the same kind.
-std::vector<std::pair<WirePick, WirePick>> SearchSpace::Wires() const {
+// Each of the secondary's wires carries its share: a plan's sections in parallel divide it.
+double SearchSpace::SecondaryWireCurrent(const SearchPlan& plan) const {
+  return secondaryCurrent_a_ / (plan.parallel ? plan.secondarySections : 1);
+}
+
+std::vector<std::pair<WirePick, WirePick>> SearchSpace::Wires(const SearchPlan& plan) const {
+  const double secondaryCurrent = SecondaryWireCurrent(plan);
   std::vector<std::pair<WirePick, WirePick>> pairs;
   const auto add = [&](std::optional<WirePick> p, std::optional<WirePick> s) {
     if (!p || !s) return;
@@ -103,40 +115,58 @@ std::vector<std::pair<WirePick, WirePick>> SearchSpace::Wires() const {
   add(sheetChoice(base_.primary), sheetChoice(base_.secondary));
   for (int strands = 1; strands <= kMostStrands; ++strands)
     add(ThinnestWire(primaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade),
-        ThinnestWire(secondaryCurrent_a_, strands, limits.currentDensity_a_mm2, fixed_.grade));
+        ThinnestWire(secondaryCurrent, strands, limits.currentDensity_a_mm2, fixed_.grade));
   // Heavier copper for less loss: single wires at a half, a third and a quarter of the density
   // (twice the density's diameter), which the front keeps where their lower resistance lowers
   // the loss or widens the band.
   for (double fraction : {0.5, 1.0 / 3.0, 0.25})
     add(ThinnestWire(primaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade),
-        ThinnestWire(secondaryCurrent_a_, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade));
+        ThinnestWire(secondaryCurrent, 1, fraction * limits.currentDensity_a_mm2, fixed_.grade));
   return pairs;
 }
 
 // B_ac = sqrt(2) V1 / (2 pi f N Ae) at full power and the lowest frequency (the sheet's
 // magnetics): the fewest whole turns that keep it within B_max, and at least two.
-long long SearchSpace::FewestTurns(const CoreChoice& core) const {
+long long SearchSpace::FewestTurns(const CoreChoice& core, double bMax_t) const {
   const double area_m2 = core.tongue_mm * core.stack_mm * steelFill_ * 1e-6;
   const double turns = std::sqrt(2.0) * base_.windings.primaryVoltage /
-                       (2.0 * std::numbers::pi * lowest_hz_ * area_m2 * bMax_t_);
+                       (2.0 * std::numbers::pi * lowest_hz_ * area_m2 * bMax_t);
   if (!std::isfinite(turns) || turns > 1e8) return 0;
   return std::max(2LL, static_cast<long long>(std::ceil(turns - 1e-9)));
 }
 
+// The flux limit on a material (empty: the builder's): the form's flux density capped by the
+// material's B_max, unless a B_max is given.
+double SearchSpace::BMaxOn(const std::string& material) const {
+  if (fixed_.bMax_t) return *fixed_.bMax_t;
+  const Material* m = material.empty() ? fixed_.MaterialInUse() : FindMaterial(material);
+  const double materialBMax = m ? m->bMax_t : kConstantMuBMax_t;
+  return formB_t_ ? std::min(*formB_t_, materialBMax) : materialBMax;
+}
+
+std::optional<Walk> SearchSpace::MakeWalk(const CoreChoice& core, const std::string& material,
+                                          const SearchPlan& plan, const WirePick& primary,
+                                          const WirePick& secondary, double gapFactor) const {
+  const double windowWidth = core.windowWidth_mm.value_or(core.tongue_mm / 2.0);
+  const double windowHeight = core.windowHeight_mm.value_or(1.5 * core.tongue_mm);
+  const double width = windowHeight - 2.0 * fixed_.cheek_mm;
+  const double build = windowWidth - fixed_.bobbinWall_mm - fixed_.clearance_mm;
+  const double bMax = BMaxOn(material);
+  const long long fewest = FewestTurns(core, bMax);
+  if (!(width > 0) || !(build > 0) || fewest == 0) return std::nullopt;
+  return Walk{core, material, plan, primary, secondary, gapFactor, bMax, fewest, width * build};
+}
+
 std::vector<Walk> SearchSpace::Walks() const {
   std::vector<Walk> walks;
-  const auto wires = Wires();
-  for (const CoreChoice& core : Cores()) {
-    const double windowWidth = core.windowWidth_mm.value_or(core.tongue_mm / 2.0);
-    const double windowHeight = core.windowHeight_mm.value_or(1.5 * core.tongue_mm);
-    const double width = windowHeight - 2.0 * fixed_.cheek_mm;
-    const double build = windowWidth - fixed_.bobbinWall_mm - fixed_.clearance_mm;
-    const long long fewest = FewestTurns(core);
-    if (!(width > 0) || !(build > 0) || fewest == 0) continue;
-    for (const SearchPlan& plan : Plans())
-      for (const auto& [primary, secondary] : wires)
-        walks.push_back({core, plan, primary, secondary, fewest, width * build});
-  }
+  const std::vector<SearchPlan> plans = Plans();
+  std::vector<std::vector<std::pair<WirePick, WirePick>>> wires;
+  for (const SearchPlan& plan : plans) wires.push_back(Wires(plan));
+  for (const CoreChoice& core : Cores())
+    for (std::size_t k = 0; k < plans.size(); ++k)
+      for (const auto& [primary, secondary] : wires[k])
+        if (std::optional<Walk> walk = MakeWalk(core, "", plans[k], primary, secondary, 1))
+          walks.push_back(std::move(*walk));
   return walks;
 }
 
@@ -160,7 +190,7 @@ Message SearchSpace::WhyNoWalk() const {
   if (!room)
     return Message(MessageId::NoWindingRoom, {figure(fixed_.bobbinWall_mm), figure(fixed_.cheek_mm),
                                               figure(fixed_.clearance_mm)});
-  return Message(MessageId::TurnsBeyondReach, {figure(bMax_t_)});
+  return Message(MessageId::TurnsBeyondReach, {figure(BMaxOn(""))});
 }
 
 long long SearchSpace::SecondaryTurns(long long primaryTurns) const {
@@ -170,7 +200,7 @@ long long SearchSpace::SecondaryTurns(long long primaryTurns) const {
 double SearchSpace::CopperSquares(const Walk& walk, long long primaryTurns) const {
   const double p = walk.primary.overall_mm, s = walk.secondary.overall_mm;
   const double secondaryWires =
-      base_.parallel * (walk.plan.parallel ? walk.plan.secondarySections : 1);
+      base_.parallel * (walk.plan.parallel ? walk.plan.secondarySections : 1.0);
   return static_cast<double>(primaryTurns) * walk.primary.strands * p * p +
          static_cast<double>(SecondaryTurns(primaryTurns)) * walk.secondary.strands *
              secondaryWires * s * s;
@@ -188,8 +218,14 @@ DesignChoices SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) c
   inputs.secondaryWire_mm = walk.secondary.nominal_mm;
   inputs.secondaryStrands = walk.secondary.strands;
   inputs.band = band;
+  if (!walk.material.empty()) {
+    inputs.materialKind = DesignChoices::MaterialKind::Library;
+    inputs.materialName = walk.material;
+  }
   // The sheet judges the flux by the same limit the search kept it within.
-  if (searchedBMax_t_) inputs.bMax_t = searchedBMax_t_;
+  const Material* material = inputs.MaterialInUse();
+  if (!fixed_.bMax_t && walk.bMax_t < (material ? material->bMax_t : kConstantMuBMax_t))
+    inputs.bMax_t = walk.bMax_t;
   return inputs;
 }
 
@@ -212,9 +248,14 @@ void SearchSpace::Weigh(FoundDesign& design) const {
   design.primaryCurrentDensity_a_mm2 =
       primaryCurrent_a_ /
       (static_cast<double>(*in.primaryStrands) * CopperArea(*in.primaryWire_mm));
+  const double sections = in.secondaryParallel
+                              ? static_cast<double>(std::count_if(
+                                    in.plan.begin(), in.plan.end(),
+                                    [](const PlanSection& s) { return s.winding == 'S'; }))
+                              : 1.0;
   design.secondaryCurrentDensity_a_mm2 =
       secondaryCurrent_a_ /
-      (static_cast<double>(*in.secondaryStrands) * CopperArea(*in.secondaryWire_mm));
+      (sections * static_cast<double>(*in.secondaryStrands) * CopperArea(*in.secondaryWire_mm));
 }
 
 void SearchSpace::Confirm(FoundDesign& design) const {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kevris/design/search.h"
@@ -34,10 +35,26 @@ struct WirePick {
 
 struct Walk {
   CoreChoice core;
-  SearchPlan plan;
+  std::string material;  // a library grade searched; empty: the builder's own
+  SearchPlan plan;       // equal shares: every section's share 1
   WirePick primary, secondary;
+  double gapFactor = 1;        // single-ended: the gap as a multiple of the core's best
+  double bMax_t = 0;           // the flux limit on this material
   long long fewestTurns = 0;   // full power at the lowest frequency within B_max
   double windingArea_mm2 = 0;  // winding width x the build the window leaves
+  std::string Key() const;     // the same for walks that search the same designs
+};
+
+// A search's rounds: the first walks today's catalogue with the builder's material; each next
+// one walks the neighbours of the designs new on the front (other grades, stacks, shares, a
+// wire a size either way, wider gaps), until the front keeps no new design.
+struct SearchState {
+  std::vector<std::vector<DesignChoices>>
+      seeds;                      // the designs each round after the first grew from
+  std::vector<FoundDesign> pool;  // every design found that no other beats, in the order found
+  std::map<LimitMiss::Limit, LimitMiss> misses;
+  long long evaluated = 0, skipped = 0;
+  bool nothingWalked = false, cancelled = false, done = false;
 };
 
 // What one walk found (each design with its circuit) and the limits that stopped it.
@@ -51,7 +68,15 @@ class SearchSpace {
  public:
   explicit SearchSpace(const SearchRequest& request);
 
-  std::vector<Walk> Walks() const;
+  std::vector<Walk> Walks() const;  // the first round's
+  // The walks of the state's next round: the first round's, or the neighbours of the last
+  // seeds that no earlier round walked.
+  std::vector<Walk> RoundWalks(const SearchState& state) const;
+  // A round's outcomes taken into the state: its designs into the pool, its misses and counts,
+  // and the next round's seeds (or done).
+  void Absorb(SearchState& state, const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
+              bool cancelled) const;
+  SearchResult Finish(SearchState state) const;
   // Where Walks() is empty: what emptied the space (no wire within the current density, no room
   // to wind, too many turns).
   Message WhyNoWalk() const;
@@ -68,8 +93,6 @@ class SearchSpace {
   // Each walk of `share` walked, the others' outcomes left empty; and the outcomes made into
   // the front, the misses and the counts.
   std::vector<WalkOutcome> Run(const std::vector<Walk>& walks, const SearchControl& control) const;
-  SearchResult Finish(const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
-                      bool cancelled) const;
 
   SearchLimits limits;
   DesignChoices::Band band;
@@ -79,15 +102,23 @@ class SearchSpace {
  private:
   std::vector<CoreChoice> Cores() const;
   std::vector<SearchPlan> Plans() const;
-  std::vector<std::pair<WirePick, WirePick>> Wires() const;
-  long long FewestTurns(const CoreChoice& core) const;
+  std::vector<std::pair<WirePick, WirePick>> Wires(const SearchPlan& plan) const;
+  long long FewestTurns(const CoreChoice& core, double bMax_t) const;
+  double BMaxOn(const std::string& material) const;
+  std::optional<Walk> MakeWalk(const CoreChoice& core, const std::string& material,
+                               const SearchPlan& plan, const WirePick& primary,
+                               const WirePick& secondary, double gapFactor) const;
+  std::vector<Walk> Neighbours(const DesignChoices& seed) const;
+  std::vector<double> Stacks(const CoreChoice& core) const;
+  double SecondaryWireCurrent(const SearchPlan& plan) const;
 
   FieldTexts fields_;
   DesignChoices fixed_;
   DesignSheet base_;  // the form's results on the first core: currents, ratio, default wires
   double ratio_ = 1, primaryCurrent_a_ = 0, secondaryCurrent_a_ = 0;
-  double steelFill_ = 1, lowest_hz_ = 0, bMax_t_ = 0;
-  std::optional<double> searchedBMax_t_;  // the form's flux density, where below the material's
+  double steelFill_ = 1, lowest_hz_ = 0;
+  std::optional<double> formB_t_;       // the form's flux density, where it is one
+  std::vector<std::string> materials_;  // the grades searched; {""}: the builder's alone
 };
 
 }  // namespace kevris::design

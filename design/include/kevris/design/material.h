@@ -87,6 +87,13 @@ class MaterialError : public MessageError {
 // The library, each entry with its sources. New designs take kDefaultMaterial.
 inline constexpr std::string_view kDefaultMaterial = "M400-50A";
 std::span<const Material> MaterialLibrary();
+// The library's grades a search on EI laminations takes: the non-oriented grades (EN 10106) and
+// the 48 % and 80 % nickel-iron alloys (G. A. V. Sowter, "Soft magnetic materials for audio
+// transformers", J. Audio Eng. Soc. 35, 1987: nickel-iron laminations in audio transformers).
+// Not M-6, though it is sold as EI laminations: its curve is along the rolling direction, and
+// an EI's yokes run across the grain, where the field needed is many times higher. Amorphous and
+// nanocrystalline ribbon and the thin high-permeability strip are wound cores.
+std::span<const std::string_view> EiLaminationGrades();
 const Material* FindMaterial(std::string_view name);
 
 // A material from its JSON text; throws MaterialError "'NAME': why" for a file that breaks the

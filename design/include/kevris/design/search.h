@@ -66,6 +66,11 @@ struct SearchRequest {
   FieldTexts fields;    // the form's fields: power, lowest frequency, fills, B, loads, parallel
   DesignChoices fixed;  // the builder's choices; its core, where given, is the only one searched
   SearchLimits limits;
+  // The builder's material alone; else, on the default grade, every library grade a search on
+  // EI laminations takes (EiLaminationGrades) that has a loss table (without one the coil's rise
+  // is not estimated, so no design on it keeps the rise limit) besides it. A design on another
+  // grade, a material file or a constant mu_r keeps its own.
+  bool onlyMaterial = false;
 };
 
 // The band the search meets: the builder's (fixed.band), else the lowest frequency (Edit2) to
@@ -149,11 +154,20 @@ Message MissesMessage(const SearchResult& result, NumberFormat format);
 // MessageError for a request no search can answer (no plate resistance).
 SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& control = {});
 
-// A search split into shares, each run apart (the page's workers) and joined, gives what one
-// search gives, design for design: SearchShareJson runs `control.share` of the walks and gives
-// what each walk found and what stopped it, as JSON text; JoinSearch takes every share's text and
-// makes the front, the misses and the counts from them as SearchDesigns does.
-std::string SearchShareJson(const SearchRequest& request, const SearchControl& control);
-SearchResult JoinSearch(const SearchRequest& request, const std::vector<std::string>& shares);
+// A search split into shares, each run apart (the page's workers) and joined round by round,
+// gives what one search gives, design for design. The search goes in rounds (its first walks
+// the catalogue with the builder's material, each next one the neighbours of the designs new on
+// its front); `state` is what the rounds before gave (empty before the first). SearchShareJson
+// runs `control.share` of the round's walks and gives what each found and what stopped it, as
+// JSON text; JoinRound takes every share's text of the round and gives the next round's state,
+// or, after the last round, the front, the misses and the counts as SearchDesigns does.
+std::string SearchShareJson(const SearchRequest& request, const SearchControl& control,
+                            std::string_view state = {});
+struct JoinedRound {
+  std::string state;                   // while rounds remain
+  std::optional<SearchResult> result;  // after the last
+};
+JoinedRound JoinRound(const SearchRequest& request, std::string_view state,
+                      const std::vector<std::string>& shares);
 
 }  // namespace kevris::design
