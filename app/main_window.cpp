@@ -293,6 +293,11 @@ void TMainWindow::SetChoices(const kevris::design::DesignChoices& choices) {
   UpdateModified();
 }
 
+void TMainWindow::SetSearchLimits(const kevris::design::SearchLimits& limits) {
+  searchLimits_ = limits;
+  UpdateModified();
+}
+
 void TMainWindow::UseCore(const kevris::design::CoreChoice& core) {
   try {
     const kevris::design::CoreFigures figures =
@@ -332,6 +337,7 @@ Design TMainWindow::CurrentDesign() const {
   design.fields = form_->Fields();
   design.choices = choices_;
   design.note = note_.toStdString();
+  design.searchLimits = searchLimits_;
   return design;
 }
 
@@ -363,6 +369,7 @@ void TMainWindow::NewDesign() {
   if (!MaySetDesignAside()) return;
   form_->SetFields(FieldTexts::StartTexts(form_->Format()));
   choices_ = {};
+  searchLimits_ = {};
   note_.clear();
   filePath_.clear();
   savedDesign_ = CurrentDesign();
@@ -387,6 +394,7 @@ void TMainWindow::ShowDesign(Design design, const QString& path, bool remember) 
   design.fields = design.fields.WithFormat(form_->Format()).WithResultWords(form_->ResultWords());
   form_->SetFields(design.fields);
   choices_ = design.choices;
+  searchLimits_ = design.searchLimits;
   note_ = QString::fromStdString(design.note);
   filePath_ = QFileInfo(path).absoluteFilePath();
   savedDesign_ = design;

@@ -49,6 +49,8 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   }
   kevris::design::DesignChoices Choices() const override { return choices_; }
   void SetChoices(const kevris::design::DesignChoices& choices) override;
+  kevris::design::SearchLimits SearchLimits() const override { return searchLimits_; }
+  void SetSearchLimits(const kevris::design::SearchLimits& limits) override;
   void UseCore(const kevris::design::CoreChoice& core) override;
   QString DesignName() const override;
   QWidget* MainWidget() override { return this; }
@@ -81,6 +83,7 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   QString filePath_;
   kevris::design::Design savedDesign_;  // as last made new, opened or saved
   kevris::design::DesignChoices choices_;
+  kevris::design::SearchLimits searchLimits_;
   QString note_;
   QString language_;              // none until the first SetLanguage
   QTranslator translator_;        // kevris in English

@@ -9,6 +9,7 @@
 
 #include "kevris/design/circuit.h"
 #include "kevris/design/fields.h"
+#include "kevris/design/search.h"
 
 namespace kevris::app {
 
@@ -21,6 +22,9 @@ class DesignHost {
   virtual design::Language WindowLanguage() const = 0;
   virtual design::DesignChoices Choices() const = 0;
   virtual void SetChoices(const design::DesignChoices& choices) = 0;
+  // The design search's limits, kept with the design and saved in its file.
+  virtual design::SearchLimits SearchLimits() const = 0;
+  virtual void SetSearchLimits(const design::SearchLimits& limits) = 0;
   // Puts a core's Sc and So texts into Edit7 and Edit8 and makes it the sheet's core.
   virtual void UseCore(const design::CoreChoice& core) = 0;
   virtual QWidget* MainWidget() = 0;

@@ -42,9 +42,9 @@ const std::set<std::string> kSearched = {"core",
 // 4e+01), as the choices' writer gives it.
 std::string Number(double value) { return design::FigureText(value, kDecimalPoint); }
 
-// Each limit read by the design library's one rule for figures ('.' or ','), in its range.
-design::SearchLimits Limits(const Options& options) {
-  design::SearchLimits limits;
+// Each limit read by the design library's one rule for figures ('.' or ','), in its range, over
+// the design file's own.
+design::SearchLimits Limits(const Options& options, design::SearchLimits limits) {
   for (const auto& [name, text] : options.limits)
     for (const design::SearchLimitRow& row : design::SearchLimitRows())
       if (name == row.option) {
@@ -177,7 +177,7 @@ int RunDesign(const Options& options) {
   design::SearchRequest request;
   request.fields = input.design.fields;
   request.fixed = input.design.choices;
-  request.limits = Limits(options);
+  request.limits = Limits(options, input.design.searchLimits);
   // A grade the builder names, or a design's own that is not the default, stays.
   for (const auto& [name, value] : options.settings)
     request.onlyMaterial = request.onlyMaterial || name == "material" || name == "mu-r";

@@ -66,6 +66,9 @@ class DesignFileTest : public ::testing::Test {
     text.replace(start, text.find_first_of(",\n", start) - start, value);
     return text;
   }
+  static std::string WithLimits(const std::string& good, const std::string& limits) {
+    return good.substr(0, good.rfind('}')) + ",\"search_limits\": " + limits + "}";
+  }
   static std::string Repeated(const std::string& text, int times) {
     std::string all;
     for (int i = 0; i < times; ++i) all += text;
@@ -90,6 +93,18 @@ TEST_F(DesignFileTest, RoundTripKeepsEveryTextAndChoice) {
   const Design design = Example();
   WriteDesignFile(Path("a.kevris"), design);
   EXPECT_EQ(ReadDesignFile(Path("a.kevris")), design);
+  // The search's limits set away from their defaults come back; a file without them stays at
+  // version 2, which older readers open.
+  EXPECT_NE(DesignToJson(design).find("\"version\": 2"), std::string::npos);
+  Design limited = design;
+  limited.searchLimits.thd_pct = 1.5;
+  limited.searchLimits.most = 50;
+  const std::string text = DesignToJson(limited);
+  EXPECT_NE(text.find("\"version\": 3"), std::string::npos);
+  EXPECT_NE(text.find("\"thd_pct\": 1.5"), std::string::npos);
+  EXPECT_EQ(text.find("temperature_rise_c"), std::string::npos);  // at its default
+  WriteDesignFile(Path("a.kevris"), limited);
+  EXPECT_EQ(ReadDesignFile(Path("a.kevris")), limited);
   // Custom cores, and a design with no choices at all.
   Design custom = design;
   custom.choices.core = CoreChoice{"", 32, 37.5};
@@ -124,7 +139,7 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
       {"syntax", "{\n  \"format\": \"kevris-design\",\n  \"version\": 1,,\n}",
        "invalid JSON at line 3, column 16"},
       {"newer", newer,
-       "written by a newer kevris (design file version 7; this one reads version 2)"},
+       "written by a newer kevris (design file version 7; this one reads version 3)"},
       {"type", wrongType, "field \"Edit1\" must be a text"},
       {"utf8", badUtf8, "not UTF-8 text (line "},
       {"field", missing, "unknown field \"Edit99\""},
@@ -155,6 +170,14 @@ TEST_F(DesignFileTest, HostileFilesGiveOneClearMessage) {
        "choice “temperature_c”: “-273.15” is out of range: from -60 to 250"},
       {"mu_r far too large", WithValue(good, "mu_r", "1e308"),
        "choice “mu_r”: “1e+308” is out of range: from 1 to 1000000"},
+      {"limit out of range", WithLimits(good, "{\"thd_pct\": 500}"),
+       "Largest distortion at the lowest frequency, full power, %: “500” is out of range: from "
+       "0.01 to 100"},
+      {"limit unknown", WithLimits(good, "{\"thd\": 1}"), "unknown key \"thd\""},
+      {"limit not a number", WithLimits(good, "{\"thd_pct\": \"1\"}"),
+       "\"search_limits\" must be an object of numbers"},
+      {"limits not an object", WithLimits(good, "[1]"),
+       "\"search_limits\" must be an object of numbers"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.name + ".kevris", c.text);

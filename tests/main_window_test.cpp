@@ -738,6 +738,26 @@ TEST_F(MainWindow, DesignForMeFindsDesignsAndTakesOne) {
               point.x(), 1e-9 * point.x());
   EXPECT_NEAR(*clicked.circuit->magnetics.thdFullPower_pct, point.y(), 1e-9 * point.y());
 
+  // A limit typed in its box belongs to the design: saved with it, back at its default in a new
+  // design, and back as typed when the file opens again.
+  auto* thd = search->findChild<QDoubleSpinBox*>("maxThd");
+  ASSERT_NE(thd, nullptr);
+  thd->setFocus();
+  thd->selectAll();
+  QTest::keyClicks(thd, "1,5");
+  EXPECT_DOUBLE_EQ(window->SearchLimits().thd_pct, 1.5);
+  ASSERT_TRUE(window->SaveDesignAs(folder.filePath("limits.kevris")));
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "&Новый") {
+      EXPECT_FALSE(WithBox([&] { action->trigger(); },
+                           [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
+    }
+  EXPECT_DOUBLE_EQ(thd->value(), 2);
+  ASSERT_TRUE(window->OpenDesign(folder.filePath("limits.kevris")));
+  EXPECT_DOUBLE_EQ(thd->value(), 1.5);
+  thd->setValue(1.6);  // a change of the design's, which a new design asks about
+  EXPECT_TRUE(window->IsModified());
+
   // A new design typed in the window: the open results belong to the old one, and say so;
   // taking one asks, and No keeps the new design as it is.
   for (QAction* action : window->findChildren<QAction*>())

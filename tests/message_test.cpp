@@ -90,9 +90,9 @@ TEST(Message, ADesignFilesProblemsInBothLanguages) {
                 "'x.kevris': unknown key \"zz\"", "'x.kevris': неизвестный ключ «zz»"},
            Case{R"({"format": "kevris-design", "version": 9})",
                 "'x.kevris': written by a newer kevris (design file version 9; this one reads "
-                "version 2)",
+                "version 3)",
                 "'x.kevris': записан более новой версией kevris (версия файла 9, эта программа "
-                "читает версию 2)"},
+                "читает версию 3)"},
            // A refused choice in the choices' own words: by key in English, by label in Russian.
            Case{refused.dump(),
                 "'x.kevris': choice “bobbin_wall_mm”: “300” is out of range: from 0 to 100",

@@ -88,7 +88,8 @@ globalThis.kevrisModule.then((module) => {
   for (const row of searchLimits) KEVRIS_TEXTS.en[row.label_ru] = row.label_en;
 
   const request = (extra = {}) => ({ fields: fieldTexts(), choices: state.choices, note: state.note,
-                                     language: state.language, ...extra });
+                                     search_limits: state.searchLimits, language: state.language,
+                                     ...extra });
 
   // Where the browser does not keep the design, the page says so at once and offers the file.
   const storageWarning = document.getElementById("storageWarning");
@@ -285,6 +286,7 @@ globalThis.kevrisModule.then((module) => {
     for (const [field, text] of Object.entries(design.fields)) show(field, text);
     state.choices = design.choices;
     state.note = design.note;
+    state.searchLimits = design.search_limits ?? {};
     noteInput.value = state.note;
     state.designName = name;
     document.getElementById("status").textContent = name;
@@ -409,7 +411,17 @@ globalThis.kevrisModule.then((module) => {
 
   // ---- design for me: a design taken from the search fills the choices and the core, and
   // both buttons are pressed, as the window does
-  const openSearch = setUpSearch(request, searchLimits, (design) => {
+  // The limits the builder sets are the design's, kept and saved with it.
+  const keptLimits = {
+    get: () => state.searchLimits,
+    set: (key, value) => {
+      if (value === undefined) delete state.searchLimits[key];
+      else state.searchLimits[key] = value;
+      state.modified = true;
+      remember();
+    },
+  };
+  const openSearch = setUpSearch(request, searchLimits, keptLimits, (design) => {
     state.choices = design.choices;
     show("Edit7", design.core.sc_text);
     show("Edit8", design.core.so_text);
@@ -461,10 +473,14 @@ globalThis.kevrisModule.then((module) => {
       if (fields.error !== undefined) return false;
       const keptNote = String(kept.note ?? "");
       // Choices the design rules refuse are dropped, not carried into every sheet and save.
+      const keptLimits = typeof kept.search_limits === "object" && kept.search_limits
+        ? kept.search_limits : {};
       const checked = writeDesign(JSON.stringify({ fields, choices: kept.choices, note: keptNote,
+                                                   search_limits: keptLimits,
                                                    language: state.language }));
-      const keptChoices = checked.startsWith('{"error"') ? {} : kept.choices;
-      showDesign({ fields, choices: keptChoices, note: keptNote }, String(kept.name ?? ""));
+      const refused = checked.startsWith('{"error"');
+      showDesign({ fields, choices: refused ? {} : kept.choices, note: keptNote,
+                   search_limits: refused ? {} : keptLimits }, String(kept.name ?? ""));
       state.modified = !!kept.modified;
       remember();
       return true;

@@ -85,12 +85,14 @@ Json FieldsJson(const FieldTexts& texts) {
 // the rules refuse throws DesignFileError with the reason.
 kevris::design::Design DesignOf(const Json& request) {
   const FieldTexts fields = FieldsOf(request);
-  const Json file = {{"format", kevris::design::kDesignFormat},
-                     {"version", kevris::design::kDesignVersion},
-                     {"decimal_separator", std::string(1, fields.format.decimalSeparator)},
-                     {"fields", FieldsJson(fields)},
-                     {"choices", request.value("choices", Json::object())},
-                     {"note", request.value("note", "")}};
+  Json file = {{"format", kevris::design::kDesignFormat},
+               {"version", kevris::design::kDesignVersion},
+               {"decimal_separator", std::string(1, fields.format.decimalSeparator)},
+               {"fields", FieldsJson(fields)},
+               {"choices", request.value("choices", Json::object())},
+               {"note", request.value("note", "")}};
+  if (const Json limits = request.value("search_limits", Json::object()); !limits.empty())
+    file["search_limits"] = limits;
   kevris::design::Design design = kevris::design::DesignFromJson(
       file.dump(-1, ' ', false, Json::error_handler_t::replace), "design");
   design.fields = fields;
@@ -102,7 +104,8 @@ Json PageDesign(const kevris::design::Design& design) {
   const Json file = Json::parse(kevris::design::DesignJsonUnchecked(design));
   return {{"fields", FieldsJson(design.fields)},
           {"choices", file.value("choices", Json::object())},
-          {"note", design.note}};
+          {"note", design.note},
+          {"search_limits", file.value("search_limits", Json::object())}};
 }
 
 // "sheet": the sheet's JSON as the form shows it, "response": [[hz, dB, degrees], ...] at 1 W,
@@ -139,12 +142,13 @@ bool FormFollows(const Json& request) {
   return kevris::design::ResultsFollowFields(FieldsOf(request));
 }
 
-// The search the page asks for: {"fields", "choices", "language", "limits":
-// {"temperature_rise_c", "current_density_a_mm2"} as typed, "only_core": false}.
+// The search the page asks for: {"fields", "choices", "search_limits" (the design's), "language",
+// "limits": {"temperature_rise_c", ...} as typed, over the design's, "only_core": false}.
 kevris::design::SearchRequest SearchOf(const Json& in, const kevris::design::Design& design) {
   kevris::design::SearchRequest search;
   search.fields = design.fields;
   search.fixed = design.choices;
+  search.limits = design.searchLimits;
   if (!in.value("only_core", false)) search.fixed.core.reset();
   // Each limit as typed, read by the rule and range kevris-cli design reads it by.
   const Json limits = in.value("limits", Json::object());

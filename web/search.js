@@ -35,7 +35,7 @@ function searchRow(f) {
 
 // The search dialog; `request()` gives the design as the module takes it, `limits` are the
 // search's limits as the module's table gives them, `take(design)` takes one.
-export function setUpSearch(request, limits, take) {
+export function setUpSearch(request, limits, kept, take) {
   const dialog = document.getElementById("search");
   const start = document.getElementById("searchStart");
   const cancel = document.getElementById("searchCancel");
@@ -118,8 +118,19 @@ export function setUpSearch(request, limits, take) {
     limitsBox.insertBefore(element("label", { for: input.id, "data-tr": row.label_ru,
                                               text: tr(row.label_ru) }), limitsBox.lastElementChild);
     limitsBox.insertBefore(input, limitsBox.lastElementChild);
-    return [row.key, input];
+    // A number typed within the limit's range is the design's limit from then on; the default,
+    // or other text (which goes to the search as typed, and is refused there), keeps none.
+    input.addEventListener("input", () => {
+      const value = Number(input.value.trim().replace(",", "."));
+      const valid = input.value.trim() !== "" && value >= row.least && value <= row.most;
+      kept.set(row.key, valid && value !== row.default ? value : undefined);
+    });
+    return [row, input];
   });
+  // Each input shows the design's own limit, or the default.
+  const showKept = () => {
+    for (const [row, input] of inputs) input.value = separated(String(kept.get()[row.key] ?? row.default));
+  };
 
   start.addEventListener("click", () => {
     stop();
@@ -131,7 +142,7 @@ export function setUpSearch(request, limits, take) {
     start.disabled = true;
     cancel.disabled = false;
     const asked = request({
-      limits: Object.fromEntries(inputs.map(([key, input]) => [key, input.value])),
+      limits: Object.fromEntries(inputs.map(([row, input]) => [row.key, input.value])),
       only_core: document.getElementById("searchOnlyCore").checked });
     // A share of each round's walks for each processor the browser offers (a worker each); once
     // every share of a round is in, the first worker joins them: the next round's state, or
@@ -176,6 +187,7 @@ export function setUpSearch(request, limits, take) {
       ? arg(tr("%1 … %2 в пределах %3 дБ"), si(band.from_hz, "Гц"), si(band.to_hz, "Гц"), figure(band.db, 3))
       : tr("от нижней рабочей частоты до 20 кГц в пределах 1 дБ");
     document.getElementById("searchAbout").textContent = arg(tr("Все сердечники каталога, намотки от P-S до девяти секций (вторичные секции последовательно и параллельно), витки первичной от наименьшего числа, при котором индукция на нижней частоте и полной мощности не выше индукции формы (и предельной для материала), с шагом 1 %, провод МЭК в 1–4 жилы и толще, до вдвое большего диаметра. Поля формы и выбор в листе проекта (материал, Ri ламп, отводы, изоляция) остаются как есть. Нужная полоса: %1 (задаётся в листе проекта). Ответ — проекты, которые никакой другой не превосходит сразу по массе, ширине полосы (−1 дБ), вносимому затуханию и искажениям на нижней частоте."), text);
+    showKept();
     draw();
     dialog.showModal();
   };

@@ -18,6 +18,7 @@ export const state = {
   fields: [],  // the form's fields (names, start texts), from the module's table
   choices: {},  // the design file's "choices"
   note: "",
+  searchLimits: {},  // the design file's "search_limits": each limit set away from its default
   designName: "",
   modified: false,
   lastSheet: null,  // the sheet last drawn, as the module gave it
@@ -36,7 +37,8 @@ export function rememberLanguage() {
 export function rememberDesign(fields) {
   try {
     localStorage.setItem(DESIGN_KEY, JSON.stringify({
-      fields, choices: state.choices, note: state.note, name: state.designName,
+      fields, choices: state.choices, note: state.note, search_limits: state.searchLimits,
+      name: state.designName,
       modified: state.modified, language: state.language }));
     return true;
   } catch {

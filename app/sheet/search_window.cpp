@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -62,8 +63,14 @@ SearchWindow::SearchWindow(DesignHost* host)
     box->setRange(row.least, row.most);
     box->setSingleStep(row.step);
     box->setDecimals(row.step < 1 ? 2 : 0);
-    box->setValue(row.Default());
+    box->setValue(host_->SearchLimits().*row.member);
     limitBoxes_.push_back({&row, new QLabel, box});
+    // The limits belong to the design: saved with it, opened with it.
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+      design::SearchLimits limits = host_->SearchLimits();
+      for (const LimitBox& limit : limitBoxes_) limits.*limit.row->member = limit.box->value();
+      host_->SetSearchLimits(limits);
+    });
   }
   auto* onlyCore = new QCheckBox;
   onlyCore->setObjectName(QStringLiteral("onlyChosenCore"));
@@ -332,7 +339,14 @@ bool SearchWindow::Stale() const {
 
 void SearchWindow::ShowStale() { stale_->setVisible(Stale()); }
 
-void SearchWindow::DesignChanged() { ShowStale(); }
+void SearchWindow::DesignChanged() {
+  // A design opened or made new brings its own limits.
+  for (const LimitBox& limit : limitBoxes_) {
+    const QSignalBlocker quiet(limit.box);
+    limit.box->setValue(host_->SearchLimits().*limit.row->member);
+  }
+  ShowStale();
+}
 
 // Fills the sheet's choices with the design and takes its core, which presses both buttons.
 // Results found for another design replace the one in the window only when the builder says so.

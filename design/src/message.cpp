@@ -449,6 +449,7 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::RowOpenPeak, "Peak with the load removed"},
     {MessageId::OpenPeakValue, "%1 dB at %2, driven as the class drives it"},
     {MessageId::OpenPeakNone, "none above 0.1 dB, driven as the class drives it"},
+    {MessageId::SearchLimitsObject, "\"search_limits\" must be an object of numbers"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -884,6 +885,7 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::RowOpenPeak, "Подъём без нагрузки"},
     {MessageId::OpenPeakValue, "%1 дБ на %2, при возбуждении по классу"},
     {MessageId::OpenPeakNone, "нет выше 0,1 дБ, при возбуждении по классу"},
+    {MessageId::SearchLimitsObject, "«search_limits» должен быть объектом из чисел"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

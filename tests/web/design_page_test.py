@@ -280,6 +280,10 @@ class DesignPage(PageCase):
         self.type("choice_bobbin_wall_mm", "300", Keys.TAB)
         self.assertEqual(self.element("choiceProblems").text,
                          "Стенка каркаса, мм: «300» вне пределов: от 0 до 100")
+        # A search limit typed is the design's: saved in its file.
+        self.menu("designMenu", "menuSearch")
+        self.type("search_thd_pct", "1,5")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         self.type("note", "для 6П3С\nвторой ряд")
         self.driver.switch_to.active_element.send_keys(Keys.CONTROL, "s")  # as File -> Save
         saved = self.wait_for_file(os.path.join(downloads, "design.kevris"))
@@ -289,6 +293,7 @@ class DesignPage(PageCase):
         with open(again, encoding="utf-8") as text:
             design = json.load(text)
         self.assertEqual(design["note"], "для 6П3С\nвторой ряд")
+        self.assertEqual(design["search_limits"], {"thd_pct": 1.5})
         for key, value in (("core", "EI-105"), ("stack_mm", 35), ("arrangement", "P-S-P"),
                            ("plate_resistance_ohm", 1700), ("gap_mm", 0.1),
                            ("unbalance_current_a", 0.004),

@@ -151,7 +151,8 @@ std::string Indented(Json j) {
 std::string DesignJsonUnchecked(const Design& design) {
   Json j;
   j["format"] = kDesignFormat;
-  j["version"] = kDesignVersion;
+  const bool limits = design.searchLimits != SearchLimits{};
+  j["version"] = limits ? kDesignVersion : 2;
   j["decimal_separator"] = std::string(1, design.fields.format.decimalSeparator);
   Json fields = Json::object();
   for (const FieldInfo& info : FieldTable()) {
@@ -165,6 +166,13 @@ std::string DesignJsonUnchecked(const Design& design) {
   if (InvalidUtf8At(design.note) != std::string_view::npos)
     throw DesignFileError(Message(MessageId::NoteNotUtf8));
   j["note"] = design.note;
+  if (limits) {
+    Json kept = Json::object();
+    for (const SearchLimitRow& row : SearchLimitRows())
+      if (design.searchLimits.*row.member != row.Default())
+        kept[row.key] = design.searchLimits.*row.member;
+    j["search_limits"] = kept;
+  }
   return Indented(std::move(j));
 }
 
@@ -211,6 +219,25 @@ Json Parse(std::string_view text, const std::function<DesignFileError(Message)>&
   }
 }
 
+// Each limit by its key, in its range; a key no limit has is refused.
+SearchLimits ReadSearchLimits(const Json& j, const std::function<DesignFileError(Message)>& fail) {
+  if (!j.is_object()) throw fail(Message(MessageId::SearchLimitsObject));
+  SearchLimits limits;
+  for (const auto& item : j.items()) {
+    const SearchLimitRow* found = nullptr;
+    for (const SearchLimitRow& row : SearchLimitRows())
+      if (item.key() == row.key) found = &row;
+    if (!found) throw fail(Message(MessageId::UnknownKey, {Printable(item.key())}));
+    if (!item.value().is_number()) throw fail(Message(MessageId::SearchLimitsObject));
+    try {
+      limits.*found->member = ReadSearchLimit(*found, item.value().dump());
+    } catch (const MessageError& error) {
+      throw fail(error.message());
+    }
+  }
+  return limits;
+}
+
 Design DesignFromParsed(Json& j, const std::string& name,
                         const std::function<DesignFileError(Message)>& fail) {
   if (!j.is_object() || !j.contains("format") || j["format"] != kDesignFormat)
@@ -222,8 +249,8 @@ Design DesignFromParsed(Json& j, const std::string& name,
         Message(MessageId::NewerVersion, {j["version"].dump(), std::to_string(kDesignVersion)}));
   }
   for (const auto& item : j.items()) {
-    static const char* const kKeys[] = {"format", "version", "decimal_separator",
-                                        "fields", "choices", "note"};
+    static const char* const kKeys[] = {"format",  "version", "decimal_separator", "fields",
+                                        "choices", "note",    "search_limits"};
     bool known = false;
     for (const char* key : kKeys) known = known || item.key() == key;
     if (!known) throw fail(Message(MessageId::UnknownKey, {Printable(item.key())}));
@@ -253,6 +280,7 @@ Design DesignFromParsed(Json& j, const std::string& name,
     if (!j["note"].is_string()) throw fail(Message(MessageId::NoteNotText));
     design.note = j["note"].get<std::string>();
   }
+  if (j.contains("search_limits")) design.searchLimits = ReadSearchLimits(j["search_limits"], fail);
   return design;
 }
 

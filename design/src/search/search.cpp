@@ -72,6 +72,11 @@ class Walker {
       : space_(space), walk_(walk), out_(out) {}
 
   void Run(const std::atomic<bool>* cancel) {
+    if (walk_.onlyTurns) {  // a design beside one on the front: its turns alone
+      if (walk_.onlyTurns >= walk_.fewestTurns && Bounded(walk_.onlyTurns))
+        Evaluate(walk_.onlyTurns);
+      return;
+    }
     long long turns = walk_.fewestTurns;
     long long lastLow = 0;  // the most turns seen short of the band's low end
     for (int steps = 0; steps < kMostSteps; ++steps) {
@@ -159,7 +164,7 @@ class Walker {
       ++out_.skipped;
       return *early;
     }
-    if (FarShortOfTheLowEnd(*core)) {
+    if (FarShortOfTheLowEnd(*core, turns)) {
       ++out_.skipped;
       return Verdict::LowEnd;
     }
@@ -199,19 +204,23 @@ class Walker {
   }
 
   // [R] ch. 5: L1 against the resistance across it sets the low end, f_-3dB = R / (2 pi L1)
-  // with R the source and R1 in parallel with R2' and R'L; a one-pole high-pass is 1 dB down
-  // at 1.965 times that. Far above the band's low end (a quarter more), more turns are needed
-  // whatever the leakage and the capacitances do, and the response is not worked out.
-  bool FarShortOfTheLowEnd(const Circuit& core) {
-    constexpr double kOneDbOverThreeDb = 1.965;  // 1 / sqrt(10^(1/10) - 1)
+  // with R the source and R1 in parallel with R2' and R'L; a one-pole high-pass is A dB down at
+  // f_-3dB / sqrt(10^(A/10) - 1) (1.965 times it for 1 dB). Far above the band's low end (a
+  // quarter more), more turns are needed whatever the leakage and the capacitances do, and the
+  // response is not worked out.
+  bool FarShortOfTheLowEnd(const Circuit& core, long long turns) {
     constexpr double kMargin = 1.25;
     const double l1 = core.magnetics.l1_h;
     const double source = core.sourceResistance_ohm + core.coil.r1_ohm,
                  load = core.r2Reflected_ohm + core.loadReflected_ohm;
-    const double oneDb =
-        kOneDbOverThreeDb * source * load / (source + load) / (2.0 * std::numbers::pi * l1);
-    if (!(l1 > 0) || !(oneDb > kMargin * space_.band.from_hz)) return false;
-    lowRatio_ = oneDb / space_.band.from_hz;
+    const double threeDb = source * load / (source + load) / (2.0 * std::numbers::pi * l1);
+    const double atBandDb = threeDb / std::sqrt(std::pow(10.0, space_.band.db / 10.0) - 1.0);
+    if (!(l1 > 0) || !(atBandDb > kMargin * space_.band.from_hz)) return false;
+    lowRatio_ = atBandDb / space_.band.from_hz;
+    // The band missed at its low end by the one pole's loss there.
+    const double ratio = threeDb / space_.band.from_hz;
+    const double missed = 10.0 * std::log10(1.0 + ratio * ratio) - space_.band.db;
+    Note(LimitMiss::Band, missed / space_.band.db, missed, turns);
     return true;
   }
 

@@ -21,6 +21,7 @@ constexpr int kStacksEachWay = 2;                      // a seed's nearest stack
 // Single-ended: gaps above the best trade L1 for a flux further from the knee (less distortion);
 // below it L1 and distortion are both worse.
 constexpr double kGapFactors[] = {1.0, 1.5, 2.5, 4.0};
+constexpr double kTurnSteps[] = {0.97, 0.98, 0.99, 1.01, 1.02, 1.03};
 
 // Every section at share 1, where that differs from the default shares; else none.
 std::optional<std::vector<PlanSection>> EqualShares(const std::vector<PlanSection>& plan) {
@@ -55,10 +56,10 @@ std::optional<double> IecStep(double nominal_mm, int step) {
 
 std::string Walk::Key() const {
   char text[512];
-  std::snprintf(text, sizeof text, "%s|%.17g|%.17g|%s|%s|%d|%.17g|%d|%.17g|%d|%.17g",
+  std::snprintf(text, sizeof text, "%s|%.17g|%.17g|%s|%s|%d|%.17g|%d|%.17g|%d|%.17g|%lld",
                 core.lamination.c_str(), core.tongue_mm, core.stack_mm, material.c_str(),
                 PlanText(plan.sections).c_str(), plan.parallel ? 1 : 0, primary.nominal_mm,
-                primary.strands, secondary.nominal_mm, secondary.strands, gapFactor);
+                primary.strands, secondary.nominal_mm, secondary.strands, gapFactor, onlyTurns);
   return text;
 }
 
@@ -98,6 +99,18 @@ std::vector<Walk> SearchSpace::Neighbours(const DesignChoices& seed) const {
   for (double factor : kGapFactors)
     if (factor == 1.0 || fixed_.singleEnded) add(core, material, plan, primary, secondary, factor);
   for (const std::string& other : materials_) add(core, other, plan, primary, secondary, 1);
+  // Turns a step or three either way: distortion falls steeply with the turns (about 8 % for
+  // each 1 % on the knee of non-oriented steel) while mass and loss rise with them, so the
+  // front between the walk's 5, 10 and 20 % is filled in where it is.
+  const bool ownGap = !seed.gap_mm || fixed_.gap_mm;
+  for (double step : kTurnSteps) {
+    const long long turns = std::llround(static_cast<double>(*seed.primaryTurns) * step);
+    if (!ownGap || turns == *seed.primaryTurns) continue;
+    if (std::optional<Walk> walk = MakeWalk(core, material, plan, primary, secondary, 1)) {
+      walk->onlyTurns = turns;
+      walks.push_back(std::move(*walk));
+    }
+  }
   if (!fixed_.core) {
     const std::vector<double> stacks = Stacks(core);
     const auto at = std::lower_bound(stacks.begin(), stacks.end(), core.stack_mm);

@@ -154,7 +154,7 @@ std::optional<Walk> SearchSpace::MakeWalk(const CoreChoice& core, const std::str
   const double bMax = BMaxOn(material);
   const long long fewest = FewestTurns(core, bMax);
   if (!(width > 0) || !(build > 0) || fewest == 0) return std::nullopt;
-  return Walk{core, material, plan, primary, secondary, gapFactor, bMax, fewest, width * build};
+  return Walk{core, material, plan, primary, secondary, gapFactor, 0, bMax, fewest, width * build};
 }
 
 std::vector<Walk> SearchSpace::Walks() const {

@@ -39,6 +39,7 @@ struct Walk {
   SearchPlan plan;       // equal shares: every section's share 1
   WirePick primary, secondary;
   double gapFactor = 1;        // single-ended: the gap as a multiple of the core's best
+  long long onlyTurns = 0;     // these turns alone (0: the walk up the turns)
   double bMax_t = 0;           // the flux limit on this material
   long long fewestTurns = 0;   // full power at the lowest frequency within B_max
   double windingArea_mm2 = 0;  // winding width x the build the window leaves

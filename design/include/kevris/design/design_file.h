@@ -5,8 +5,9 @@
 //    "fields": {"Edit1": "100", ..., "Edit17": "2,54823595718813"},
 //    "choices": {"core": "EI-105", "stack_mm": 53, "arrangement": "P-S", "grade": 2, ...,
 //                "plan": "P S P:2 S P", "primary_turns": 2320, "single_ended": true, ...},
-//    "note": "..."}
-// The as-built keys are written only where given, so a design without them reads as before.
+//    "note": "...", "search_limits": {"thd_pct": 1, ...}}
+// The as-built keys are written only where given, so a design without them reads as before; so
+// are the search's limits (those not at their defaults), and a file without them is version 2.
 #pragma once
 
 #include <cstddef>
@@ -17,13 +18,14 @@
 #include "kevris/design/circuit.h"
 #include "kevris/design/fields.h"
 #include "kevris/design/message.h"
+#include "kevris/design/search.h"
 
 namespace kevris::design {
 
 constexpr const char* kDesignFormat = "kevris-design";
-// 2 adds the winding plan and the as-built and single-ended inputs; version 1 files read as
-// before.
-constexpr int kDesignVersion = 2;
+// 2 adds the winding plan and the as-built and single-ended inputs, 3 the search's limits;
+// older files read as before.
+constexpr int kDesignVersion = 3;
 // Room for the largest material file (1 MiB) embedded, the fields and a long note.
 constexpr std::size_t kMaxDesignFileBytes = 4 << 20;
 
@@ -31,6 +33,7 @@ struct Design {
   FieldTexts fields = FieldTexts::StartTexts();  // with the format they are written in
   DesignChoices choices;
   std::string note;
+  SearchLimits searchLimits;  // the design search's, as the builder set them
   bool operator==(const Design&) const = default;
 };
 

@@ -404,6 +404,7 @@ enum class MessageId {
   RowOpenPeak,
   OpenPeakValue,
   OpenPeakNone,
+  SearchLimitsObject,
   NothingToSearch,
 };
 

@@ -37,6 +37,7 @@ struct SearchLimits {
   double insertionLoss_db = 0.5;    // at mid band
   double openPeak_db = 0;           // the peak with the load removed; 0: no limit
   double most = 20;                 // designs on the front, thinned evenly beyond it
+  bool operator==(const SearchLimits&) const = default;
 };
 
 // Each limit with its range, the same in every front end: a coil's rise from 1 to 500 degC
