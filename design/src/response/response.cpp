@@ -21,7 +21,16 @@ constexpr double kHalfPower = 0.70710678118654752440;  // 1/sqrt(2): -3.01 dB
 const double kOneDecibel = std::pow(10.0, -1.0 / 20.0);
 // The grid: 100 points a decade from 1 Hz to 1 MHz.
 constexpr int kGridPoints = 601;
-double GridHz(int i) { return std::pow(10.0, i / 100.0); }
+// Worked out once: every band and peak of a search sweeps the same grid.
+double GridHz(int i) {
+  static const std::array<double, kGridPoints> kGrid = [] {
+    std::array<double, kGridPoints> grid{};
+    for (int k = 0; k < kGridPoints; ++k)
+      grid[static_cast<std::size_t>(k)] = std::pow(10.0, k / 100.0);
+    return grid;
+  }();
+  return kGrid[static_cast<std::size_t>(i)];
+}
 constexpr double kEdgeTolerance = 1e-12;  // in log10 f
 constexpr double kPeakTolerance = 1e-12;  // relative, in f
 constexpr double kPeakAboveMidband_db = 0.1;
@@ -68,10 +77,11 @@ T Ladder(const Circuit& c, double omega, double l1_h) {
   T shunt = s * k(c.parasitics.c1_f) + InverseOf(s * k(l1_h));
   if (c.coreLoss_ohm) shunt = shunt + k(1.0 / *c.coreLoss_ohm);
   const T load = InverseOf(s * k(c.parasitics.c2_f) + k(1.0 / c.loadReflected_ohm));
-  const T branch = s * k(c.parasitics.leakage_h) + k(c.r2Reflected_ohm) + load;
-  const T node = InverseOf(shunt + InverseOf(branch));
+  const T branch = InverseOf(s * k(c.parasitics.leakage_h) + k(c.r2Reflected_ohm) + load);
   const T source = k(c.sourceResistance_ohm + c.coil.r1_ohm);
-  return Quotient(Quotient(node, source + node) * load, branch);
+  // The node's voltage divided from the source, Z / (Rs + Z) with Z = 1 / (Y_shunt + Y_branch),
+  // is 1 / (1 + Rs (Y_shunt + Y_branch)); the load takes Z_load / Z_branch of it.
+  return Quotient(load * branch, k(1.0) + source * (shunt + branch));
 }
 
 // The pivot's size: |z|^2 orders the candidates as |z| does, without a square root.
@@ -173,11 +183,14 @@ double BisectGain(const Gain& gain, double a, double b, double level) {
 
 // |H(f)| relative to a mid-band worked out once, not at every frequency (a push-pull drive's
 // mid-band is a network solve of its own): the same figure RelativeGain gives.
+// |h| without hypot's care for the ends of the doubles' range: a transfer is far inside it.
+double Magnitude(Complex h) { return std::sqrt(std::norm(h)); }
+
 class GainOf {
  public:
   explicit GainOf(const Circuit& c) : c_(c), midband_(MidbandGain(c)) {}
   double operator()(double f) const {
-    return std::abs(Transfer<Complex>(c_, Omega(f), c_.l1_h)) / midband_;
+    return Magnitude(Transfer<Complex>(c_, Omega(f), c_.l1_h)) / midband_;
   }
 
  private:
@@ -205,7 +218,7 @@ double RelativeGain(const Circuit& c, double frequency_hz) {
 }
 
 double RelativeGainWithL1(const Circuit& c, double frequency_hz, double l1_h) {
-  return std::abs(Transfer<Complex>(c, Omega(frequency_hz), l1_h)) / MidbandGain(c);
+  return Magnitude(Transfer<Complex>(c, Omega(frequency_hz), l1_h)) / MidbandGain(c);
 }
 
 double PhaseDegrees(const Circuit& c, double frequency_hz) {
@@ -329,14 +342,15 @@ void FindPeak(Circuit& c) {
   const auto at = GridHz;
   double best = 0;
   const GainOf relative(c);
-  std::array<double, kPoints> slope{};
-  for (int i = 0; i < kPoints; ++i) slope[static_cast<std::size_t>(i)] = Slope(c, at(i));
+  std::array<double, kPoints> grid{};
+  for (int i = 0; i < kPoints; ++i) grid[static_cast<std::size_t>(i)] = relative(at(i));
   for (int i = 1; i + 1 < kPoints; ++i) {
-    // A maximum inside: the slope turns from rising to falling around the grid point.
+    // A maximum inside: the grid point above its neighbours, and the slope turning from rising
+    // to falling around it (the slope is worked out only where the gains say there may be one).
     const double below = at(i - 1), above = at(i + 1);
-    if (!(slope[static_cast<std::size_t>(i - 1)] > 0 && slope[static_cast<std::size_t>(i + 1)] < 0))
-      continue;
-    if (!(relative(at(i)) >= relative(below) && relative(at(i)) >= relative(above))) continue;
+    const std::size_t here = static_cast<std::size_t>(i);
+    if (!(grid[here] >= grid[here - 1] && grid[here] >= grid[here + 1])) continue;
+    if (!(Slope(c, below) > 0 && Slope(c, above) < 0)) continue;
     double a = below, b = above;
     for (int k = 0; k < 200 && (b - a) / a > kPeakTolerance; ++k) {
       const double mid = std::sqrt(a * b);
