@@ -35,13 +35,16 @@ done
 batch_rate=$(printf '%s\n' "${rates[@]}" | median)
 echo "median: $batch_rate cases/s over $runs runs of $cases cases"
 
-echo "== kevris-cli design: the whole catalogue (budget 5 s)"
+echo "== kevris-cli design: the whole space on two cores (budget 2 s)"
+# Two processors, as the budget is stated; where the machine has one, on that one.
+cpus=0
+(($(nproc) > 1)) && cpus=0,1
 search() {  # search NAME OPTIONS...: the median wall time of the search, in ms
   local name=$1 times=() start end
   shift
   for _ in $(seq 3); do
     start=$(now_ns)
-    "$build/cli/kevris-cli" design "$@" >/dev/null
+    taskset -c "$cpus" "$build/cli/kevris-cli" design "$@" >/dev/null
     end=$(now_ns)
     times+=($(((end - start) / 1000000)))
   done
@@ -55,6 +58,14 @@ single_ended=$(search "single-ended 300B, 8 W, 30 Hz-20 kHz" --power 8 --frequen
   --parallel 1 --single-ended --dc-current 0,08 --plate-resistance 700)
 echo "$push_pull"
 echo "$single_ended"
+
+echo "== the design search on the page against kevris-cli on this machine (budget 3x)"
+web_folder="$here/../build/web"
+page="not measured: the page is not built here (make web)"
+if [[ -f $web_folder/kevris.wasm && -x /usr/bin/chromium ]]; then
+  page=$(/usr/bin/python3 "$here/web_search.py" "$web_folder" "$build/cli/kevris-cli" || true)
+fi
+echo "$page"
 
 echo "== kevris-cli design: peak memory with the largest material file (budget 4x the library's)"
 memory=$(python3 "$here/peak_memory.py" "$build/cli/kevris-cli" "$out")
@@ -89,7 +100,10 @@ ns_of() { awk -v name="$1" '$1 == name"_median" {print $2, $3}' "$out/calc.txt";
   done
   echo "| kevris-cli both --batch | $batch_rate cases/s |"
   for line in "$push_pull" "$single_ended"; do
-    echo "| kevris-cli design, ${line%%:*} (budget 5000 ms) | ${line##*: } |"
+    echo "| kevris-cli design on two cores, ${line%%:*} (budget 2000 ms) | ${line##*: } |"
+  done
+  echo "$page" | while IFS= read -r line; do
+    echo "| the page's search against kevris-cli, ${line%%:*} | ${line#*: } |"
   done
   echo "| kevris-cli design, ${memory%%:*} | ${memory#*: } |"
   echo "$startup" | awk -F': ' '/mapped/ {print "| window mapped after launch (Xvfb) | " $2 " |"}

@@ -282,11 +282,26 @@ TEST(Search, SharesJoinedAreTheOneSearch) {
     while (!round.result) {
       std::vector<std::string> shares;
       for (std::size_t part = 0; part < 3; ++part)
-        shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}, round.state));
+        shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}, round.walks));
       round = JoinRound(request, round.state, shares);
       ++rounds;
     }
     EXPECT_GT(rounds, request.limits.temperatureRise_c > 1 ? 1 : 0);
+    // The join holding its state between the rounds, as the page's first worker does.
+    SearchJoin held(request);
+    std::string walks;
+    for (bool more = true; more;) {
+      std::vector<std::string> shares;
+      for (std::size_t part = 0; part < 3; ++part)
+        shares.push_back(SearchShareJson(request, {nullptr, nullptr, {part, 3}}, walks));
+      more = held.Join(shares);
+      walks = held.Walks();
+    }
+    const SearchResult kept = held.Result();
+    ASSERT_EQ(kept.front.size(), one.front.size());
+    for (std::size_t i = 0; i < one.front.size(); ++i)
+      EXPECT_EQ(FiguresJson(kept.front[i]), FiguresJson(one.front[i])) << i;
+    EXPECT_EQ(MissesJson(kept), MissesJson(one));
     const SearchResult& joined = *round.result;
     ASSERT_EQ(joined.front.size(), one.front.size());
     for (std::size_t i = 0; i < one.front.size(); ++i)

@@ -7,6 +7,7 @@
 // and kevris-cli read and check them with one rule.
 #include <emscripten/emscripten.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -414,18 +415,23 @@ EMSCRIPTEN_KEEPALIVE const char* kevris_search_share(const char* request) {
   }
 }
 
-// A round's shares joined: the request with "state" (the rounds before; none before the first)
-// and "shares": [each share's text] -> {"state": the next round's} while rounds remain, else
-// the search's answer, as one search in one worker gives it.
+// A round's shares joined: the request with "round" (0 starts a search, whose state this worker
+// then holds) and "shares": [each share's text] -> {"walks": the next round's shares' state}
+// while rounds remain, else the search's answer, as one search in one worker gives it.
 EMSCRIPTEN_KEEPALIVE const char* kevris_search_join(const char* request) {
   try {
     const Json in = Json::parse(request);
     const kevris::design::Design design = DesignOf(in);
     const kevris::design::SearchRequest search = SearchOf(in, design);
-    const kevris::design::JoinedRound round = kevris::design::JoinRound(
-        search, in.value("state", std::string()), in.value("shares", std::vector<std::string>()));
-    if (!round.result) return Answer({{"state", round.state}});
-    return Answer(SearchAnswer(*round.result, design, search, WordsOf(in)));
+    // The state is held here between the rounds: the first round's join starts a search's.
+    static std::unique_ptr<kevris::design::SearchJoin> held;
+    if (in.value("round", 0) == 0) held = std::make_unique<kevris::design::SearchJoin>(search);
+    if (!held) throw std::runtime_error("a later round's join without the first");
+    if (held->Join(in.value("shares", std::vector<std::string>())))
+      return Answer({{"walks", held->Walks()}});
+    const kevris::design::SearchResult result = held->Result();
+    held.reset();
+    return Answer(SearchAnswer(result, design, search, WordsOf(in)));
   } catch (const kevris::Exception& error) {
     return Answer({{"failure", kevris::FailureDisplayText(error.Message())}});
   } catch (const std::exception& error) {

@@ -87,15 +87,27 @@ export function setUpSearch(request, limits, kept, take) {
     plot.show(designs);
   };
 
-  const stop = () => {
-    for (const worker of workers) worker.terminate();
-    workers = [];
+  // The workers, one for each processor the browser offers, made when the dialog opens so that
+  // their modules are ready by the first search, and kept for the next; a cancel or closing
+  // the dialog ends them.
+  const parts = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, MOST_WORKERS));
+  const ready = () => {
+    if (workers.length === 0)
+      workers = Array.from({ length: parts }, () => new Worker("search_worker.js"));
+  };
+  const idle = () => {
+    for (const worker of workers) worker.onmessage = worker.onerror = null;
     start.disabled = false;
     cancel.disabled = true;
   };
+  const stop = () => {
+    for (const worker of workers) worker.terminate();
+    workers = [];
+    idle();
+  };
 
   const finished = (answer) => {
-    stop();
+    idle();
     progress.value = 1;
     if (answer.failure !== undefined || answer.error !== undefined) {
       status.textContent = arg(tr("Подбор не выполнен: %1"), answer.failure ?? answer.error);
@@ -133,7 +145,7 @@ export function setUpSearch(request, limits, kept, take) {
   };
 
   start.addEventListener("click", () => {
-    stop();
+    idle();
     designs = [];
     searchedFor = designNow();
     draw();
@@ -145,17 +157,18 @@ export function setUpSearch(request, limits, kept, take) {
       limits: Object.fromEntries(inputs.map(([row, input]) => [row.key, input.value])),
       only_core: document.getElementById("searchOnlyCore").checked });
     // A share of each round's walks for each processor the browser offers (a worker each); once
-    // every share of a round is in, the first worker joins them: the next round's state, or
+    // every share of a round is in, the first worker joins them (holding the search's state
+    // between the rounds): the next round's walks, or
     // after the last round the answer one search would give.
-    const parts = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, MOST_WORKERS));
     const done = new Array(parts).fill(0);
-    let shares = [], state = "", round = 0;
+    let shares = [], walks = "", round = 0;
     const startRound = () => {
       shares = new Array(parts).fill(null);
       done.fill(0);
-      workers.forEach((worker, part) => worker.postMessage({ ...asked, state, share: { part, parts } }));
+      workers.forEach((worker, part) =>
+        worker.postMessage({ ...asked, state: walks, share: { part, parts } }));
     };
-    workers = Array.from({ length: parts }, () => new Worker("search_worker.js"));
+    ready();
     workers.forEach((worker, part) => {
       worker.onmessage = ({ data }) => {
         if (data.progress !== undefined) {
@@ -163,14 +176,14 @@ export function setUpSearch(request, limits, kept, take) {
           progress.value = Math.min(1, (round + done.reduce((a, b) => a + b, 0) / parts) / SEARCH_ROUNDS);
           return;
         }
-        if (data.answer.state !== undefined) {  // a round joined: the next one
-          state = data.answer.state;
+        if (data.answer.walks !== undefined) {  // a round joined: the next one
+          walks = data.answer.walks;
           round += 1;
           return startRound();
         }
         if (data.answer.share === undefined) return finished(data.answer);  // an answer, or a failure
         shares[part] = data.answer.share;
-        if (shares.every((share) => share !== null)) workers[0].postMessage({ ...asked, state, shares });
+        if (shares.every((share) => share !== null)) workers[0].postMessage({ ...asked, round, shares });
       };
       worker.onerror = () => finished({ error: "the search stopped" });
     });
@@ -190,5 +203,6 @@ export function setUpSearch(request, limits, kept, take) {
     showKept();
     draw();
     dialog.showModal();
+    ready();
   };
 }

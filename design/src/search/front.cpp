@@ -26,16 +26,26 @@ bool Beats(const std::array<double, 4>& a, const std::array<double, 4>& b) {
 
 }  // namespace
 
-std::vector<FoundDesign> NonDominated(std::vector<FoundDesign> found) {
+std::vector<bool> NonDominatedMask(const std::vector<const FoundDesign*>& found) {
   std::vector<std::array<double, 4>> counts;
-  for (const FoundDesign& d : found) counts.push_back(Counts(d));
-  std::vector<FoundDesign> kept;
+  for (const FoundDesign* d : found) counts.push_back(Counts(*d));
+  std::vector<bool> kept(found.size(), false);
   for (std::size_t i = 0; i < found.size(); ++i) {
     bool beaten = false;
     for (std::size_t j = 0; j < found.size() && !beaten; ++j)
       beaten = j != i && (Beats(counts[j], counts[i]) || (j < i && counts[j] == counts[i]));
-    if (!beaten) kept.push_back(std::move(found[i]));
+    kept[i] = !beaten;
   }
+  return kept;
+}
+
+std::vector<FoundDesign> NonDominated(std::vector<FoundDesign> found) {
+  std::vector<const FoundDesign*> all;
+  for (const FoundDesign& d : found) all.push_back(&d);
+  const std::vector<bool> mask = NonDominatedMask(all);
+  std::vector<FoundDesign> kept;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (mask[i]) kept.push_back(std::move(found[i]));
   return kept;
 }
 

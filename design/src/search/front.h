@@ -12,6 +12,8 @@ namespace kevris::design {
 // The designs no other beats on mass, band width, insertion loss and distortion (of designs
 // equal on all four, the first), in their order.
 std::vector<FoundDesign> NonDominated(std::vector<FoundDesign> found);
+// Which of `found`, in that order, NonDominated keeps.
+std::vector<bool> NonDominatedMask(const std::vector<const FoundDesign*>& found);
 // The same, lightest first, one for each group a builder cannot tell apart; more than `most`
 // are thinned evenly along the masses, keeping the best on each count.
 std::vector<FoundDesign> Front(std::vector<FoundDesign> found, std::size_t most);

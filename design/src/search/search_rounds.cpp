@@ -152,17 +152,35 @@ std::vector<Walk> SearchSpace::Neighbours(const DesignChoices& seed) const {
 }
 
 std::vector<Walk> SearchSpace::RoundWalks(const SearchState& state) const {
-  std::vector<Walk> first = Walks();
-  if (state.seeds.empty()) return first;
+  if (state.seeds.empty()) return Walks();
+  // A walk of the first round: the builder's material, a catalogue core, a plan of default
+  // shares with one of its wires, the best gap, every turns (told apart without listing them).
+  const std::vector<CoreChoice> cores = Cores();
+  const std::vector<SearchPlan> plans = Plans();
+  std::vector<std::vector<std::pair<WirePick, WirePick>>> wires;
+  for (const SearchPlan& plan : plans) wires.push_back(Wires(plan));
+  const auto same = [](const WirePick& a, const WirePick& b) {
+    return a.nominal_mm == b.nominal_mm && a.strands == b.strands;
+  };
+  const auto first = [&](const Walk& walk) {
+    if (!walk.material.empty() || walk.gapFactor != 1 || walk.onlyTurns != 0) return false;
+    if (std::find(cores.begin(), cores.end(), walk.core) == cores.end()) return false;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+      if (plans[k].sections != walk.plan.sections || plans[k].parallel != walk.plan.parallel)
+        continue;
+      for (const auto& [primary, secondary] : wires[k])
+        if (same(primary, walk.primary) && same(secondary, walk.secondary)) return true;
+    }
+    return false;
+  };
   std::set<std::string> walked;
-  for (const Walk& walk : first) walked.insert(walk.Key());
   for (std::size_t round = 0; round + 1 < state.seeds.size(); ++round)
     for (const DesignChoices& seed : state.seeds[round])
       for (const Walk& walk : Neighbours(seed)) walked.insert(walk.Key());
   std::vector<Walk> walks;
   for (const DesignChoices& seed : state.seeds.back())
     for (Walk& walk : Neighbours(seed))
-      if (walked.insert(walk.Key()).second) walks.push_back(std::move(walk));
+      if (!first(walk) && walked.insert(walk.Key()).second) walks.push_back(std::move(walk));
   return walks;
 }
 

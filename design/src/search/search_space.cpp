@@ -35,9 +35,15 @@ SearchSpace::SearchSpace(const SearchRequest& request)
   if (!fixed_.plateResistance_ohm) throw MessageError(Message(MessageId::SearchNeedsRp));
   if (!(band.from_hz > 0) || !(band.to_hz > band.from_hz) || !(band.db > 0))
     throw MessageError(Message(MessageId::BandNeedsOrder));
-  DesignChoices first = fixed_;
-  first.core = Cores().front();
-  base_ = MakeSheet(fields_, first);
+  // The form's results on the first core: its Sc and So in Edit7 and Edit8, as a sheet puts
+  // them, without the circuit on it, which no walk needs.
+  FieldTexts onFirst = fields_;
+  const CoreFigures first = FiguresOf(Cores().front(), 1.0, fields_.format);
+  onFirst[field::kCoreArea] = first.scText;
+  onFirst[field::kWindowArea] = first.soText;
+  DesignChoices noCore = fixed_;
+  noCore.core.reset();
+  base_ = MakeSheet(onFirst, noCore);
   if (!ParallelWindingsWhole(base_.parallel))
     throw MessageError(Message(MessageId::ParallelNotWhole));
   const WindingQuantities& w = base_.windings;
@@ -226,6 +232,27 @@ DesignChoices SearchSpace::InputsFor(const Walk& walk, long long primaryTurns) c
   const Material* material = inputs.MaterialInUse();
   if (!fixed_.bMax_t && walk.bMax_t < (material ? material->bMax_t : kConstantMuBMax_t))
     inputs.bMax_t = walk.bMax_t;
+  return inputs;
+}
+
+DesignChoices SearchSpace::InputsOf(const SearchChoice& chosen) const {
+  DesignChoices inputs = fixed_;
+  inputs.core = chosen.core;
+  inputs.plan = chosen.plan;
+  inputs.secondaryParallel = chosen.parallel;
+  inputs.primaryTurns = chosen.turns.first;
+  inputs.secondaryTurns = chosen.turns.second;
+  inputs.primaryWire_mm = chosen.primary.first;
+  inputs.primaryStrands = chosen.primary.second;
+  inputs.secondaryWire_mm = chosen.secondary.first;
+  inputs.secondaryStrands = chosen.secondary.second;
+  inputs.band = band;
+  if (fixed_.materialKind == DesignChoices::MaterialKind::Library &&
+      chosen.material != fixed_.materialName) {
+    inputs.materialName = chosen.material;
+  }
+  inputs.gap_mm = chosen.gap_mm;
+  inputs.bMax_t = chosen.bMax_t;
   return inputs;
 }
 

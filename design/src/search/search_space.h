@@ -46,6 +46,17 @@ struct Walk {
   std::string Key() const;     // the same for walks that search the same designs
 };
 
+// What the search chose for a design; the rest of its inputs are the request's.
+struct SearchChoice {
+  CoreChoice core;
+  std::string material;
+  std::vector<PlanSection> plan;
+  bool parallel = false;
+  std::pair<long long, long long> turns;
+  std::pair<double, long long> primary, secondary;  // nominal mm, strands
+  std::optional<double> gap_mm, bMax_t;
+};
+
 // A search's rounds: the first walks today's catalogue with the builder's material; each next
 // one walks the neighbours of the designs new on the front (other grades, stacks, shares, a
 // wire a size either way, wider gaps), until the front keeps no new design.
@@ -85,6 +96,9 @@ class SearchSpace {
   // The squares of the wires' overall diameters over all turns: no build takes less area.
   double CopperSquares(const Walk& walk, long long primaryTurns) const;
   DesignChoices InputsFor(const Walk& walk, long long primaryTurns) const;
+  // A design's inputs from what the search chose for it (the inverse of the choices a found
+  // design's inputs hold beside the request's).
+  DesignChoices InputsOf(const SearchChoice& chosen) const;
   WindingData DataFor(const DesignChoices& inputs) const;
   // Mass and current densities from the design's circuit.
   void Weigh(FoundDesign& design) const;

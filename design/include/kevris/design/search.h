@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -159,16 +160,36 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchControl& co
 // gives what one search gives, design for design. The search goes in rounds (its first walks
 // the catalogue with the builder's material, each next one the neighbours of the designs new on
 // its front); `state` is what the rounds before gave (empty before the first). SearchShareJson
-// runs `control.share` of the round's walks and gives what each found and what stopped it, as
-// JSON text; JoinRound takes every share's text of the round and gives the next round's state,
-// or, after the last round, the front, the misses and the counts as SearchDesigns does.
+// runs `control.share` of the round's walks (`state` the last join's `walks`) and gives what each
+// found and what stopped it, as JSON text; JoinRound takes the last join's `state` and every
+// share's text of the round and gives the next round's, or, after the last round, the front,
+// the misses and the counts as SearchDesigns does.
 std::string SearchShareJson(const SearchRequest& request, const SearchControl& control,
                             std::string_view state = {});
 struct JoinedRound {
-  std::string state;                   // while rounds remain
+  std::string state;  // while rounds remain: for the next join
+  // The same for the next round's shares: what their walks follow from (the seeds), without the
+  // designs found so far, which only the join needs.
+  std::string walks;
   std::optional<SearchResult> result;  // after the last
 };
 JoinedRound JoinRound(const SearchRequest& request, std::string_view state,
                       const std::vector<std::string>& shares);
+
+// The same join with its state held in memory between the rounds (the page's first worker keeps
+// one for a search): Join takes a round's shares and is true while rounds remain, Walks() then
+// being the next round's shares' `state`; after the last, Result() is the search's.
+class SearchJoin {
+ public:
+  explicit SearchJoin(const SearchRequest& request);
+  ~SearchJoin();
+  bool Join(const std::vector<std::string>& shares);
+  std::string Walks() const;
+  SearchResult Result();
+
+ private:
+  struct Held;
+  std::unique_ptr<Held> held_;
+};
 
 }  // namespace kevris::design
