@@ -9,11 +9,14 @@
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "kevris/design/core.h"
 #include "kevris/design/sheet.h"
 #include "process.h"
+#include "search/search_space.h"
 
 namespace {
 
@@ -436,6 +439,46 @@ TEST(Search, TheCommandLineNamesWhatStoppedTheSearch) {
             "the bobbin wall (50 mm), its cheeks (1.5 mm) and the clearance to the outer leg "
             "(1 mm) leave no room to wind on any core searched");
   EXPECT_EQ(none["reason"], "no design was tried: " + none["nothing_tried"].get<std::string>());
+}
+
+// The walks beside a design on the front: each other EI grade with a loss table, the stacks
+// every 5 mm from 0.8 to 2 tongues (and the catalogue's) nearest either way, equal shares where
+// the default ones differ, a wire a size either way, wider gaps for a single-ended stage, and
+// the design's own turns 1-3 % either way.
+TEST(Search, TheNeighboursOfADesignOnTheFrontAreEachOneStepAway) {
+  const SearchRequest request = Specs()[1].request;  // single-ended, on the default grade
+  const SearchSpace space(request);
+  DesignChoices seed = request.fixed;
+  seed.core = CoreChoice{"EI-96", 32, 32};
+  seed.plan = {{'P', 0}, {'S', 0}, {'P', 0}, {'S', 0}};
+  seed.primaryTurns = 2000;
+  seed.secondaryTurns = 109;
+  seed.primaryWire_mm = 0.315;
+  seed.primaryStrands = 1;
+  seed.secondaryWire_mm = 1.25;
+  seed.secondaryStrands = 1;
+  std::set<std::string> materials;
+  std::set<double> stacks, gaps, primaries, secondaries;
+  std::set<long long> turns;
+  bool equalShares = false;
+  for (const Walk& walk : space.Neighbours(seed)) {
+    materials.insert(walk.material);
+    stacks.insert(walk.core.stack_mm);
+    gaps.insert(walk.gapFactor);
+    primaries.insert(walk.primary.nominal_mm);
+    secondaries.insert(walk.secondary.nominal_mm);
+    if (walk.onlyTurns) turns.insert(walk.onlyTurns);
+    equalShares = equalShares || walk.plan.sections.front().share == 1;
+    EXPECT_EQ(walk.core.tongue_mm, 32);
+  }
+  EXPECT_EQ(materials, (std::set<std::string>{"", "M530-50A"}));
+  // Two each way among 30, 35 ... 60 (25.6 to 64 mm) and the catalogue's 32, 40, 48 and 64.
+  EXPECT_EQ(stacks, (std::set<double>{30, 32, 35, 40}));
+  EXPECT_EQ(gaps, (std::set<double>{1, 1.5, 2.5, 4}));
+  EXPECT_EQ(primaries, (std::set<double>{0.3, 0.315, 0.335}));
+  EXPECT_EQ(secondaries, (std::set<double>{1.12, 1.25, 1.4}));
+  EXPECT_EQ(turns, (std::set<long long>{1940, 1960, 1980, 2020, 2040, 2060}));
+  EXPECT_TRUE(equalShares);  // P S P S: 1 2 and 2 1 by default
 }
 
 }  // namespace

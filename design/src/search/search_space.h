@@ -89,6 +89,9 @@ class SearchSpace {
   void Absorb(SearchState& state, const std::vector<Walk>& walks, std::vector<WalkOutcome> outcomes,
               bool cancelled) const;
   SearchResult Finish(SearchState state) const;
+  // The walks beside a design on the front: each other grade, the nearest stacks either way,
+  // the other shares, a wire a size either way, wider gaps, and its turns 1-3 % either way.
+  std::vector<Walk> Neighbours(const DesignChoices& seed) const;
   // Where Walks() is empty: what emptied the space (no wire within the current density, no room
   // to wind, too many turns).
   Message WhyNoWalk() const;
@@ -123,7 +126,6 @@ class SearchSpace {
   std::optional<Walk> MakeWalk(const CoreChoice& core, const std::string& material,
                                const SearchPlan& plan, const WirePick& primary,
                                const WirePick& secondary, double gapFactor) const;
-  std::vector<Walk> Neighbours(const DesignChoices& seed) const;
   std::vector<double> Stacks(const CoreChoice& core) const;
   double SecondaryWireCurrent(const SearchPlan& plan) const;
 
