@@ -77,6 +77,11 @@ void PrintHelp() {
       "  --json            sheet, wires, cores: JSON for programs\n"
       "  --bench           spice: add a test bench (rp, the load, .ac dec 50 1 1Meg and the\n"
       "                    -3 dB points); needs --plate-resistance\n"
+      "  --core-model M    spice: the magnetising branch 'linear' (L1, the default) or\n"
+      "                    'curve' (the material's B-H curve, which saturates)\n"
+      "  --bench-transient spice: a transient bench at the lowest frequency at full power\n"
+      "                    with .four (harmonics 2-15) on the output; needs\n"
+      "                    --plate-resistance\n"
       "\n"
       "Output: one line per field written, in the order written: EditN, a tab, the text.\n"
       "\n"
@@ -175,6 +180,16 @@ Options ParseOptions(int argc, char** argv) {
       if (hasValue) UsageError("--single-ended takes no value");
       once(name);
       options.settings.emplace_back(std::string(name), std::string());
+    } else if (name == "bench-transient") {
+      if (hasValue) UsageError("--bench-transient takes no value");
+      once(name);
+      options.benchTransient = true;
+    } else if (name == "core-model") {
+      once(name);
+      const std::string model = value();
+      if (model != "curve" && model != "linear")
+        UsageError("--core-model needs 'linear' or 'curve', not '" + model + "'");
+      options.curveCore = model == "curve";
     } else if (name == "batch" || name == "json" || name == "bench") {
       if (hasValue) UsageError("--" + std::string(name) + " takes no value");
       once(name);
@@ -215,6 +230,11 @@ Options ParseOptions(int argc, char** argv) {
   if (options.savePath && !row.save) UsageError("--save goes with a calculation");
   if (options.bench && !row.bench)
     UsageError("--bench goes with " + CommandsWith(&CommandRow::bench));
+  if ((options.benchTransient || options.curveCore) && !row.bench)
+    UsageError(std::string(options.benchTransient ? "--bench-transient" : "--core-model") +
+               " goes with " + CommandsWith(&CommandRow::bench));
+  if (options.bench && options.benchTransient)
+    UsageError("--bench and --bench-transient: one bench at a time");
   // The search takes the circuit's options too, but builds its own core and plan: the message
   // names the commands that take them as given.
   if (!row.settings && !options.settings.empty())

@@ -30,6 +30,8 @@ struct Options {
   bool batch = false;
   bool json = false;
   bool bench = false;                     // spice: a test bench beside the model
+  bool benchTransient = false;            // spice: a transient bench at the lowest frequency
+  bool curveCore = false;                 // spice: the core from the material's curve
   std::optional<std::string> designPath;  // --design FILE: fields and choices from a file
   std::optional<std::string> savePath;    // --save FILE: the design after the run
   // Field texts given on the command line; they override a design file's.

@@ -35,7 +35,10 @@ int RunSpice(const Options& options) {
   if (!MakeSheetOrReport(options, input, sheet)) return kExitCalculationFailed;
   std::string model;
   try {
-    model = design::SpiceModel(sheet, {.bench = options.bench, .date = Today()});
+    model = design::SpiceModel(sheet, {.bench = options.bench,
+                                       .benchTransient = options.benchTransient,
+                                       .curveCore = options.curveCore,
+                                       .date = Today()});
   } catch (const design::BadInput& refused) {
     Refuse(refused.what());
   }

@@ -297,6 +297,136 @@ TEST(Spice, EveryTapIsAPin) {
   }
 }
 
+// The core from the material's curve in ngspice's transient at the lowest frequency at full
+// power: the output's distortion (harmonics 2-15) within 10 % of the sheet's, for push-pull
+// designs whose distortion is above 0.3 %; a single-ended bench runs with its standing current.
+TEST(Spice, TheCurveCoreDistortsAsTheSheetSays) {
+  const Args kt88 = {"--power",
+                     "75",
+                     "--frequency",
+                     "25",
+                     "--steel-fill",
+                     "0,95",
+                     "--copper-fill",
+                     "0,25",
+                     "--flux-density",
+                     "1,6",
+                     "--valve-load",
+                     "8000",
+                     "--load",
+                     "3,9",
+                     "--parallel",
+                     "1",
+                     "--plate-resistance",
+                     "5000",
+                     "--tongue",
+                     "44",
+                     "--stack",
+                     "62",
+                     "--window-width",
+                     "22",
+                     "--window-height",
+                     "66",
+                     "--cheek",
+                     "3",
+                     "--plan",
+                     "P S P S P S P S P",
+                     "--secondary-sections",
+                     "parallel",
+                     "--primary-turns",
+                     "2320",
+                     "--secondary-turns",
+                     "51",
+                     "--primary-wire",
+                     "0.355",
+                     "--secondary-wire",
+                     "1.06"};
+  const Args el34 = {"--power",
+                     "35",
+                     "--frequency",
+                     "30",
+                     "--steel-fill",
+                     "0,95",
+                     "--copper-fill",
+                     "0,22",
+                     "--flux-density",
+                     "0,8",
+                     "--valve-load",
+                     "3400",
+                     "--load",
+                     "8",
+                     "--plate-resistance",
+                     "1500",
+                     "--core",
+                     "EI-96",
+                     "--stack",
+                     "48",
+                     "--plan",
+                     "P S P S P",
+                     "--primary-turns",
+                     "2000",
+                     "--secondary-turns",
+                     "98",
+                     "--primary-wire",
+                     "0.3",
+                     "--secondary-wire",
+                     "1.0",
+                     "--b-max",
+                     "1.5"};
+  const Args singleEnded = {"--power",
+                            "8",
+                            "--frequency",
+                            "30",
+                            "--steel-fill",
+                            "0,95",
+                            "--copper-fill",
+                            "0,22",
+                            "--flux-density",
+                            "0,8",
+                            "--valve-load",
+                            "3000",
+                            "--load",
+                            "8",
+                            "--parallel",
+                            "1",
+                            "--single-ended",
+                            "--dc-current",
+                            "0,08",
+                            "--plate-resistance",
+                            "700",
+                            "--core",
+                            "EI-96",
+                            "--stack",
+                            "64",
+                            "--plan",
+                            "P S P S"};
+  const auto run = [](const std::string& command, Args options) {
+    options.insert(options.begin(), command);
+    return CliOut(options);
+  };
+  const std::regex thd(R"(THD: ([-+0-9.eE]+) %)");
+  for (const Args& design : {kt88, el34, singleEnded}) {
+    Args json = design, spice = design;
+    json.push_back("--json");
+    spice.insert(spice.end(), {"--core-model", "curve", "--bench-transient"});
+    const Json sheet = Json::parse(run("sheet", json));
+    const std::string model = run("spice", spice);
+    ASSERT_NE(model.find("BCORE "), std::string::npos);
+    const std::string out = Ngspice(model);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(out, match, thd)) << out;
+    const double simulated = std::stod(match[1]);
+    const double expected = sheet["magnetics"]["thd_full_power_pct"];
+    SCOPED_TRACE(expected);
+    if (!sheet["single_ended"].is_null()) {
+      EXPECT_GT(simulated, 0.1);  // shown beside the sheet's: another centre of the flux
+    } else {
+      ASSERT_GT(expected, 0.3);
+      EXPECT_NEAR(simulated, expected, 0.1 * expected);
+    }
+  }
+}
+
 TEST(Spice, NoModelFromAGuess) {
   const struct {
     Args args;

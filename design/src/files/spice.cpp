@@ -8,12 +8,15 @@
 
 #include <cctype>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kevris/design/circuit.h"
 #include "kevris/design/fields.h"
+#include "kevris/design/magnetics.h"
+#include "kevris/design/material.h"
 #include "kevris/number_text.h"
 
 namespace kevris::design {
@@ -185,7 +188,61 @@ void ScreenTaps(Netlist& net, const Circuit& c) {
   }
 }
 
-void PushPull(Netlist& net, const Circuit& c) {
+// [R] ch. 5 the path and the gap in series, from the material's curve as the sheet takes it:
+// node bcore integrates the magnetising branch's volts over N1 Ae (1 V on it is 1 T, starting
+// at `bStart`), and the branch draws i = (H(B) le + B g_eff / mu0) / N1. H(B) goes as a table,
+// each segment of the curve (log-log between its points) in eight straight pieces, and above
+// the curve's top the path as air (the core saturated).
+void CurveCore(Netlist& net, const Circuit& c, const std::string& from, const std::string& to,
+               double bStart) {
+  const LevelInductance& path = c.magnetics.levelInductance;
+  const Material& m = *path.material;
+  constexpr double kMu0 = 4e-7 * 3.14159265358979323846;
+  constexpr int kPieces = 8;
+  const auto current = [&](double b) {
+    return (*FieldAt(m, b) * path.path_m + b * path.effectiveGap_m / kMu0) / path.turns;
+  };
+  std::vector<std::pair<double, double>> table{{0.0, 0.0}};
+  const double top = m.permeability.back().first;
+  for (std::size_t k = 0; k + 1 < m.permeability.size(); ++k) {
+    const double a = m.permeability[k].first, b = m.permeability[k + 1].first;
+    for (int piece = 0; piece < kPieces; ++piece) {
+      const double at = a * std::pow(b / a, static_cast<double>(piece) / kPieces);
+      table.emplace_back(at, current(at));
+    }
+  }
+  table.emplace_back(top, current(top));
+  const double beyond = 2.0 * top;
+  table.emplace_back(beyond, current(top) + (beyond - top) * (path.path_m + path.effectiveGap_m) /
+                                                kMu0 / path.turns);
+  net.Comment(Printf(
+      "the core from the curve of %s: le %s m, Ae %s m^2, g_eff %s m, N1 %g; "
+      "V(bcore) is B in T",
+      Plain(m.name).c_str(), SpiceNumber(path.path_m).c_str(),
+      SpiceNumber(path.ironArea_m2).c_str(), SpiceNumber(path.effectiveGap_m).c_str(), path.turns));
+  net.Line(Printf("GCORE 0 bcore %s %s %s", from.c_str(), to.c_str(),
+                  SpiceNumber(1.0 / (path.turns * path.ironArea_m2)).c_str()));
+  net.Line("CCORE bcore 0 1 IC=" + SpiceNumber(bStart));
+  net.Line("RCOREB bcore 0 1e12");
+  // The table's numbers plain (an expression reads no engineering suffixes everywhere).
+  std::string pwl;
+  for (const auto& [b, i] : table) pwl += Printf(",\n+ %.9g,%.9g", b, i);
+  net.Line(Printf("BCORE %s %s I={sgn(V(bcore))*pwl(abs(V(bcore))", from.c_str(), to.c_str()) +
+           pwl + ")}");
+}
+
+// The magnetising branch: L1, or the material's curve where asked and there is one.
+void Magnetising(Netlist& net, const Circuit& c, bool curve, const std::string& from,
+                 const std::string& to, const std::string& l1Comment) {
+  if (curve && c.magnetics.levelInductance.material) {
+    CurveCore(net, c, from, to, c.singleEnded ? c.magnetics.bDc_t.value_or(0.0) : 0.0);
+    return;
+  }
+  if (curve) net.Comment("a constant mu_r: the curve is L1's own straight line");
+  net.Element(l1Comment, "L1", from + " " + to, c.l1_h);
+}
+
+void PushPull(Netlist& net, const Circuit& c, bool curve) {
   const double l = c.parasitics.leakage_h, la = *c.parasitics.leakageHalfA_h,
                lb = *c.parasitics.leakageHalfB_h;
   const double x = 2.0 * l - (la + lb) / 2.0;
@@ -195,7 +252,7 @@ void PushPull(Netlist& net, const Circuit& c) {
               *c.coil.r1HalfA_ohm);
   net.Element("R1, half B: the copper of the primary's other turns", "R1B", "A2 ib",
               *c.coil.r1HalfB_ohm);
-  net.Element("L1, the primary inductance, across the primary", "L1", "ia ib", c.l1_h);
+  Magnetising(net, c, curve, "ia", "ib", "L1, the primary inductance, across the primary");
   if (c.coreLoss_ohm)
     net.Element("the core-loss resistance across the primary", "RCORE", "ia ib", *c.coreLoss_ohm);
   net.Element("C1 across the primary", "C1", "ia ib", c.parasitics.c1_f);
@@ -221,13 +278,13 @@ void PushPull(Netlist& net, const Circuit& c) {
   CapacitanceAndEnd(net, c);
 }
 
-void SingleEndedModel(Netlist& net, const Circuit& c) {
+void SingleEndedModel(Netlist& net, const Circuit& c, bool curve) {
   const double n = c.coil.ratio;
   net.Line(Printf(".subckt %s A B+ S+ S-%s", kSpiceSubcircuit, ExtraPins(c).c_str()));
   net.Element("R1, the copper of the primary", "R1", "A ia", c.coil.r1_ohm);
-  net.Element(Printf("L1, the primary inductance with the %g mm gap, across the primary",
-                     c.singleEnded->gap_mm),
-              "L1", "ia B+", c.l1_h);
+  Magnetising(net, c, curve, "ia", "B+",
+              Printf("L1, the primary inductance with the %g mm gap, across the primary",
+                     c.singleEnded->gap_mm));
   if (c.coreLoss_ohm)
     net.Element("the core-loss resistance across the primary", "RCORE", "ia B+", *c.coreLoss_ohm);
   net.Element("C1 across the primary", "C1", "ia B+", c.parasitics.c1_f);
@@ -302,6 +359,66 @@ void Bench(Netlist& net, const DesignSheet& sheet) {
   net.Line(".end");
 }
 
+// The primary's volts (behind its copper) per source volt at f: the sheet's ladder, source,
+// shunt (C1, L1, the core loss) and the branch to the load.
+double PrimaryPerSourceVolt(const Circuit& c, double f) {
+  using Complex = std::complex<double>;
+  const Complex s(0.0, 2.0 * 3.14159265358979323846 * f);
+  Complex shunt = s * c.parasitics.c1_f + 1.0 / (s * c.l1_h);
+  if (c.coreLoss_ohm) shunt += 1.0 / *c.coreLoss_ohm;
+  const Complex load = 1.0 / (s * c.parasitics.c2_f + 1.0 / c.loadReflected_ohm);
+  const Complex branch = s * c.parasitics.leakage_h + c.r2Reflected_ohm + load;
+  const Complex node = 1.0 / (shunt + 1.0 / branch);
+  return std::abs(node / (c.sourceResistance_ohm + c.coil.r1_ohm + node));
+}
+
+void TransientBench(Netlist& net, const DesignSheet& sheet) {
+  const Circuit& c = *sheet.circuit;
+  const double load = TextToNumber(sheet.fields[field::kLoad], sheet.fields.format);
+  const double f = TextToNumber(sheet.fields[field::kLowestFrequency], sheet.fields.format);
+  const double amplitude = std::sqrt(2.0) * c.magnetics.v1_v / PrimaryPerSourceVolt(c, f);
+  const double rp = c.sourceResistance_ohm;
+  std::string open = ExtraPins(c);
+  for (char& ch : open) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  net.Line("");
+  net.Comment(
+      Printf("Transient bench at the lowest frequency, %g Hz, at full power: the source's", f));
+  net.Comment(Printf("peak %s V puts V1 = %s V rms across the primary there, the flux the sheet's",
+                     SpiceNumber(amplitude).c_str(), SpiceNumber(c.magnetics.v1_v).c_str()));
+  net.Comment("B_ac assumes; the output's harmonics 2-15 on the last period (.four).");
+  if (!c.singleEnded) {
+    net.Comment("Push-pull: each valve a source with rp/2 in antiphase into its half, the");
+    net.Comment("centre tap at ground, as the sheet's distortion drives the whole primary.");
+    net.Line(Printf("VA pa 0 SIN(0 %s %s)", SpiceNumber(amplitude / 2.0).c_str(),
+                    SpiceNumber(f).c_str()));
+    net.Line(Printf("VB pb 0 SIN(0 %s %s 0 0 180)", SpiceNumber(amplitude / 2.0).c_str(),
+                    SpiceNumber(f).c_str()));
+    net.Element("rp/2, valve A", "RPA", "pa p1", rp / 2.0);
+    net.Element("rp/2, valve B", "RPB", "pb p2", rp / 2.0);
+    net.Line(Printf("XOT p1 0 p2 out 0%s %s", open.c_str(), kSpiceSubcircuit));
+  } else {
+    net.Comment("Single-ended: the valve a source with rp; its standing current held by a");
+    net.Comment("current source from the anode (B+ at ground for the signal).");
+    net.Line(
+        Printf("VIN in 0 SIN(0 %s %s)", SpiceNumber(amplitude).c_str(), SpiceNumber(f).c_str()));
+    net.Element("rp, the plate resistance", "RP", "in p1", rp);
+    net.Line(Printf("IQ p1 0 DC %s", SpiceNumber(sheet.circuitInputs.dcCurrent_a).c_str()));
+    net.Line(Printf("XOT p1 0 out 0%s %s", open.c_str(), kSpiceSubcircuit));
+  }
+  net.Element("RL, the load", "RL", "out 0", load);
+  // Twenty periods: the bass's transient has died down by the last, which .four takes.
+  const double period = 1.0 / f;
+  net.Line(Printf(".tran %s %s 0 %s uic", SpiceNumber(period / 256.0).c_str(),
+                  SpiceNumber(20.0 * period).c_str(), SpiceNumber(period / 256.0).c_str()));
+  net.Line(".options nfreqs=16");
+  net.Line(Printf(".four %s v(out)", SpiceNumber(f).c_str()));
+  net.Comment(Printf(
+      "the sheet: THD %s %% at %g Hz at full power",
+      c.magnetics.thdFullPower_pct ? SpiceNumber(*c.magnetics.thdFullPower_pct).c_str() : "none",
+      f));
+  net.Line(".end");
+}
+
 }  // namespace
 
 std::string SpiceNumber(double value) {
@@ -324,14 +441,16 @@ std::string SpiceModel(const DesignSheet& sheet, const SpiceOptions& options) {
   if (!sheet.circuit)
     throw BadInput(Message(MessageId::NoModel, {sheet.circuitMissing.value_or(Message())}));
   const Circuit& c = *sheet.circuit;
-  if (options.bench && !c.midbandGain) throw BadInput(Message(MessageId::BenchNeedsRp));
+  if ((options.bench || options.benchTransient) && !c.midbandGain)
+    throw BadInput(Message(MessageId::BenchNeedsRp));
   Netlist net;
   Header(net, sheet, options);
   if (c.singleEnded)
-    SingleEndedModel(net, c);
+    SingleEndedModel(net, c, options.curveCore);
   else
-    PushPull(net, c);
+    PushPull(net, c, options.curveCore);
   if (options.bench) Bench(net, sheet);
+  if (options.benchTransient) TransientBench(net, sheet);
   return net.Text();
 }
 

@@ -23,7 +23,16 @@ namespace kevris::design {
 
 struct SpiceOptions {
   bool bench = false;  // add a test bench: rp, the load, .ac dec 50 1 1Meg, the -3 dB points
-  std::string date;    // for the header, e.g. "2026-12-14"
+  // A transient bench at the lowest frequency at full power (the primary's V1 there, the flux the
+  // sheet's B_ac assumes), the output's harmonics 2-15 by .four; a single-ended stage's standing
+  // current held by a current source.
+  bool benchTransient = false;
+  // The magnetising branch from the material's curve instead of L1: node bcore integrates the
+  // primary's volts over N1 Ae (1 V on it is 1 T, from B_dc for a single-ended stage), and the
+  // branch draws i = (H(B) le + B g_eff / mu0) / N1, H(B) as a pwl() table of the curve (ngspice;
+  // LTspice reads it with table() for pwl()). A constant mu_r keeps L1, which is the same.
+  bool curveCore = false;
+  std::string date;  // for the header, e.g. "2026-12-14"
 };
 
 // The model text (lines end in '\n'). Throws BadInput with the reason where the sheet has no
