@@ -116,6 +116,15 @@ void TMainWindow::BuildMenus() {
         this, suggested, tr("Модели SPICE (*.cir *.sp *.lib *.sub)"), QStringLiteral("cir"));
     if (!path.isEmpty()) ExportSpice(path);
   });
+  // The same model with the magnetising branch from the material's curve: the core saturates
+  // and distorts in the simulator as the sheet says.
+  spiceCurveAction_ = fileMenu_->addAction(QString(), this, [this] {
+    const QString suggested =
+        filePath_.isEmpty() ? QString() : QFileInfo(filePath_).completeBaseName() + ".cir";
+    const QString path = kevris::app::AskSavePath(
+        this, suggested, tr("Модели SPICE (*.cir *.sp *.lib *.sub)"), QStringLiteral("cir"));
+    if (!path.isEmpty()) ExportSpice(path, true);
+  });
   printAction_ = fileMenu_->addAction(QString(), this, [this] {
     try {
       Module()->Print();
@@ -191,6 +200,7 @@ void TMainWindow::Retranslate() {
   recentMenu_->setTitle(tr("&Последние файлы"));
   pdfAction_->setText(tr("&Экспорт в PDF…"));
   spiceAction_->setText(tr("Экспорт &модели SPICE…"));
+  spiceCurveAction_->setText(tr("Экспорт модели SPICE с &кривой сердечника…"));
   printAction_->setText(tr("&Печать…"));
   quitAction_->setText(tr("В&ыход"));
   designMenu_->setTitle(tr("&Проект"));
@@ -441,9 +451,10 @@ void TMainWindow::ExportPdf(const QString& chosen) {
   }
 }
 
-void TMainWindow::ExportSpice(const QString& chosen) {
+void TMainWindow::ExportSpice(const QString& chosen, bool curveCore) {
   try {
-    kevris::app::ExportSpice(form_->Fields(), choices_, kevris::app::SpiceFilePath(chosen));
+    kevris::app::ExportSpice(form_->Fields(), choices_, kevris::app::SpiceFilePath(chosen),
+                             curveCore);
   } catch (const std::exception& failure) {
     ShowFailure(failure);
   }

@@ -34,7 +34,8 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   bool SaveDesign();
   bool SaveDesignAs(const QString& path);
   void ExportPdf(const QString& path);
-  void ExportSpice(const QString& path);      // adds ".cir" to a name without a suffix
+  // Adds ".cir" to a name without a suffix; `curveCore`: the core from the material's curve.
+  void ExportSpice(const QString& path, bool curveCore = false);
   void SetLanguage(const QString& language);  // "ru" or "en"
   QString Language() const { return language_; }
   bool IsModified() const;
@@ -101,6 +102,6 @@ class TMainWindow : public QMainWindow, public kevris::app::DesignHost {
   class QLabel* outOfDate_ = nullptr;
   bool sheetUpdateDue_ = false;
   QAction *newAction_, *openAction_, *saveAction_, *saveAsAction_, *pdfAction_, *spiceAction_,
-      *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_, *searchAction_,
-      *russianAction_, *englishAction_, *aboutAction_;
+      *spiceCurveAction_, *printAction_, *quitAction_, *sheetAction_, *wiresAction_, *coresAction_,
+      *searchAction_, *russianAction_, *englishAction_, *aboutAction_;
 };

@@ -16,11 +16,13 @@ QString SpiceFilePath(const QString& chosen) {
 }
 
 void ExportSpice(const design::FieldTexts& fields, const design::DesignChoices& choices,
-                 const QString& path) {
+                 const QString& path, bool curveCore) {
   const design::DesignSheet sheet = design::MakeSheet(fields, choices);
   if (sheet.badInput) throw design::BadInput(sheet.circuitMissing.value_or(""));
-  std::string model = design::SpiceModel(
-      sheet, {.bench = false, .date = QDate::currentDate().toString(Qt::ISODate).toStdString()});
+  std::string model =
+      design::SpiceModel(sheet, {.bench = false,
+                                 .curveCore = curveCore,
+                                 .date = QDate::currentDate().toString(Qt::ISODate).toStdString()});
   // The model follows the fields as they are now; a form left behind them is said so.
   if (!design::ResultsFollowFields(fields))
     model.insert(model.find('\n') + 1,

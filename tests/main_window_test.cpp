@@ -1243,6 +1243,16 @@ TEST_F(MainWindow, ExportSpiceModelFromTheFileMenu) {
   EXPECT_NE(model.indexOf(".subckt KEVRIS_OT A1 CT A2 S+ S- T4\n"), -1);
   EXPECT_NE(model.indexOf(QRegularExpression("\nR1A A1 ia \\d+\\.\\d+\n")), -1)
       << model.toStdString();
+  // With the core's curve: the magnetising branch a behavioural source, no L1.
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "Экспорт модели SPICE с &кривой сердечника…") spice = action;
+  EXPECT_FALSE(WithBox([&] { WithFileDialog([&] { spice->trigger(); }, folder.filePath("curve")); },
+                       PressOk));
+  QFile curve(folder.filePath("curve.cir"));
+  ASSERT_TRUE(curve.open(QIODevice::ReadOnly));
+  const QString curved = QString::fromUtf8(curve.readAll());
+  EXPECT_NE(curved.indexOf("\nBCORE ia ib I={sgn(V(bcore))*pwl("), -1) << curved.toStdString();
+  EXPECT_EQ(curved.indexOf("\nL1 "), -1);
 }
 
 // Export onto a FIFO that is there, the overwrite question answered Yes: the FIFO stays a FIFO

@@ -598,6 +598,10 @@ MIT licence.</translation>
         <source>Под&amp;обрать…</source>
         <translation>Design for &amp;me…</translation>
     </message>
+    <message>
+        <source>Экспорт модели SPICE с &amp;кривой сердечника…</source>
+        <translation>Export SPICE Model with the Core&apos;s &amp;Curve…</translation>
+    </message>
 </context>
 <context>
     <name>WebPage</name>
