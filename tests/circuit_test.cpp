@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <tuple>
 
@@ -244,6 +245,10 @@ TEST(WindingPlan, TextsSharesAndTurns) {
 // With the same C0 for every pair of layers, one primary section of L layers stores
 // (4/3) C0 (L - 1) / L^2 and two equal sections the series combination of theirs. On the
 // largest bobbin the ranges allow, the pairs' MLT differ by under 1 %.
+// GCC 12 takes the string inside an optional core, copied whole into the choices, for one that
+// may be used uninitialised here (a false positive of -Wmaybe-uninitialized on std::optional).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   DesignChoices in;
   in.core = CoreChoice{"", 900, 900};
@@ -270,6 +275,7 @@ TEST(Capacitance, LayerWindingsAsTheTextbookGivesThem) {
   EXPECT_NEAR((two.parasitics.c1_f - two.parasitics.toCore_f) / (each * each / (each + each)), 1.0,
               1e-2);
 }
+#pragma GCC diagnostic pop
 
 // Section currents worked by hand: S P S, one layer of 10 turns each, 1 mm thick, side by side,
 // the secondaries in parallel; a bobbin so large that every turn is as long. Half A alone
@@ -544,6 +550,71 @@ TEST(Circuit, TheBassByLevel) {
     }
     EXPECT_EQ(*c.levels.back().stop_hz, *c.magnetics.fSat_hz);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The loop's margins against the same words worked out apart: T = T0 A H on a grid of 2000
+// points a decade, H from the circuit's own gain and phase, each crossing interpolated
+// linearly in log f between the grid's points on either side of it.
+TEST(Feedback, MarginsAndTheMostFeedbackFollowTheirWords) {
+  DesignChoices in;
+  in.core = CoreChoice{"EI-96", 32, 48};
+  in.plateResistance_ohm = 1500;
+  in.feedback_db = 14;
+  in.ampPoles_hz = {40000, 150000};
+  in.ampLfPoles_hz = {2};
+  const Circuit c = EvaluateCircuit(in, HandCoil());
+  ASSERT_TRUE(c.feedback);
+  const Circuit::Feedback& fb = *c.feedback;
+  const double t0 = std::pow(10.0, 14.0 / 20.0) - 1.0;
+  const double fm = std::sqrt(*c.fLow_hz * *c.fHigh_hz), mid = PhaseDegrees(c, fm);
+  struct Point {
+    double f, magnitude, phase;
+  };
+  const auto at = [&](double f, double near) {
+    std::complex<double> a = 1.0;
+    for (double p : in.ampPoles_hz) a /= std::complex<double>(1.0, f / p);
+    for (double p : in.ampLfPoles_hz)
+      a *= std::complex<double>(0.0, f / p) / std::complex<double>(1.0, f / p);
+    double phase = PhaseDegrees(c, f) - mid + std::arg(a) * 180.0 / std::numbers::pi;
+    phase += 360.0 * std::round((near - phase) / 360.0);
+    return Point{f, RelativeGain(c, f) * std::abs(a), phase};
+  };
+  // Outward from mid band, the first point past `crossed`, interpolated from the last before.
+  const auto crossing = [&](int step, auto value, double level) {
+    Point last = at(fm, 0.0);
+    for (int i = 1; i < 2000 * 8; ++i) {
+      const Point here = at(fm * std::pow(10.0, step * i / 2000.0), last.phase);
+      if ((value(last) - level) * (value(here) - level) <= 0) {
+        const double t = (level - value(last)) / (value(here) - value(last));
+        const double f = last.f * std::pow(here.f / last.f, t);
+        return std::optional<Point>(at(f, last.phase));
+      }
+      last = here;
+    }
+    return std::optional<Point>();
+  };
+  const auto magnitude = [&](const Point& p) { return std::log(t0 * p.magnitude); };
+  const auto phase = [](const Point& p) { return p.phase; };
+  const std::optional<Point> unityHigh = crossing(+1, magnitude, 0.0);
+  const std::optional<Point> unityLow = crossing(-1, magnitude, 0.0);
+  const std::optional<Point> halfHigh = crossing(+1, phase, -180.0);
+  const std::optional<Point> keptHigh = crossing(+1, phase, -135.0);
+  const std::optional<Point> keptLow = crossing(-1, phase, 135.0);
+  ASSERT_TRUE(unityHigh && unityLow && halfHigh && keptHigh && keptLow);
+  EXPECT_NEAR(*fb.crossoverHigh_hz, unityHigh->f, 1e-4 * unityHigh->f);
+  EXPECT_NEAR(*fb.phaseMarginHigh_deg, 180.0 - std::fabs(unityHigh->phase), 0.01);
+  EXPECT_NEAR(*fb.phaseMarginLow_deg, 180.0 - std::fabs(unityLow->phase), 0.01);
+  EXPECT_NEAR(*fb.gainMarginHigh_db, -20.0 * std::log10(t0 * halfHigh->magnitude), 0.001);
+  const double most = std::min({1.0 / keptHigh->magnitude, 1.0 / keptLow->magnitude,
+                                std::pow(10.0, -0.5) / halfHigh->magnitude});
+  EXPECT_NEAR(*fb.most_db, 20.0 * std::log10(1.0 + most), 0.001);
+  // The closed loop: (1 + T0) A H / (1 + T) stands where the margin is thin.
+  ASSERT_TRUE(fb.closedPeak_db && fb.closedPeak_hz);
+  EXPECT_GT(*fb.closedPeak_hz, 10000);
 }
 
 }  // namespace

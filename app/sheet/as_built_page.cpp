@@ -92,7 +92,12 @@ AsBuiltPage::AsBuiltPage() {
                                                        {"core_loss_resistance_ohm", coreLoss_},
                                                        {"band", band_},
                                                        {"taps_ohm", taps_},
-                                                       {"ultralinear_percent", ultralinear_}};
+                                                       {"ultralinear_percent", ultralinear_},
+                                                       {"feedback_db", Field("feedback")},
+                                                       {"amp_poles_hz", Field("ampPoles")},
+                                                       {"amp_lf_poles_hz", Field("ampLfPoles")},
+                                                       {"phase_margin_deg", Field("phaseMargin")},
+                                                       {"gain_margin_db", Field("gainMargin")}};
   for (const design::ChoiceRow& row : design::ChoiceRows())
     if (row.group == design::ChoiceGroup::AsBuilt) rows_.emplace_back(row.key, fields.at(row.key));
   for (const auto& [key, field] : rows_) form_->addRow(new QLabel, field);

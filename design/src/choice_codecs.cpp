@@ -154,6 +154,24 @@ void ReadBand(const ChoiceReading& r, const ChoiceRow& row, const std::string& t
   in.band = DesignChoices::Band{parts[0], parts[1], parts[2]};
 }
 
+// Up to eight real poles, each in the row's range.
+std::vector<double> ReadPoles(const ChoiceReading& r, const ChoiceRow& row,
+                              const std::string& text) {
+  const std::vector<double> poles = r.List(row, text);
+  bool good = poles.size() <= 8;
+  for (double pole : poles) good = good && InRange(row, pole);
+  if (!good) Refuse(row.key, ChoiceProblem::NotList, text);
+  return poles;
+}
+void ReadAmpPoles(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
+                  DesignChoices& in) {
+  in.ampPoles_hz = ReadPoles(r, row, text);
+}
+void ReadAmpLfPoles(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
+                    DesignChoices& in) {
+  in.ampLfPoles_hz = ReadPoles(r, row, text);
+}
+
 void ReadTaps(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
               DesignChoices& in) {
   const std::vector<double> loads = r.List(row, text);
@@ -222,6 +240,12 @@ std::string BandText(const DesignChoices& in, NumberFormat format) {
 }
 std::string TapsText(const DesignChoices& in, NumberFormat format) {
   return FiguresText(in.taps_ohm, format);
+}
+std::string AmpPolesText(const DesignChoices& in, NumberFormat format) {
+  return FiguresText(in.ampPoles_hz, format);
+}
+std::string AmpLfPolesText(const DesignChoices& in, NumberFormat format) {
+  return FiguresText(in.ampLfPoles_hz, format);
 }
 
 std::optional<double> TongueValue(const DesignChoices& in) {

@@ -61,6 +61,10 @@ void ReadSingleEnded(const ChoiceReading& r, const ChoiceRow& row, const std::st
                      DesignChoices& in);
 void ReadBand(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
               DesignChoices& in);
+void ReadAmpPoles(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
+                  DesignChoices& in);
+void ReadAmpLfPoles(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
+                    DesignChoices& in);
 void ReadTaps(const ChoiceReading& r, const ChoiceRow& row, const std::string& text,
               DesignChoices& in);
 
@@ -80,6 +84,8 @@ std::string ClassText(const DesignChoices& in, NumberFormat format);
 std::string SingleEndedText(const DesignChoices& in, NumberFormat format);
 std::string BandText(const DesignChoices& in, NumberFormat format);
 std::string TapsText(const DesignChoices& in, NumberFormat format);
+std::string AmpPolesText(const DesignChoices& in, NumberFormat format);
+std::string AmpLfPolesText(const DesignChoices& in, NumberFormat format);
 
 std::optional<double> TongueValue(const DesignChoices& in);
 std::optional<double> StackValue(const DesignChoices& in);

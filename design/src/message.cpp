@@ -450,6 +450,17 @@ constexpr std::array<Words, kMessageCount> kEnglishWords{{
     {MessageId::OpenPeakValue, "%1 dB at %2, driven as the class drives it"},
     {MessageId::OpenPeakNone, "none above 0.1 dB, driven as the class drives it"},
     {MessageId::SearchLimitsObject, "\"search_limits\" must be an object of numbers"},
+    {MessageId::RowFeedbackMargins, "Feedback and its margins"},
+    {MessageId::FeedbackMarginsValue,
+     "%1 dB: phase margin %2° at %3 (high) and %4° at %5 (low); gain margin %6 dB (high) and %7 dB "
+     "(low)"},
+    {MessageId::RowMostFeedback, "The most feedback"},
+    {MessageId::MostFeedbackValue, "%1 dB with %2° of phase margin and %3 dB of gain margin"},
+    {MessageId::MostFeedbackNone, "not limited from 0.01 Hz to 10 MHz"},
+    {MessageId::RowClosedLoop, "Closed loop, rise"},
+    {MessageId::ClosedLoopValue, "%1 with the load; %2 with the load removed"},
+    {MessageId::ClosedLoopRise, "%1 dB at %2"},
+    {MessageId::ClosedLoopNoRise, "none above 0.1 dB"},
     {MessageId::NothingToSearch, "the form's turns and currents leave nothing to search"},
 }};
 
@@ -886,6 +897,16 @@ constexpr std::array<Words, kMessageCount> kRussianWords{{
     {MessageId::OpenPeakValue, "%1 дБ на %2, при возбуждении по классу"},
     {MessageId::OpenPeakNone, "нет выше 0,1 дБ, при возбуждении по классу"},
     {MessageId::SearchLimitsObject, "«search_limits» должен быть объектом из чисел"},
+    {MessageId::RowFeedbackMargins, "Обратная связь и её запасы"},
+    {MessageId::FeedbackMarginsValue,
+     "%1 дБ: запас по фазе %2° на %3 (ВЧ) и %4° на %5 (НЧ); по усилению %6 дБ (ВЧ) и %7 дБ (НЧ)"},
+    {MessageId::RowMostFeedback, "Наибольшая обратная связь"},
+    {MessageId::MostFeedbackValue, "%1 дБ при запасе %2° по фазе и %3 дБ по усилению"},
+    {MessageId::MostFeedbackNone, "не ограничена от 0,01 Гц до 10 МГц"},
+    {MessageId::RowClosedLoop, "Замкнутая петля, подъём"},
+    {MessageId::ClosedLoopValue, "%1 с нагрузкой; %2 без нагрузки"},
+    {MessageId::ClosedLoopRise, "%1 дБ на %2"},
+    {MessageId::ClosedLoopNoRise, "нет выше 0,1 дБ"},
     {MessageId::NothingToSearch, "витки и токи формы не оставляют, что подбирать"},
 }};
 

@@ -23,6 +23,7 @@
 #include "coil/winding_plan.h"
 #include "kevris/design/choice_rules.h"
 #include "kevris/design/wire.h"
+#include "response/feedback.h"
 #include "response/response.h"
 
 namespace kevris::design {
@@ -691,6 +692,7 @@ void Response(const DesignChoices& in, const WindingData& w, CircuitDetail detai
     }
     if (detail == CircuitDetail::Sheet) {
       FindOpenPeak(c);
+      FindFeedback(c, in);
       constexpr int kPointsPerDecade = 50;
       for (int i = 0; i <= 6 * kPointsPerDecade; ++i) {
         const double f = std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);

@@ -37,12 +37,15 @@ inline void PutAsBuiltInputs(nlohmann::ordered_json& j, const DesignChoices& in,
     if (whole.wholeMember != nullptr)
       put(std::string(whole.key).c_str(), OrNull(in.*whole.wholeMember));
   if (every || !in.taps_ohm.empty()) j["taps_ohm"] = in.taps_ohm;
+  if (every || !in.ampPoles_hz.empty()) j["amp_poles_hz"] = in.ampPoles_hz;
+  if (every || !in.ampLfPoles_hz.empty()) j["amp_lf_poles_hz"] = in.ampLfPoles_hz;
   if (in.band)
     j["band"] = {{"from_hz", in.band->from_hz}, {"to_hz", in.band->to_hz}, {"db", in.band->db}};
   else if (every)
     j["band"] = nullptr;
-  for (const char* key : {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm",
-                          "ultralinear_percent", "b_max_t", "joint_gap_mm", "gap_mm"}) {
+  for (const char* key :
+       {"primary_wire_mm", "secondary_wire_mm", "core_loss_resistance_ohm", "ultralinear_percent",
+        "b_max_t", "joint_gap_mm", "gap_mm", "feedback_db"}) {
     put(key, OrNull(ValueOf(in, *ChoiceOfKey(key))));
   }
   if (every || in.singleEnded) j["single_ended"] = in.singleEnded;

@@ -301,6 +301,29 @@ void CircuitJson(const std::optional<Circuit>& circuit, Json& j, ResultLanguage 
   j["midband_gain"] = optional(&Circuit::midbandGain);
   j["open_peak_db"] = optional(&Circuit::openPeak_db);
   j["open_peak_hz"] = optional(&Circuit::openPeak_hz);
+  if (c && c->feedback) {
+    const Circuit::Feedback& fb = *c->feedback;
+    const auto maybe = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
+    j["feedback"] = {{"depth_db", fb.depth_db},
+                     {"loop_gain", fb.loopGain},
+                     {"crossover_high_hz", maybe(fb.crossoverHigh_hz)},
+                     {"phase_margin_high_deg", maybe(fb.phaseMarginHigh_deg)},
+                     {"crossover_low_hz", maybe(fb.crossoverLow_hz)},
+                     {"phase_margin_low_deg", maybe(fb.phaseMarginLow_deg)},
+                     {"phase_180_high_hz", maybe(fb.phase180High_hz)},
+                     {"gain_margin_high_db", maybe(fb.gainMarginHigh_db)},
+                     {"phase_180_low_hz", maybe(fb.phase180Low_hz)},
+                     {"gain_margin_low_db", maybe(fb.gainMarginLow_db)},
+                     {"phase_margin_wanted_deg", fb.phaseMarginWanted_deg},
+                     {"gain_margin_wanted_db", fb.gainMarginWanted_db},
+                     {"most_feedback_db", maybe(fb.most_db)},
+                     {"closed_loop_peak_db", maybe(fb.closedPeak_db)},
+                     {"closed_loop_peak_hz", maybe(fb.closedPeak_hz)},
+                     {"closed_loop_open_peak_db", maybe(fb.openPeak_db)},
+                     {"closed_loop_open_peak_hz", maybe(fb.openPeak_hz)}};
+  } else {
+    j["feedback"] = nullptr;
+  }
   j["f_low_hz"] = optional(&Circuit::fLow_hz);
   j["f_high_hz"] = optional(&Circuit::fHigh_hz);
   j["f_low_1db_hz"] = optional(&Circuit::fLow1dB_hz);

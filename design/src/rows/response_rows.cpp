@@ -11,6 +11,50 @@ using M = MessageId;
 
 }  // namespace
 
+namespace {
+
+// The loop through the transformer, where feedback is given (response/feedback.h).
+void FeedbackRows(const Circuit::Feedback& fb, const Language& language,
+                  std::vector<SheetRow>& rows) {
+  const auto hz = [&](const std::optional<double>& f) {
+    return f ? SiWords(*f, SiUnit::Hertz, language) : std::string("—");
+  };
+  const auto figure = [&](const std::optional<double>& v) {
+    return v ? FigureWords(*v, language.format, 3) : std::string("—");
+  };
+  rows.push_back(
+      {"feedback_db",
+       M::RowFeedbackMargins,
+       Message(M::FeedbackMarginsValue,
+               {figure(fb.depth_db), figure(fb.phaseMarginHigh_deg), hz(fb.crossoverHigh_hz),
+                figure(fb.phaseMarginLow_deg), hz(fb.crossoverLow_hz), figure(fb.gainMarginHigh_db),
+                figure(fb.gainMarginLow_db)}),
+       fb.phaseMarginHigh_deg,
+       std::nullopt,
+       {}});
+  rows.push_back({"most_feedback_db",
+                  M::RowMostFeedback,
+                  fb.most_db ? Message(M::MostFeedbackValue,
+                                       {figure(fb.most_db), figure(fb.phaseMarginWanted_deg),
+                                        figure(fb.gainMarginWanted_db)})
+                             : Message(M::MostFeedbackNone),
+                  fb.most_db,
+                  std::nullopt,
+                  {}});
+  const auto rise = [&](const std::optional<double>& db, const std::optional<double>& f) {
+    return db ? Message(M::ClosedLoopRise, {figure(db), hz(f)}) : Message(M::ClosedLoopNoRise);
+  };
+  rows.push_back({"closed_loop_peak_db",
+                  M::RowClosedLoop,
+                  Message(M::ClosedLoopValue, {rise(fb.closedPeak_db, fb.closedPeak_hz),
+                                               rise(fb.openPeak_db, fb.openPeak_hz)}),
+                  fb.closedPeak_db,
+                  std::nullopt,
+                  {}});
+}
+
+}  // namespace
+
 std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
   const auto hz = [&](const std::optional<double>& f) {
     return f ? SiWords(*f, SiUnit::Hertz, language) : std::string("—");
@@ -120,6 +164,7 @@ std::vector<SheetRow> ResponseRows(const Circuit& c, const Language& language) {
     open.printed = false;  // on screen and in the text; the report keeps to two pages
     rows.push_back(std::move(open));
   }
+  if (c.feedback) FeedbackRows(*c.feedback, language, rows);
   return rows;
 }
 

@@ -228,6 +228,21 @@ struct Circuit {
   // With the load removed (FindOpenPeak): checked on the sheet, and in a search that limits it.
   bool openPeakChecked = false;
   std::optional<double> openPeak_hz, openPeak_db;
+  // Global feedback through the transformer, where it is given (response/feedback.cpp).
+  struct Feedback {
+    double depth_db = 0, loopGain = 0;  // F at mid band and T0 = 10^(F/20) - 1
+    // Where |T| falls to 1 above and below mid band: 180 - |arg T| there.
+    std::optional<double> crossoverHigh_hz, phaseMarginHigh_deg, crossoverLow_hz,
+        phaseMarginLow_deg;
+    // Where arg T reaches -180 above and +180 below mid band: -20 log |T| there.
+    std::optional<double> phase180High_hz, gainMarginHigh_db, phase180Low_hz, gainMarginLow_db;
+    // The most F that keeps both wanted margins on both sides; none where nothing limits it.
+    std::optional<double> most_db;
+    double phaseMarginWanted_deg = 45, gainMarginWanted_db = 10;
+    // The closed loop's largest rise over its mid band, loaded and with the load removed.
+    std::optional<double> closedPeak_db, closedPeak_hz, openPeak_db, openPeak_hz;
+  };
+  std::optional<Feedback> feedback;
   std::optional<double> fLow_hz, fHigh_hz;        // found on the response
   std::optional<double> fLow1dB_hz, fHigh1dB_hz;  // the same at -1 dB
   bool dipsInsideBand = false;  // the gain falls below -3 dB between the -3 dB points

@@ -106,6 +106,13 @@ struct DesignChoices {
     bool operator==(const Band&) const = default;
   };
   std::optional<Band> band;
+  // Global feedback from the secondary (beta constant), its depth at mid band in dB; the
+  // amplifier's forward gain before the output stage by its real poles (Hz), and its coupling
+  // networks' high-pass poles for the bass; the margins the most feedback keeps.
+  std::optional<double> feedback_db;
+  std::vector<double> ampPoles_hz, ampLfPoles_hz;
+  double phaseMarginWanted_deg = 45.0;
+  double gainMarginWanted_db = 10.0;
   bool operator==(const DesignChoices&) const = default;
 
   std::vector<PlanSection> Plan() const { return plan.empty() ? PlanOf(arrangement) : plan; }

@@ -405,6 +405,15 @@ enum class MessageId {
   OpenPeakValue,
   OpenPeakNone,
   SearchLimitsObject,
+  RowFeedbackMargins,
+  FeedbackMarginsValue,
+  RowMostFeedback,
+  MostFeedbackValue,
+  MostFeedbackNone,
+  RowClosedLoop,
+  ClosedLoopValue,
+  ClosedLoopRise,
+  ClosedLoopNoRise,
   NothingToSearch,
 };
 
