@@ -54,6 +54,9 @@ package: deps
 	cd build/release && cpack
 
 # Every test under AddressSanitizer, LeakSanitizer and UBSan (fuzzing excepted: it has its own).
+# The sanitizers do not follow __tls_get_addr (intercept_tls_get_addr=0, in the asan test
+# preset): their tracking of a dlopened module's thread-local blocks (the sheet module's) made
+# LeakSanitizer's own tracer fault at exit ("Tracer caught signal 11") after tests that passed.
 test-asan: DEPS = test
 test-asan: deps
 	cmake --preset asan $(CMAKE_ARGS)
