@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The design search on the page against kevris-cli design on the same machine: the median wall
-time of each over three runs, for a push-pull and a single-ended specification, and their
+time of each over three runs, for a push-pull and a single-ended stage, and their
 ratio (budget 3: the page's workers, as many as the browser offers, within three times the
 command line's time).
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "process.h"
+#include "published_design.h"
 #include "sheet_designs.h"
 
 namespace {
@@ -546,48 +547,10 @@ TEST(Sheet, APublishedDesignAsBuilt) {
 // the same field gives it: 9.7 mH at 1 kHz and 3.99 mH at 20 kHz, where each parallel section's
 // share follows its impedance rather than I2/4.
 TEST(Sheet, AKT88DesignsHalfAloneFollowsItsSectionsCurrents) {
-  const ProcessResult r = Cli({"sheet",
-                               "--json",
-                               "--power",
-                               "75",
-                               "--frequency",
-                               "25",
-                               "--steel-fill",
-                               "0,95",
-                               "--copper-fill",
-                               "0,25",
-                               "--flux-density",
-                               "1,6",
-                               "--valve-load",
-                               "8000",
-                               "--load",
-                               "3,9",
-                               "--tongue",
-                               "44",
-                               "--stack",
-                               "62",
-                               "--window-width",
-                               "22",
-                               "--window-height",
-                               "66",
-                               "--cheek",
-                               "3",
-                               "--plan",
-                               "P S P S P S P S P",
-                               "--secondary-sections",
-                               "parallel",
-                               "--primary-turns",
-                               "2320",
-                               "--secondary-turns",
-                               "51",
-                               "--primary-wire",
-                               "0,355",
-                               "--secondary-wire",
-                               "1,06",
-                               "--plate-resistance",
-                               "5000",
-                               "--parallel",
-                               "1"});
+  std::vector<std::string> args = {"sheet", "--json"};
+  args.insert(args.end(), kevris::testing::kPublishedKt88.begin(),
+              kevris::testing::kPublishedKt88.end());
+  const ProcessResult r = Cli(args);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Json j = Json::parse(r.out);
   EXPECT_NEAR(j["leakage_half_h"]["a"].get<double>(), 3.99e-3, 0.05 * 3.99e-3);

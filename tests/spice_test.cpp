@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "process.h"
+#include "published_design.h"
 
 namespace {
 
@@ -301,46 +302,7 @@ TEST(Spice, EveryTapIsAPin) {
 // power: the output's distortion (harmonics 2-15) within 10 % of the sheet's, for push-pull
 // designs whose distortion is above 0.3 %; a single-ended bench runs with its standing current.
 TEST(Spice, TheCurveCoreDistortsAsTheSheetSays) {
-  const Args kt88 = {"--power",
-                     "75",
-                     "--frequency",
-                     "25",
-                     "--steel-fill",
-                     "0,95",
-                     "--copper-fill",
-                     "0,25",
-                     "--flux-density",
-                     "1,6",
-                     "--valve-load",
-                     "8000",
-                     "--load",
-                     "3,9",
-                     "--parallel",
-                     "1",
-                     "--plate-resistance",
-                     "5000",
-                     "--tongue",
-                     "44",
-                     "--stack",
-                     "62",
-                     "--window-width",
-                     "22",
-                     "--window-height",
-                     "66",
-                     "--cheek",
-                     "3",
-                     "--plan",
-                     "P S P S P S P S P",
-                     "--secondary-sections",
-                     "parallel",
-                     "--primary-turns",
-                     "2320",
-                     "--secondary-turns",
-                     "51",
-                     "--primary-wire",
-                     "0.355",
-                     "--secondary-wire",
-                     "1.06"};
+  const Args& kt88 = kevris::testing::kPublishedKt88;
   const Args el34 = {"--power",
                      "35",
                      "--frequency",
