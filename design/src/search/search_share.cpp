@@ -145,6 +145,18 @@ struct ShareMiss {
   std::size_t walk = 0;
 };
 
+// A walk's miss summed into its limit's: the stopped walks added, the nearer miss kept.
+void AddMiss(std::map<LimitMiss::Limit, ShareMiss>& misses, LimitMiss::Limit limit,
+             const LimitMiss& miss, std::size_t walk) {
+  auto [it, fresh] = misses.emplace(limit, ShareMiss{miss, walk});
+  if (fresh) return;
+  const long long stopped = it->second.miss.stopped + miss.stopped;
+  if (miss.relative < it->second.miss.relative ||
+      (miss.relative == it->second.miss.relative && walk < it->second.walk))
+    it->second = {miss, walk};
+  it->second.miss.stopped = stopped;
+}
+
 Json SeedsJson(const SearchState& state) {
   Json seeds = Json::array();
   for (const std::vector<DesignChoices>& round : state.seeds) {
@@ -218,13 +230,7 @@ std::string SearchShareJson(const SearchRequest& request, const SearchControl& c
     if (!outcomes[i].found.empty()) taken.push_back(OutcomeJson(i, outcomes[i]));
     evaluated += outcomes[i].evaluated;
     skipped += outcomes[i].skipped;
-    for (const auto& [limit, miss] : outcomes[i].misses) {
-      auto [it, fresh] = misses.emplace(limit, ShareMiss{miss, i});
-      if (fresh) continue;
-      const long long stopped = it->second.miss.stopped + miss.stopped;
-      if (miss.relative < it->second.miss.relative) it->second = {miss, i};
-      it->second.miss.stopped = stopped;
-    }
+    for (const auto& [limit, miss] : outcomes[i].misses) AddMiss(misses, limit, miss, i);
   }
   Json missed = Json::array();
   for (const auto& [limit, nearest] : misses) {
@@ -266,13 +272,7 @@ void JoinShares(const SearchSpace& space, SearchState& state,
     for (const Json& m : share["misses"]) {
       const std::size_t walk = m["walk"];
       const auto [limit, miss] = *MissesOf(Json::array({m})).begin();
-      auto [it, fresh] = misses.emplace(limit, ShareMiss{miss, walk});
-      if (fresh) continue;
-      const long long stopped = it->second.miss.stopped + miss.stopped;
-      if (miss.relative < it->second.miss.relative ||
-          (miss.relative == it->second.miss.relative && walk < it->second.walk))
-        it->second = {miss, walk};
-      it->second.miss.stopped = stopped;
+      AddMiss(misses, limit, miss, walk);
     }
   }
   for (auto& [limit, nearest] : misses) whole.misses[limit] = std::move(nearest.miss);
